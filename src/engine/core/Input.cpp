@@ -1,0 +1,66 @@
+// Input state: queued pointer events become this frame's events; key taps last one frame.
+#include "engine/core/Input.h"
+
+namespace Zembrin::Engine {
+
+void Input::QueuePointer(PointerEvent event) {
+    if (queued_ < MAX_EVENTS) {
+        queue_[queued_++] = event;
+    }
+}
+
+void Input::KeyDown(int key) {
+    if (InRange(key)) {
+        if (!held_[key]) {
+            pendingDown_[key] = true;
+        }
+        held_[key] = true;
+    }
+}
+
+void Input::KeyUp(int key) {
+    if (InRange(key)) {
+        held_[key] = false;
+    }
+}
+
+void Input::TapKey(int key) {
+    if (InRange(key)) {
+        pendingTap_[key] = true;
+        pendingDown_[key] = true;
+    }
+}
+
+size_t Input::BeginFrame(float deltaTime) {
+    frameCount_ = queued_;
+    for (size_t i = 0; i < queued_; ++i) {
+        frameEvents_[i] = queue_[i];
+        const PointerEvent& e = queue_[i];
+        pointerPos_ = e.canvasPos;
+        if (e.kind == PointerEvent::Kind::Down) {
+            pointerHeld_ = true;
+            secondsSinceTouch_ = 0.0;
+        } else if (e.kind == PointerEvent::Kind::Up) {
+            pointerHeld_ = false;
+        }
+    }
+    queued_ = 0;
+    if (frameCount_ == 0) {
+        secondsSinceTouch_ += deltaTime;
+    }
+    tapped_ = pendingTap_;
+    pendingTap_.fill(false);
+    downThisFrame_ = pendingDown_;
+    pendingDown_.fill(false);
+    return frameCount_;
+}
+
+void Input::EndFrame() {
+    frameCount_ = 0;
+    tapped_.fill(false);
+    downThisFrame_.fill(false);
+}
+
+void Input::Reset() { *this = Input(); }
+
+} // namespace Zembrin::Engine

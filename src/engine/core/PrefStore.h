@@ -1,0 +1,44 @@
+// The preference store: integers, floats and strings under text keys, kept in one JSON file (prefs.json in
+// the data folder). Reads and writes in memory are immediate; Save() hands the current state to a writer
+// thread that replaces the file atomically (temporary file, flush, rename), newest state last, so a crash or a
+// power loss never leaves a torn file.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Zembrin::Engine {
+
+class PrefStore {
+public:
+    // Loads `file` if it exists. A file that cannot be read is moved aside (never overwritten) and the store
+    // starts empty; the log says where the old file went. An empty path keeps everything in memory only.
+    explicit PrefStore(std::filesystem::path file);
+    ~PrefStore();  // writes what is pending and waits for it
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Queues a write of the current state and returns at once (the main thread never waits for the disk).
+    void Save();
+    // Waits until every queued write is on disk.
+    void Flush();
+    // Where an unreadable file was moved at load, or empty.
+    const std::filesystem::path& MovedAside() const;
+    const std::filesystem::path& File() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace Zembrin::Engine

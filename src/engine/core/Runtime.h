@@ -1,0 +1,128 @@
+// The engine's services for one running game: the canvas and overlay trees, input, frame time, the clock, the
+// scheduler of tweens and delayed calls, the random generators, the preference store, settings, platform and
+// templates. A host builds one, makes it current, and steps it once per frame.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/EventSystem.h"
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+
+namespace Zembrin::Engine {
+
+class Scheduler;
+class RandomGenerator;
+class PrefStore;
+class Settings;
+class Platform;
+class Templates;
+class Application;
+
+struct RuntimeOptions {
+    std::filesystem::path assetDir;        // empty: the build's asset folder
+    std::filesystem::path dataDir;         // empty: the platform's user data folder
+    std::optional<uint32_t> seed;          // every generator derives from it when set
+    float canvasHeight = 1280.0f;          // logical pixels; the width is always 720
+    bool loadSettingsFromEnvironment = true;
+};
+
+// What the game asked of the device; the window host applies it.
+struct DeviceRequests {
+    int targetFrameRate = 60;
+    bool keepScreenOn = false;
+    bool multiTouch = true;
+};
+
+class Runtime {
+public:
+    static constexpr float CANVAS_WIDTH = 720.0f;
+
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime the game code reaches; set by the host (and by test fixtures). Asserts when none is set.
+    static Runtime& Get();
+    static Runtime* TryGet();
+    void MakeCurrent();
+
+    Node& Canvas() { return *canvas_; }
+    // The sandbox overlay above every layer; addressed as the pseudo-layer "Overlay".
+    Node& Overlay() { return *overlay_; }
+    Input& GetInput() { return input_; }
+    EventSystem& Events() { return events_; }
+    const FrameTime& Time() const { return time_; }
+    DeviceClock& Clock() { return clock_; }
+    Scheduler& GetScheduler() { return *scheduler_; }
+    RandomGenerator& GameRandom() { return *gameRandom_; }
+    RandomGenerator& CosmeticRandom() { return *cosmeticRandom_; }
+    PrefStore& Prefs() { return *prefs_; }
+    Settings& GetSettings() { return *settings_; }
+    Platform& GetPlatform() { return *platform_; }
+    Templates& GetTemplates() { return *templates_; }
+    DeviceRequests& Device() { return device_; }
+    const RuntimeOptions& Options() const { return options_; }
+    const std::filesystem::path& AssetDir() const { return options_.assetDir; }
+    const std::filesystem::path& DataDir() const { return options_.dataDir; }
+    std::optional<uint32_t> Seed() const { return options_.seed; }
+
+    // Resizes the canvas to 720 x height (the host reads the window's shape).
+    void SetCanvasHeight(float height);
+    float CanvasHeight() const { return canvas_->sizeDelta.y; }
+
+    // Resolves a node path: "Overlay/..." under the overlay, anything else under the canvas.
+    Node* FindPath(std::string_view path) const;
+    // The full path of a node, as FindPath reads it.
+    std::string PathOf(const Node& node) const;
+
+    // One frame: time, input delivery, the application's update, tweens and delayed calls, clips, then the
+    // removal of destroyed nodes. The application may be null (engine-only tests).
+    void Step(float deltaTime, Application* app);
+
+private:
+    RuntimeOptions options_;
+    std::unique_ptr<Node> canvas_;
+    std::unique_ptr<Node> overlay_;
+    Input input_;
+    EventSystem events_;
+    FrameTime time_;
+    DeviceClock clock_;
+    DeviceRequests device_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<RandomGenerator> gameRandom_;
+    std::unique_ptr<RandomGenerator> cosmeticRandom_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<Templates> templates_;
+};
+
+// Drives an Application through its life on a runtime: creation, start, frames, pause and resume, destruction.
+// Both hosts use it so the order is the same everywhere.
+class Runner {
+public:
+    Runner(Runtime& runtime, Application& app) : runtime_(runtime), app_(app) {}
+    void Create();
+    void Start();
+    void Frame(float deltaTime);
+    void Pause(bool paused);
+    void Destroy();
+    bool Destroyed() const { return destroyed_; }
+    bool Paused() const { return paused_; }
+
+private:
+    Runtime& runtime_;
+    Application& app_;
+    bool created_ = false;
+    bool started_ = false;
+    bool paused_ = false;
+    bool destroyed_ = false;
+};
+
+} // namespace Zembrin::Engine

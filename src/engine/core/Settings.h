@@ -1,0 +1,35 @@
+// The engine's settings: hosts, container names, store and legal pages, the support address, advert and store
+// behaviour. Read from `settings.json` beside the assets, overridden by `settings.json` in the data folder,
+// then by environment variables (key "time.host" is overridden by ZEMBRIN_TIME_HOST: upper case, dots and
+// dashes as underscores). No host, key or password lives in the code.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace Zembrin::Engine {
+
+class Settings {
+public:
+    Settings() = default;
+    // Loads both files (either may be missing) and, when `useEnvironment`, the environment overrides.
+    static Settings Load(const std::filesystem::path& assetDir, const std::filesystem::path& dataDir,
+                         bool useEnvironment = true);
+
+    std::string Get(std::string_view key, std::string_view defaultValue = {}) const;
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    double GetDouble(std::string_view key, double defaultValue = 0.0) const;
+    bool GetBool(std::string_view key, bool defaultValue = false) const;
+    bool Has(std::string_view key) const;
+    void Set(std::string_view key, std::string_view value);
+
+    // The environment variable that overrides a key.
+    static std::string EnvName(std::string_view key);
+
+private:
+    std::map<std::string, std::string, std::less<>> values_;
+};
+
+} // namespace Zembrin::Engine
