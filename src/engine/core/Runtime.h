@@ -126,3 +126,9 @@ private:
 };
 
 } // namespace Zembrin::Engine
+
+namespace Zembrin::Engine {
+// The canvas height for a screen of this pixel size: 720 wide, as tall as the shape gives, and never less
+// than 1280 (a screen wider than 9:16 is letterboxed at the sides).
+float CanvasHeightFor(int screenWidth, int screenHeight);
+} // namespace Zembrin::Engine

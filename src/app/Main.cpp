@@ -1,0 +1,79 @@
+// The application object's life: creation, start, frames, pause and resume, destruction.
+#include "app/Main.h"
+
+#include <limits>
+
+#include "app/ConstData.h"
+#include "app/MyEventHandler.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/PrefStore.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Templates.h"
+
+namespace Zembrin {
+namespace {
+
+// Every sender in the game delivers to all handlers.
+constexpr int ALL_HANDLERS = std::numeric_limits<int32_t>::max();
+
+// The first screen until the panels that follow it exist: the game's title over the canvas.
+constexpr const char* BOOT_PANEL = "Panels/BootPanel";
+
+} // namespace
+
+const char* const Main::LAYER_NAMES[7] = {"Background", "Normal", "Popup", "Tutorial", "Top", "TopEffect", "Balloon"};
+
+void Main::OnCreate() {
+    Engine::Runtime& runtime = Engine::Runtime::Get();
+    // The screen never sleeps during play, the game aims at 120 frames a second, and one finger is tracked.
+    runtime.Device().keepScreenOn = true;
+    runtime.Device().targetFrameRate = 120;
+    runtime.Device().multiTouch = false;
+    BuildLayers();
+}
+
+void Main::BuildLayers() {
+    Engine::Node& canvas = Engine::Runtime::Get().Canvas();
+    for (const char* name : LAYER_NAMES) {
+        if (canvas.Find(name)) {
+            continue;
+        }
+        Engine::Node* layer = canvas.CreateChild(name);
+        layer->anchorMin = {0, 0};
+        layer->anchorMax = {1, 1};
+        layer->sizeDelta = {0, 0};
+    }
+}
+
+void Main::OnStart() {
+    Engine::Runtime& runtime = Engine::Runtime::Get();
+    startLanguage_ = runtime.Prefs().GetInt(ConstData::PLAYERPREFS_SELECTED_LANGUAGE, DEFAULT_LANGUAGE);
+    StartGame();
+}
+
+void Main::StartGame() {
+    Engine::Runtime& runtime = Engine::Runtime::Get();
+    firstPanel_ = runtime.Prefs().GetInt(AGREED_PREF, 0) != 0 ? "LoadingPanel" : "PrivacyPanel";
+    Engine::Log::Info(">>>>>>>>>>StartGame " + firstPanel_);
+    if (auto boot = runtime.GetTemplates().Instantiate(BOOT_PANEL)) {
+        if (Engine::Node* normal = runtime.Canvas().Find("Normal")) {
+            normal->AddChild(std::move(boot));
+        }
+    }
+}
+
+void Main::OnUpdate() {
+    // The back key is polled as held, so a key held down raises the event on every frame.
+    if (Engine::Runtime::Get().GetInput().GetKey(Engine::Keys::BACK)) {
+        MyEventHandler::Brocast(ConstData::EVENTS_ON_BACKKEY_DOWN, ALL_HANDLERS, EventData{});
+    }
+}
+
+void Main::OnPause(bool paused) {
+    MyEventHandler::Brocast(ConstData::EVENTS_ON_APPLICATION_PAUSE, ALL_HANDLERS, EventData{EventValue(paused)});
+}
+
+void Main::OnDestroy() { MyEventHandler::Clear(); }
+
+} // namespace Zembrin

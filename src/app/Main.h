@@ -1,0 +1,41 @@
+// The application object: configures the device, brings up the managers in their fixed order, picks the first
+// screen, drives the managers once per frame, and turns pause, resume and the back key into events.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Application.h"
+
+namespace Zembrin {
+
+class Main : public Engine::Application {
+public:
+    // The preference that records the player's acceptance of the terms (no constant of its own).
+    static constexpr const char* AGREED_PREF = "zembrin_agreed";
+    // The language at start when none is stored (English).
+    static constexpr int DEFAULT_LANGUAGE = 14;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnPause(bool paused) override;
+    void OnDestroy() override;
+
+    // Opens the first screen: the loading panel once the terms were accepted, the privacy panel before.
+    void StartGame();
+
+    // What the start chose, for the automation dump and tests: "PrivacyPanel" or "LoadingPanel".
+    const std::string& FirstPanel() const { return firstPanel_; }
+    int StartLanguage() const { return startLanguage_; }
+
+    // The seven canvas layers, back to front, as the layer nodes are named.
+    static const char* const LAYER_NAMES[7];
+
+private:
+    void BuildLayers();
+
+    std::string firstPanel_;
+    int startLanguage_ = DEFAULT_LANGUAGE;
+};
+
+} // namespace Zembrin

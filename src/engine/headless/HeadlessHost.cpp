@@ -1,0 +1,228 @@
+// The headless host: the simulated frame loop and the automation commands.
+#include "engine/headless/HeadlessHost.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/PrefStore.h"
+#include "engine/headless/SoftwareRenderer.h"
+
+namespace Zembrin::Engine {
+namespace {
+
+void CollectClickable(const Runtime& runtime, const Node& node, nlohmann::json& out) {
+    if (!node.ActiveSelf() || node.IsDestroyed()) {
+        return;
+    }
+    if (const ClickListener* click = node.Click(); click && click->enabled) {
+        out.push_back(runtime.PathOf(node));
+    }
+    for (const auto& child : node.Children()) {
+        CollectClickable(runtime, *child, out);
+    }
+}
+
+} // namespace
+
+HeadlessHost::HeadlessHost(Runtime& runtime, Application& app, HeadlessOptions options)
+    : runtime_(runtime), app_(app), options_(std::move(options)), runner_(runtime, app) {}
+
+HeadlessHost::~HeadlessHost() { Shutdown(); }
+
+void HeadlessHost::Boot() {
+    using namespace std::chrono;
+    const int64_t start = options_.startUtcMillis.value_or(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    runtime_.Clock().SetFixed(start);
+    runtime_.GetPlatform().SetScreenSize({Runtime::CANVAS_WIDTH, runtime_.CanvasHeight()});
+    runner_.Create();
+    runner_.Start();
+}
+
+bool HeadlessHost::StepFrames(uint64_t count) {
+    const auto stepMillis = static_cast<int64_t>(std::llround(static_cast<double>(options_.step) * 1000.0));
+    for (uint64_t i = 0; i < count; ++i) {
+        if (options_.frames && framesRun_ >= *options_.frames) {
+            budgetSpent_ = true;
+            return false;
+        }
+        runtime_.Clock().AdvanceFixed(stepMillis);
+        runner_.Frame(options_.step);
+        ++framesRun_;
+    }
+    return true;
+}
+
+uint64_t HeadlessHost::FramesFor(float seconds) const {
+    return static_cast<uint64_t>(std::llround(static_cast<double>(seconds) / options_.step));
+}
+
+std::filesystem::path HeadlessHost::Output(const std::string& name) const {
+    const std::filesystem::path file(name);
+    if (file.is_absolute() || options_.screenshotDir.empty()) {
+        return file;
+    }
+    return options_.screenshotDir / file;
+}
+
+bool HeadlessHost::Fail(const ScriptCommand& command, const std::string& why) {
+    error_ = options_.script.filename().string() + ":" + std::to_string(command.line) + ": " + command.text +
+             ": " + why;
+    return false;
+}
+
+bool HeadlessHost::PressReaches(const Node& target, std::string& why) const {
+    const Vec2 centre = target.WorldCenter();
+    Node* hit = runtime_.Events().HitTest(centre);
+    if (!hit) {
+        return true;  // nothing takes the press, so nothing else takes it either
+    }
+    // The press reaches the node when it lands on the node or inside it, or on a parent of it that the node
+    // only decorates (a label without a hit area of its own inside a button).
+    if (hit->IsUnder(&target) || target.IsUnder(hit)) {
+        return true;
+    }
+    why = "the press is taken by " + runtime_.PathOf(*hit);
+    return false;
+}
+
+bool HeadlessHost::Execute(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    auto findShown = [&](Node*& node) {
+        node = runtime_.FindPath(command.path);
+        if (!node) {
+            return Fail(command, "node " + command.path + " does not exist");
+        }
+        if (!node->ActiveInHierarchy()) {
+            return Fail(command, "node " + command.path + " is hidden");
+        }
+        return true;
+    };
+    switch (command.kind) {
+    case Kind::Wait:
+        StepFrames(FramesFor(command.seconds));
+        return true;
+    case Kind::Expect: {
+        Node* node = nullptr;
+        return findShown(node);
+    }
+    case Kind::Tap:
+    case Kind::Drag: {
+        Node* node = nullptr;
+        if (!findShown(node)) {
+            return false;
+        }
+        std::string why;
+        if (!PressReaches(*node, why)) {
+            return Fail(command, why);
+        }
+        const Vec2 centre = node->WorldCenter();
+        Input& input = runtime_.GetInput();
+        input.QueuePointer({PointerEvent::Kind::Down, centre});
+        StepFrames(1);
+        Vec2 pos = centre;
+        if (command.kind == Kind::Drag) {
+            const uint64_t frames = std::max<uint64_t>(1, FramesFor(command.seconds));
+            const Vec2 stepDelta{command.dx / static_cast<float>(frames), command.dy / static_cast<float>(frames)};
+            for (uint64_t i = 0; i < frames; ++i) {
+                pos += stepDelta;
+                input.QueuePointer({PointerEvent::Kind::Move, pos});
+                StepFrames(1);
+            }
+        }
+        input.QueuePointer({PointerEvent::Kind::Up, pos});
+        StepFrames(1);
+        return true;
+    }
+    case Kind::KeyBack:
+        runtime_.GetInput().TapKey(Keys::BACK);
+        StepFrames(1);
+        return true;
+    case Kind::Shot:
+        if (!Screenshot(Output(command.path))) {
+            return Fail(command, "cannot write the screenshot " + Output(command.path).string());
+        }
+        return true;
+    case Kind::Dump: {
+        const std::filesystem::path file = Output(command.path);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << Dump().dump(2) << '\n';
+        if (!out) {
+            return Fail(command, "cannot write the dump " + file.string());
+        }
+        return true;
+    }
+    }
+    return Fail(command, "unknown command");
+}
+
+bool HeadlessHost::Screenshot(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    const int height = static_cast<int>(std::lround(runtime_.CanvasHeight()));
+    SoftwareRenderer renderer(static_cast<int>(Runtime::CANVAS_WIDTH), height, runtime_.AssetDir());
+    renderer.Render(runtime_.Canvas(), &runtime_.Overlay(), runtime_.CanvasHeight());
+    return renderer.SavePng(file);
+}
+
+nlohmann::json HeadlessHost::Dump() const {
+    nlohmann::json dump = nlohmann::json::object();
+    dump["frame"] = runtime_.Time().frameCount;
+    dump["panels"] = nlohmann::json::array();
+    nlohmann::json nodes = nlohmann::json::array();
+    for (const auto& child : runtime_.Canvas().Children()) {
+        CollectClickable(runtime_, *child, nodes);
+    }
+    for (const auto& child : const_cast<Runtime&>(runtime_).Overlay().Children()) {
+        CollectClickable(runtime_, *child, nodes);
+    }
+    dump["nodes"] = nodes;
+    dump["record"] = nullptr;
+    dump["round"] = nullptr;
+    dump["time"] = {{"seconds", runtime_.Time().timeSinceStart},
+                    {"deviceUtc", const_cast<Runtime&>(runtime_).Clock().UtcSeconds()}};
+    if (options_.dumpProvider) {
+        options_.dumpProvider(dump);
+    }
+    return dump;
+}
+
+void HeadlessHost::Shutdown() { runner_.Destroy(); }
+
+int HeadlessHost::Run() {
+    ScriptParseResult script;
+    if (!options_.script.empty()) {
+        script = LoadScript(options_.script);
+        if (!script.Ok()) {
+            error_ = script.error;
+            std::fprintf(stderr, "%s\n", error_.c_str());
+            return 1;
+        }
+    }
+    Boot();
+    // One frame so the first screen exists before the script looks at it.
+    StepFrames(1);
+    for (const ScriptCommand& command : script.commands) {
+        if (budgetSpent_) {
+            break;
+        }
+        if (!Execute(command)) {
+            std::fprintf(stderr, "%s\n", error_.c_str());
+            Shutdown();
+            return 1;
+        }
+    }
+    if (options_.frames && framesRun_ < *options_.frames) {
+        StepFrames(*options_.frames - framesRun_);
+    }
+    Shutdown();
+    return 0;
+}
+
+} // namespace Zembrin::Engine

@@ -1,0 +1,71 @@
+// The headless host: runs the game on a simulated clock with a fixed step, as fast as the machine allows,
+// with scripted input and screenshots rendered by the software renderer. No display, no audio device.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/headless/AutomationScript.h"
+
+namespace Zembrin::Engine {
+
+class Application;
+
+struct HeadlessOptions {
+    float step = 1.0f / 60.0f;                   // seconds per simulated frame
+    std::optional<uint64_t> frames;              // stop after this many frames
+    std::filesystem::path script;                // commands to run; empty runs no script
+    std::filesystem::path screenshotDir;         // where shot and dump write relative file names
+    std::optional<int64_t> startUtcMillis;       // the simulated device clock's start; default: now
+    // Adds the game's members to a dump ("panels", "record", "round", "time").
+    std::function<void(nlohmann::json& dump)> dumpProvider;
+};
+
+class HeadlessHost {
+public:
+    HeadlessHost(Runtime& runtime, Application& app, HeadlessOptions options);
+    ~HeadlessHost();
+
+    // Boots the game, runs the script and the frame budget, shuts down. 0 on success; 1 when a command failed
+    // (the message is in LastError and on standard error).
+    int Run();
+
+    // --- driving by hand (tests) ---
+    void Boot();
+    // Steps frames; false once the frame budget is used up.
+    bool StepFrames(uint64_t count);
+    // Runs one command; false with LastError set when it fails.
+    bool Execute(const ScriptCommand& command);
+    bool Screenshot(const std::filesystem::path& file);
+    nlohmann::json Dump() const;
+    void Shutdown();
+
+    const std::string& LastError() const { return error_; }
+    uint64_t FramesRun() const { return framesRun_; }
+    Runner& GetRunner() { return runner_; }
+
+    // Whether a press at the centre of `target` would reach it; when not, `why` says what takes it.
+    bool PressReaches(const Node& target, std::string& why) const;
+
+private:
+    std::filesystem::path Output(const std::string& name) const;
+    bool Fail(const ScriptCommand& command, const std::string& why);
+    uint64_t FramesFor(float seconds) const;
+
+    Runtime& runtime_;
+    Application& app_;
+    HeadlessOptions options_;
+    Runner runner_;
+    uint64_t framesRun_ = 0;
+    bool budgetSpent_ = false;
+    std::string error_;
+};
+
+} // namespace Zembrin::Engine

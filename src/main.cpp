@@ -1,0 +1,144 @@
+// The composition root: reads the command line, builds the runtime and the game, and hands them to the
+// window host or the headless host.
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/Main.h"
+#include "app/AutomationDump.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/headless/HeadlessHost.h"
+#include "engine/sdl/SdlWindowHost.h"
+
+namespace {
+
+constexpr const char* USAGE = R"(usage: zembrin-bingo [options]
+  --headless            run without a window, on a simulated clock
+  --data-dir DIR        where the player's record, logs and analytics are kept
+  --seed N              derive every random generator from N
+  --script FILE         run the automation script FILE (headless)
+  --screenshot-dir DIR  where shot and dump write their files (headless)
+  --frames N            stop after N frames (headless; without it a script run stops at its end)
+  --screen WxH          the screen's pixel size, whose shape sets the canvas height (default 720x1280)
+  --asset-dir DIR       load the game's assets from DIR
+  --help                this text
+)";
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+struct CommandLine {
+    bool headless = false;
+    Zembrin::Engine::RuntimeOptions runtime;
+    Zembrin::Engine::HeadlessOptions headlessOptions;
+    int screenWidth = 720;
+    int screenHeight = 1280;
+};
+
+// Parses the arguments; on a mistake prints why and returns nothing.
+std::optional<CommandLine> Parse(int argc, char** argv) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n%s", name, USAGE);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(USAGE, stdout);
+            std::exit(0);
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--data-dir") {
+            const char* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            cl.runtime.dataDir = v;
+        } else if (arg == "--asset-dir") {
+            const char* v = value("--asset-dir");
+            if (!v) return std::nullopt;
+            cl.runtime.assetDir = v;
+        } else if (arg == "--seed") {
+            const char* v = value("--seed");
+            uint32_t seed = 0;
+            if (!v || !ParseNumber(v, seed)) {
+                std::fprintf(stderr, "--seed needs a whole number from 0 to 4294967295\n");
+                return std::nullopt;
+            }
+            cl.runtime.seed = seed;
+        } else if (arg == "--script") {
+            const char* v = value("--script");
+            if (!v) return std::nullopt;
+            cl.headlessOptions.script = v;
+        } else if (arg == "--screenshot-dir") {
+            const char* v = value("--screenshot-dir");
+            if (!v) return std::nullopt;
+            cl.headlessOptions.screenshotDir = v;
+        } else if (arg == "--frames") {
+            const char* v = value("--frames");
+            uint64_t frames = 0;
+            if (!v || !ParseNumber(v, frames)) {
+                std::fprintf(stderr, "--frames needs a whole number\n");
+                return std::nullopt;
+            }
+            cl.headlessOptions.frames = frames;
+        } else if (arg == "--screen") {
+            const char* v = value("--screen");
+            if (!v) return std::nullopt;
+            const std::string_view s = v;
+            const size_t x = s.find('x');
+            if (x == std::string_view::npos || !ParseNumber(s.substr(0, x), cl.screenWidth) ||
+                !ParseNumber(s.substr(x + 1), cl.screenHeight) || cl.screenWidth <= 0 || cl.screenHeight <= 0) {
+                std::fprintf(stderr, "--screen needs WIDTHxHEIGHT, for example 1080x2400\n");
+                return std::nullopt;
+            }
+        } else {
+            std::fprintf(stderr, "unknown option %s\n%s", argv[i], USAGE);
+            return std::nullopt;
+        }
+    }
+    if (!cl.headless && (!cl.headlessOptions.script.empty() || cl.headlessOptions.frames)) {
+        std::fprintf(stderr, "--script and --frames need --headless\n");
+        return std::nullopt;
+    }
+    if (cl.headless && cl.headlessOptions.script.empty() && !cl.headlessOptions.frames) {
+        std::fprintf(stderr, "a headless run needs --script or --frames\n");
+        return std::nullopt;
+    }
+    return cl;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::optional<CommandLine> cl = Parse(argc, argv);
+    if (!cl) {
+        return 2;
+    }
+#ifndef NDEBUG
+    Zembrin::Engine::Log::SetEcho(true);
+#endif
+    using Zembrin::Engine::Runtime;
+    cl->runtime.canvasHeight = Zembrin::Engine::CanvasHeightFor(cl->screenWidth, cl->screenHeight);
+    Runtime runtime(cl->runtime);
+    runtime.MakeCurrent();
+    Zembrin::Main game;
+    if (cl->headless) {
+        cl->headlessOptions.dumpProvider = Zembrin::AutomationDump::Fill;
+        Zembrin::Engine::HeadlessHost host(runtime, game, cl->headlessOptions);
+        return host.Run();
+    }
+    Zembrin::Engine::WindowOptions window;
+    window.width = cl->screenWidth == 720 && cl->screenHeight == 1280 ? 0 : cl->screenWidth;
+    window.height = cl->screenWidth == 720 && cl->screenHeight == 1280 ? 0 : cl->screenHeight;
+    return Zembrin::Engine::RunWindow(runtime, game, window);
+}
