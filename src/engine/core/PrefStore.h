@@ -16,13 +16,14 @@ public:
     // Loads `file` if it exists. A file that cannot be read is moved aside (never overwritten) and the store
     // starts empty; the log says where the old file went. An empty path keeps everything in memory only.
     explicit PrefStore(std::filesystem::path file);
-    ~PrefStore();  // writes what is pending and waits for it
+    ~PrefStore(); // writes what is pending and waits for it
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
     void SetInt(std::string_view key, int value);
+    // A value that is not finite (infinity, NaN) has no JSON form: it is refused and logged, the key unchanged.
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
@@ -30,7 +31,7 @@ public:
 
     // Queues a write of the current state and returns at once (the main thread never waits for the disk).
     void Save();
-    // Waits until every queued write is on disk.
+    // Waits until every queued write is on disk, or has failed (logged; the next Save tries again).
     void Flush();
     // Where an unreadable file was moved at load, or empty.
     const std::filesystem::path& MovedAside() const;

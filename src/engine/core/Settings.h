@@ -18,11 +18,14 @@ public:
     static Settings Load(const std::filesystem::path& assetDir, const std::filesystem::path& dataDir,
                          bool useEnvironment = true);
 
+    // The value as text; `defaultValue` when the key is set nowhere. The typed getters give their default also when
+    // the text is not a number of that kind ("true"/"false", "1"/"0", "yes"/"no", "on"/"off" for GetBool).
     std::string Get(std::string_view key, std::string_view defaultValue = {}) const;
     int GetInt(std::string_view key, int defaultValue = 0) const;
     double GetDouble(std::string_view key, double defaultValue = 0.0) const;
     bool GetBool(std::string_view key, bool defaultValue = false) const;
     bool Has(std::string_view key) const;
+    // Sets a value for this run; it wins over the files and the environment.
     void Set(std::string_view key, std::string_view value);
 
     // The environment variable that overrides a key.
@@ -30,6 +33,8 @@ public:
 
 private:
     std::map<std::string, std::string, std::less<>> values_;
+    // The ZEMBRIN_ variables seen at load, by name: they also set keys that neither file mentions.
+    std::map<std::string, std::string, std::less<>> environment_;
 };
 
 } // namespace Zembrin::Engine

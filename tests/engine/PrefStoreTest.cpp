@@ -1,0 +1,423 @@
+// Tests of the preference store: values across restarts, types, unreadable files, write order and durability.
+#include "engine/core/PrefStore.h"
+
+#include <bit>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <poll.h>
+#include <random>
+#include <regex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/TempFolder.h"
+#include "engine/core/Log.h"
+#include "engine/helpers/PrefsWriterText.h"
+
+extern char** environ;
+
+namespace Zembrin::Engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Testing::ReadFile;
+using Testing::TempFolder;
+using Testing::WriteFile;
+
+class PrefStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetSink([this](LogKind kind, std::string_view message, std::string_view) {
+            std::lock_guard lock(logMutex_);
+            log_.emplace_back(kind, std::string(message));
+        });
+    }
+    void TearDown() override { Log::SetSink(nullptr); }
+
+    // True when a line of that kind containing `text` was logged.
+    bool Logged(LogKind kind, const std::string& text) {
+        std::lock_guard lock(logMutex_);
+        for (const auto& [k, message] : log_) {
+            if (k == kind && message.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Json ReadJson(const fs::path& file) { return Json::parse(ReadFile(file)); }
+
+    TempFolder folder_;
+    fs::path file_ = folder_ / "prefs.json";
+
+private:
+    std::mutex logMutex_;
+    std::vector<std::pair<LogKind, std::string>> log_;
+};
+
+TEST_F(PrefStoreTest, ValuesOfEveryTypeSurviveARestartExactly) {
+    const std::vector<int> ints = {0, -1, 42, INT_MAX, INT_MIN};
+    const std::vector<float> floats = {0.1f, -0.0f, 1.0f, 3.4028235e38f, 1e-45f, 16777216.0f, -2.5e-10f, 1.0f / 3.0f};
+    const std::vector<std::string> strings = {"", "plain",
+                                              "Gr\xC3\xBC\xC3\x9F"
+                                              "e \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB2",
+                                              "quote \" backslash \\ newline \n tab \t",
+                                              std::string(20000, 'x') + "{\"saved\":true}"};
+    {
+        PrefStore store(file_);
+        for (size_t i = 0; i < ints.size(); ++i) {
+            store.SetInt("int" + std::to_string(i), ints[i]);
+        }
+        for (size_t i = 0; i < floats.size(); ++i) {
+            store.SetFloat("float" + std::to_string(i), floats[i]);
+        }
+        for (size_t i = 0; i < strings.size(); ++i) {
+            store.SetString("string" + std::to_string(i), strings[i]);
+        }
+        store.Save();
+    } // the destructor waits for the write
+
+    Json json = ReadJson(file_);
+    PrefStore reloaded(file_);
+    EXPECT_TRUE(reloaded.MovedAside().empty());
+    for (size_t i = 0; i < ints.size(); ++i) {
+        std::string key = "int" + std::to_string(i);
+        EXPECT_TRUE(json[key].is_number_integer()) << key;
+        EXPECT_EQ(reloaded.GetInt(key, 7), ints[i]) << key;
+    }
+    for (size_t i = 0; i < floats.size(); ++i) {
+        std::string key = "float" + std::to_string(i);
+        EXPECT_TRUE(json[key].is_number_float()) << key << " written as " << json[key].dump();
+        EXPECT_EQ(std::bit_cast<uint32_t>(reloaded.GetFloat(key, 7.0f)), std::bit_cast<uint32_t>(floats[i])) << key;
+    }
+    EXPECT_EQ(json["float0"].dump(), "0.1"); // the shortest form, not 0.10000000149011612
+    for (size_t i = 0; i < strings.size(); ++i) {
+        std::string key = "string" + std::to_string(i);
+        EXPECT_TRUE(json[key].is_string()) << key;
+        EXPECT_EQ(reloaded.GetString(key, "default"), strings[i]) << key;
+    }
+}
+
+TEST_F(PrefStoreTest, AGetterOfAnotherTypeGivesItsDefault) {
+    PrefStore store({}); // memory only
+    store.SetInt("int", 5);
+    store.SetFloat("float", 2.5f);
+    store.SetString("string", "5");
+    EXPECT_EQ(store.GetFloat("int", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetString("int", "none"), "none");
+    EXPECT_EQ(store.GetInt("float", -1), -1);
+    EXPECT_EQ(store.GetString("float", "none"), "none");
+    EXPECT_EQ(store.GetInt("string", -1), -1);
+    EXPECT_EQ(store.GetFloat("string", -1.0f), -1.0f);
+    EXPECT_EQ(store.GetInt("missing", 9), 9);
+    EXPECT_TRUE(store.HasKey("string"));
+
+    // A key changes type when set with another one.
+    store.SetString("int", "now text");
+    EXPECT_EQ(store.GetInt("int", -1), -1);
+    EXPECT_EQ(store.GetString("int"), "now text");
+}
+
+TEST_F(PrefStoreTest, ValuesTheStoreCannotHoldAreIgnoredOneByOne) {
+    WriteFile(file_, R"({"good": 3, "neg": -5, "f": 1.5, "whole": 2.0, "s": "x", "flag": true, "nothing": null,
+                      "list": [1], "object": {"a": 1}, "huge": 4294967296, "tiny": -2147483649, "far": 1e300})");
+    PrefStore store(file_);
+    EXPECT_TRUE(store.MovedAside().empty());
+    EXPECT_EQ(store.GetInt("good"), 3);
+    EXPECT_EQ(store.GetInt("neg"), -5);
+    EXPECT_EQ(store.GetFloat("f"), 1.5f);
+    EXPECT_EQ(store.GetFloat("whole"), 2.0f);
+    EXPECT_EQ(store.GetInt("whole", -1), -1); // a float, even a whole one, is not an int
+    EXPECT_EQ(store.GetString("s"), "x");
+    for (const char* key : {"flag", "nothing", "list", "object", "huge", "tiny", "far"}) {
+        EXPECT_FALSE(store.HasKey(key)) << key;
+        EXPECT_TRUE(Logged(LogKind::Warning, std::string("\"") + key + "\"")) << key;
+    }
+}
+
+TEST_F(PrefStoreTest, AFloatWithNoJsonFormIsRefused) {
+    PrefStore store(file_);
+    store.SetFloat("speed", 1.5f);
+    store.SetFloat("speed", std::numeric_limits<float>::infinity());
+    store.SetFloat("other", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(store.GetFloat("speed"), 1.5f);
+    EXPECT_FALSE(store.HasKey("other"));
+    store.Save();
+    store.Flush();
+    EXPECT_EQ(ReadJson(file_), Json::parse(R"({"speed": 1.5})"));
+}
+
+TEST_F(PrefStoreTest, AnUnreadableFileIsMovedAsideIntactAndTheStoreStartsEmpty) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"not JSON", "this is not JSON"},
+        {"not an object", "[1, 2, 3]"},
+        {"truncated", "{\"counter\": 12, \"text\": \"abc"},
+        {"empty", ""},
+        {"binary", std::string("\x00\xFF{\x01", 4)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        const fs::path file = folder / "prefs.json";
+        WriteFile(file, bytes);
+        PrefStore store(file);
+        const fs::path moved = store.MovedAside();
+        ASSERT_FALSE(moved.empty());
+        EXPECT_EQ(moved.parent_path(), folder.Path());
+        EXPECT_EQ(moved.filename().string().rfind("prefs.json.unreadable-", 0), 0u) << moved;
+        EXPECT_EQ(moved.filename().string().size(), std::string("prefs.json.unreadable-yyyyMMdd-HHmmss").size());
+        EXPECT_EQ(ReadFile(moved), bytes);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_FALSE(store.HasKey("counter"));
+        EXPECT_TRUE(Logged(LogKind::Warning, moved.string()));
+
+        // The store works from empty, and writing it leaves the old file alone.
+        store.SetInt("counter", 1);
+        store.Save();
+        store.Flush();
+        EXPECT_EQ(ReadJson(file)["counter"], 1);
+        EXPECT_EQ(ReadFile(moved), bytes);
+    }
+}
+
+// The name a file moved aside at `time` would get before any numbering.
+std::string MovedAsideName(std::time_t time) {
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    return std::string("prefs.json.unreadable-") + stamp;
+}
+
+TEST_F(PrefStoreTest, ASecondUnreadableFileNeverReplacesAnEarlierOne) {
+    // Earlier copies already sit under the names this second and the next would take.
+    const std::time_t now = std::time(nullptr);
+    const std::vector<fs::path> earlier = {folder_ / MovedAsideName(now), folder_ / MovedAsideName(now + 1)};
+    for (const fs::path& path : earlier) {
+        WriteFile(path, "earlier " + path.filename().string());
+    }
+
+    std::vector<fs::path> moved;
+    for (int i = 0; i < 3; ++i) {
+        const std::string bytes = "broken #" + std::to_string(i);
+        WriteFile(file_, bytes);
+        PrefStore store(file_);
+        ASSERT_FALSE(store.MovedAside().empty());
+        EXPECT_EQ(ReadFile(store.MovedAside()), bytes);
+        moved.push_back(store.MovedAside());
+    }
+    for (const fs::path& path : earlier) {
+        EXPECT_EQ(ReadFile(path), "earlier " + path.filename().string());
+    }
+    const std::regex numbered(R"(prefs\.json\.unreadable-\d{8}-\d{6}-\d+)");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ReadFile(moved[i]), "broken #" + std::to_string(i));
+        EXPECT_TRUE(std::regex_match(moved[i].filename().string(), numbered)) << moved[i];
+    }
+}
+
+TEST_F(PrefStoreTest, ATemporaryFileLeftByAKilledWriteIsRemovedAtLoad) {
+    WriteFile(file_, R"({"level": 4})");
+    const fs::path temp = folder_ / "prefs.json.tmp";
+    WriteFile(temp, R"({"level": 5, "te)");
+    PrefStore store(file_);
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_TRUE(store.MovedAside().empty());
+    EXPECT_EQ(store.GetInt("level"), 4);
+}
+
+TEST_F(PrefStoreTest, TheFileHoldsTheNewestStateAfterManySaves) {
+    constexpr int SAVES = 3000;
+    PrefStore store(file_);
+    for (int i = 1; i <= SAVES; ++i) {
+        store.SetInt("counter", i);
+        store.SetString("text", std::to_string(i));
+        store.Save();
+    }
+    store.Flush();
+    Json json = ReadJson(file_);
+    EXPECT_EQ(json["counter"], SAVES);
+    EXPECT_EQ(json["text"], std::to_string(SAVES));
+    EXPECT_FALSE(fs::exists(folder_ / "prefs.json.tmp"));
+
+    // Deleting is saved like setting.
+    store.DeleteKey("text");
+    store.Save();
+    store.Flush();
+    EXPECT_EQ(ReadJson(file_), Json::parse(R"({"counter": 3000})"));
+    store.DeleteAll();
+    store.Save();
+    store.Flush();
+    EXPECT_EQ(ReadJson(file_), Json::object());
+}
+
+TEST_F(PrefStoreTest, GettersAndSettersRunWhileTheWriterWrites) {
+    PrefStore store(file_);
+    std::thread saver([&store] {
+        for (int i = 1; i <= 2000; ++i) {
+            store.SetInt("counter", i);
+            store.Save();
+        }
+    });
+    int last = 0;
+    for (int i = 0; i < 2000; ++i) {
+        int seen = store.GetInt("counter");
+        EXPECT_GE(seen, last);
+        last = seen;
+        store.SetString("reader", std::to_string(i));
+    }
+    saver.join();
+    store.Save();
+    store.Flush();
+    Json json = ReadJson(file_);
+    EXPECT_EQ(json["counter"], 2000);
+    EXPECT_EQ(json["reader"], "1999");
+}
+
+TEST_F(PrefStoreTest, AFailedWriteIsLoggedAndFlushStillReturns) {
+    WriteFile(folder_ / "blocker", "a file where the folder should be");
+    PrefStore store(folder_ / "blocker" / "prefs.json");
+    store.SetInt("counter", 1);
+    store.Save();
+    store.Flush();
+    EXPECT_TRUE(Logged(LogKind::Error, "prefs.json"));
+    EXPECT_EQ(store.GetInt("counter"), 1); // memory still holds it
+}
+
+// Starts prefs_writer on `file` with its standard output on a pipe; returns its process id.
+pid_t StartWriter(const fs::path& file, int& outputFd) {
+    const std::string program = std::string(ZEMBRIN_BINARY_DIR) + "/tests/prefs_writer";
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    std::string fileArg = file.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), fileArg.data(), nullptr};
+    pid_t pid = -1;
+    int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (error != 0) {
+        ::close(fds[0]);
+        return -1;
+    }
+    outputFd = fds[0];
+    return pid;
+}
+
+// Reads the writer's output into `output` until it holds a whole line (true) or the writer ends or stays silent
+// for five seconds (false).
+bool ReadFirstLine(int fd, std::string& output) {
+    char buffer[4096];
+    while (output.find('\n') == std::string::npos) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 5000) <= 0) {
+            return false;
+        }
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0 || (count < 0 && errno != EINTR)) {
+            return false;
+        }
+        if (count > 0) {
+            output.append(buffer, static_cast<size_t>(count));
+        }
+    }
+    return true;
+}
+
+// Reads what is left once the writer is gone.
+void ReadRest(int fd, std::string& output) {
+    char buffer[4096];
+    for (;;) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            output.append(buffer, static_cast<size_t>(count));
+        } else if (count == 0 || errno != EINTR) {
+            return;
+        }
+    }
+}
+
+// The last whole number in the writer's output, or -1.
+int LastPrinted(const std::string& output) {
+    int last = -1;
+    size_t start = 0;
+    for (size_t end = output.find('\n'); end != std::string::npos; end = output.find('\n', start)) {
+        last = std::stoi(output.substr(start, end - start));
+        start = end + 1;
+    }
+    return last;
+}
+
+TEST(PrefStoreDurability, AWriterKilledAtRandomMomentsNeverLeavesATornOrOlderFile) {
+    constexpr int RUNS = 200;
+    TempFolder folder;
+    const fs::path file = folder / "prefs.json";
+    ASSERT_TRUE(fs::exists(std::string(ZEMBRIN_BINARY_DIR) + "/tests/prefs_writer"));
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfterMs(1, 30);
+
+    int last = 0;
+    int runsThatAdvanced = 0;
+    for (int run = 0; run < RUNS; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        int output = -1;
+        pid_t pid = StartWriter(file, output);
+        ASSERT_GT(pid, 0);
+        // The clock starts once the writer is saving: how long a program takes to start says nothing about the
+        // store, and under the sanitizers it alone outlasts the longest delay.
+        std::string printedText;
+        const bool started = ReadFirstLine(output, printedText);
+        if (started) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ReadRest(output, printedText);
+        ::close(output);
+        ASSERT_TRUE(started) << "the writer never started saving";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself";
+        const int printed = LastPrinted(printedText);
+
+        if (!fs::exists(file)) {
+            ASSERT_EQ(last, 0) << "the file disappeared";
+            continue;
+        }
+        const std::string text = ReadFile(file);
+        Json json = Json::parse(text, nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << "torn file: " << text;
+        ASSERT_TRUE(json.is_object()) << text;
+        ASSERT_TRUE(json["counter"].is_number_integer()) << text;
+        const int counter = json["counter"].get<int>();
+        ASSERT_EQ(json["text"], Testing::PrefsWriterText(counter)) << "counter and text from different saves";
+        ASSERT_GE(counter, last) << "an older state replaced a newer one";
+        ASSERT_LE(counter, std::max(printed, last) + 1) << "a counter the writer never reached";
+        runsThatAdvanced += counter > last ? 1 : 0;
+        last = counter;
+    }
+    // Nearly every run finishes a write before it is killed; a quarter shows the test really saw writes.
+    EXPECT_GT(runsThatAdvanced, RUNS / 4);
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos)
+            << "a writer found a file it could not read: " << entry.path();
+    }
+}
+
+} // namespace
+} // namespace Zembrin::Engine
