@@ -78,34 +78,16 @@ void Utils::SendEmail(Engine::Platform& platform, std::string_view subject, std:
                       std::string_view address, std::string_view content, bool /*useZip*/) {
     std::string fullSubject(subject);
     fullSubject.append(" ver: ").append(platform.AppVersion());
-    platform.ComposeEmail(fullSubject, content, address, "");
+    // The body arrives URL-escaped, as the feedback message is built; the platform escapes the whole message
+    // for the mail link itself, so it gets the plain text.
+    platform.ComposeEmail(fullSubject, Engine::Platform::PercentDecode(content), address, "");
 }
 
 FeedbackEmail Utils::BuildFeedbackEmail(std::string_view appName, std::string_view version) {
     FeedbackEmail email;
     email.subject.append(appName).append(" ver: ").append(version);
-    email.body = "ProductName:" + UrlEscape(appName);
+    email.body = "ProductName:" + Engine::Platform::PercentEncode(appName);
     return email;
-}
-
-std::string Utils::UrlEscape(std::string_view text) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' ||
-                                byte == '~';
-        if (unreserved) {
-            escaped.push_back(c);
-        } else {
-            escaped.push_back('%');
-            escaped.push_back(HEX[byte >> 4]);
-            escaped.push_back(HEX[byte & 0x0F]);
-        }
-    }
-    return escaped;
 }
 
 } // namespace Zembrin

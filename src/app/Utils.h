@@ -60,8 +60,6 @@ public:
     // The feedback message for an application name and version: the subject "<name> ver: <version>" and the
     // body "ProductName:" followed by the URL-escaped name.
     static FeedbackEmail BuildFeedbackEmail(std::string_view appName, std::string_view version);
-    // UTF-8 percent-encoding of every byte but letters, digits and "-._~"; a space becomes "%20".
-    static std::string UrlEscape(std::string_view text);
 };
 
 } // namespace Zembrin

@@ -13,6 +13,9 @@
 #include "app/RandomTool.h"
 #include "app/Utils.h"
 #include "engine/core/Node.h"
+#include "engine/core/Platform.h"
+#include "engine/core/PrefStore.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Random.h"
 
 namespace Zembrin {
@@ -134,8 +137,21 @@ TEST_F(UtilsTest, FeedbackEmailEscapesTheProductName) {
     const FeedbackEmail email = Utils::BuildFeedbackEmail("Zembrin Bingo", "1.4.0");
     EXPECT_EQ(email.subject, "Zembrin Bingo ver: 1.4.0");
     EXPECT_EQ(email.body, "ProductName:Zembrin%20Bingo");
-    EXPECT_EQ(Utils::UrlEscape("Bing\xC3\xB3 & Co/1+1?"), "Bing%C3%B3%20%26%20Co%2F1%2B1%3F");
-    EXPECT_EQ(Utils::UrlEscape("a-b_c.d~9"), "a-b_c.d~9");
+    EXPECT_EQ(Engine::Platform::PercentEncode("Bing\xC3\xB3 & Co/1+1?"), "Bing%C3%B3%20%26%20Co%2F1%2B1%3F");
+    EXPECT_EQ(Engine::Platform::PercentEncode("a-b_c.d~9"), "a-b_c.d~9");
+}
+
+TEST_F(UtilsTest, FeedbackEmailOpensOneMailLinkToTheSupportAddressWithTheNameEscapedOnce) {
+    Engine::PrefStore prefs{std::filesystem::path()};
+    Engine::Platform platform(prefs);
+    Engine::Settings settings;
+    settings.Set(Utils::SUPPORT_EMAIL_SETTING, "help@zembrin.example");
+    Utils::OpenEmailClient(platform, settings);
+    ASSERT_EQ(platform.OpenedUrls().size(), 1u);
+    const std::string& url = platform.OpenedUrls()[0];
+    EXPECT_EQ(url.rfind("mailto:help@zembrin.example?subject=", 0), 0u) << url;
+    EXPECT_NE(url.find("body=ProductName%3AZembrin%20Bingo"), std::string::npos) << url;
+    EXPECT_EQ(url.find("%2520"), std::string::npos) << "escaped twice: " << url;
 }
 
 } // namespace

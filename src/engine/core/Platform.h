@@ -40,6 +40,8 @@ public:
 
     // UTF-8 percent-encoding of everything but unreserved characters (a space is "%20").
     static std::string PercentEncode(std::string_view text);
+    // The reverse: "%XX" sequences become their bytes; a malformed sequence stays as written.
+    static std::string PercentDecode(std::string_view text);
 
 private:
     bool Open(const std::string& url);
