@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/core/ClipPlayer.h"
 #include "engine/core/Log.h"
 
 namespace Zembrin::Engine {
@@ -165,6 +166,13 @@ std::unique_ptr<Node> FromJson(const json& j) {
         ReadIf(*it, "horizontal", scroll.horizontal);
         ReadIf(*it, "vertical", scroll.vertical);
     }
+    if (auto it = j.find("skeleton"); it != j.end()) {
+        if (std::optional<SkeletalClip> clip = ClipPlayer::ParseClip(*it)) {
+            node->AddClip() = std::move(*clip);
+        } else {
+            Log::Warning("Node " + node->Name() + " has a malformed skeleton clip");
+        }
+    }
     if (auto it = j.find("children"); it != j.end()) {
         for (const json& child : *it) {
             node->AddChild(FromJson(child));
@@ -233,6 +241,9 @@ json ToJson(const Node& node) {
     if (const ScrollRect* scroll = node.Scroll()) {
         j["scroll"] = {{"content", scroll->content}, {"horizontal", scroll->horizontal},
                        {"vertical", scroll->vertical}};
+    }
+    if (const SkeletalClip* clip = node.Clip()) {
+        j["skeleton"] = ClipPlayer::ToJson(*clip);
     }
     if (node.ChildCount() > 0) {
         json children = json::array();

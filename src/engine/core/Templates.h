@@ -12,7 +12,7 @@
 //    "click": {"enabled": true, "pressScale": 0.92, "greyOut": true}, "pointer": {},
 //    "animator": {"floats": {..}, "ints": {..}, "bools": {..}},
 //    "scroll": {"content": "content", "horizontal": false, "vertical": true},
-//    "skeleton": {"animations": [..], "play": "name", "loop": false},
+//    "skeleton": a skeletal clip in the form ClipPlayer::ParseClip reads,
 //    "children": [ ..nodes.. ]}
 #pragma once
 
