@@ -166,9 +166,13 @@ bool HeadlessHost::Screenshot(const std::filesystem::path& file) {
         std::filesystem::create_directories(file.parent_path(), ec);
     }
     const int height = static_cast<int>(std::lround(runtime_.CanvasHeight()));
-    SoftwareRenderer renderer(static_cast<int>(Runtime::CANVAS_WIDTH), height, runtime_.AssetDir());
-    renderer.Render(runtime_.Canvas(), &runtime_.Overlay(), runtime_.CanvasHeight());
-    return renderer.SavePng(file);
+    if (!renderer_ || rendererHeight_ != height) {
+        renderer_ = std::make_unique<SoftwareRenderer>(static_cast<int>(Runtime::CANVAS_WIDTH), height,
+                                                       runtime_.AssetDir());
+        rendererHeight_ = height;
+    }
+    renderer_->Render(runtime_.Canvas(), &runtime_.Overlay());
+    return renderer_->SavePng(file);
 }
 
 nlohmann::json HeadlessHost::Dump() const {

@@ -17,6 +17,7 @@
 namespace Zembrin::Engine {
 
 class Application;
+class SoftwareRenderer;
 
 struct HeadlessOptions {
     float step = 1.0f / 60.0f;                   // seconds per simulated frame
@@ -66,6 +67,9 @@ private:
     uint64_t framesRun_ = 0;
     bool budgetSpent_ = false;
     std::string error_;
+    // Made at the first screenshot and kept, so sprites and texts are rasterised once per run.
+    std::unique_ptr<SoftwareRenderer> renderer_;
+    int rendererHeight_ = 0;
 };
 
 } // namespace Zembrin::Engine
