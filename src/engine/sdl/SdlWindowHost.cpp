@@ -1,0 +1,405 @@
+// The SDL2 window host: start-up, the event pump, the frame loop and shut-down.
+#include "engine/sdl/SdlWindowHost.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/FontLibrary.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SpriteLibrary.h"
+#include "engine/sdl/CanvasViewport.h"
+#include "engine/sdl/TreeRenderer.h"
+
+namespace Zembrin::Engine {
+namespace {
+
+// A frame longer than this (a stall, a debugger stop, a dragged window) counts as this long, so timers and
+// tweens do not leap.
+constexpr float MAX_FRAME_SECONDS = 0.1f;
+// The window takes at most this share of the display's usable height.
+constexpr float DISPLAY_SHARE = 0.9f;
+constexpr Vec2 OFF_CANVAS{1.0e6f, 1.0e6f};
+
+bool IsBackKey(const SDL_Keysym& key) {
+    return key.scancode == SDL_SCANCODE_BACKSPACE || key.sym == SDLK_ESCAPE || key.sym == SDLK_AC_BACK;
+}
+
+// Everything the loop needs, torn down in reverse order of making.
+class WindowHost {
+public:
+    WindowHost(Runtime& runtime, Application& app, const WindowOptions& options)
+        : runtime_(runtime), app_(app), options_(options) {}
+
+    ~WindowHost() {
+        tree_.reset();
+        if (renderer_) {
+            SDL_DestroyRenderer(renderer_);
+        }
+        if (window_) {
+            SDL_DestroyWindow(window_);
+        }
+        if (imageReady_) {
+            IMG_Quit();
+        }
+        if (sdlReady_) {
+            SDL_Quit();
+        }
+    }
+
+    int Run() {
+        if (!Open()) {
+            return 1;
+        }
+        runtime_.MakeCurrent();
+        runtime_.GetPlatform().SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0) {
+            runtime_.GetPlatform().SetScreenSize({static_cast<float>(mode.w), static_cast<float>(mode.h)});
+        }
+        UpdateCanvasHeight();
+
+        Runner runner(runtime_, app_);
+        runner.Create();
+        ApplyDeviceRequests();
+        runner.Start();
+        Loop(runner);
+        runner.Destroy();
+        return 0;
+    }
+
+private:
+    bool Open() {
+        // One finger is one pointer: a touch must not also arrive as a mouse click, nor a click as a touch.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+            return false;
+        }
+        sdlReady_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warning(std::string("No audio device, the game plays muted: ") + SDL_GetError());
+        }
+        imageReady_ = true;
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+            Log::Warning(std::string("PNG pictures may not load: ") + IMG_GetError());
+        }
+
+        int width = std::max(1, options_.width), height = std::max(1, options_.height);
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+            const float fit = std::min(DISPLAY_SHARE * static_cast<float>(usable.h) / static_cast<float>(height),
+                                       DISPLAY_SHARE * static_cast<float>(usable.w) / static_cast<float>(width));
+            if (fit < 1.0f) {
+                width = std::max(1, static_cast<int>(static_cast<float>(width) * fit));
+                height = std::max(1, static_cast<int>(static_cast<float>(height) * fit));
+            }
+        }
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) {
+            Log::Warning(std::string("No accelerated renderer, drawing in software: ") + SDL_GetError());
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
+            return false;
+        }
+        const std::filesystem::path assets =
+            runtime_.AssetDir().empty() ? std::filesystem::path(ZEMBRIN_DEFAULT_ASSET_DIR) : runtime_.AssetDir();
+        sprites_ = std::make_unique<SpriteLibrary>(assets);
+        fonts_ = std::make_unique<FontLibrary>(assets);
+        tree_ = std::make_unique<TreeRenderer>(renderer_, *sprites_, *fonts_);
+        return true;
+    }
+
+    void UpdateCanvasHeight() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const float height = CanvasViewport::CanvasHeightFor(w, h);
+        if (height != runtime_.CanvasHeight()) {
+            runtime_.SetCanvasHeight(height);
+        }
+    }
+
+    void ApplyDeviceRequests() {
+        const bool keepOn = runtime_.Device().keepScreenOn;
+        if (screenKeptOn_ && *screenKeptOn_ == keepOn) {
+            return;
+        }
+        screenKeptOn_ = keepOn;
+        if (keepOn) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
+
+    void SetPaused(Runner& runner, bool paused) {
+        if (paused == paused_) {
+            return;
+        }
+        paused_ = paused;
+        if (paused) {
+            // A finger held while the app left will never come up here.
+            EndPointer();
+        }
+        runner.Pause(paused);
+    }
+
+    // Window points (mouse) or output pixels to canvas coordinates.
+    Vec2 CanvasFromWindowPoint(float x, float y) const {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+        const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+        return viewport_.ToCanvas({x * sx, y * sy});
+    }
+    Vec2 CanvasFromTouch(float nx, float ny) const {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        return viewport_.ToCanvas({nx * static_cast<float>(ow), ny * static_cast<float>(oh)});
+    }
+
+    // Moves are merged until something else happens, so a fast mouse cannot fill the frame's event queue.
+    void FlushMove() {
+        if (pendingMove_) {
+            runtime_.GetInput().QueuePointer({PointerEvent::Kind::Move, *pendingMove_});
+            pendingMove_.reset();
+        }
+    }
+    void Pointer(PointerEvent::Kind kind, Vec2 position) {
+        if (kind == PointerEvent::Kind::Move) {
+            pendingMove_ = position;
+            return;
+        }
+        FlushMove();
+        runtime_.GetInput().QueuePointer({kind, position});
+    }
+    // A press cut short (the app left while a finger was down) lifts far off the canvas: drags end, nothing is
+    // clicked.
+    void EndPointer() {
+        if (mouseDown_ || finger_) {
+            Pointer(PointerEvent::Kind::Up, OFF_CANVAS);
+        }
+        mouseDown_ = false;
+        finger_.reset();
+    }
+
+    void HandleEvent(const SDL_Event& e, Runner& runner) {
+        switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            running_ = false;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(runner, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(runner, false);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+                SetPaused(runner, true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                SetPaused(runner, false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                UpdateCanvasHeight();
+                break;
+            default:
+                break; // losing the focus is not a pause
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            tree_->ClearCaches();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !finger_) {
+                mouseDown_ = true;
+                lastPointer_ = CanvasFromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                Pointer(PointerEvent::Kind::Down, lastPointer_);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) {
+                lastPointer_ = CanvasFromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                Pointer(PointerEvent::Kind::Move, lastPointer_);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown_ = false;
+                lastPointer_ = CanvasFromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                Pointer(PointerEvent::Kind::Up, lastPointer_);
+            }
+            break;
+        case SDL_FINGERDOWN:
+            // Only the first finger is tracked; others are ignored until it lifts.
+            if (!finger_ && !mouseDown_) {
+                finger_ = e.tfinger.fingerId;
+                lastPointer_ = CanvasFromTouch(e.tfinger.x, e.tfinger.y);
+                Pointer(PointerEvent::Kind::Down, lastPointer_);
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (finger_ && *finger_ == e.tfinger.fingerId) {
+                lastPointer_ = CanvasFromTouch(e.tfinger.x, e.tfinger.y);
+                Pointer(PointerEvent::Kind::Move, lastPointer_);
+            }
+            break;
+        case SDL_FINGERUP:
+            if (finger_ && *finger_ == e.tfinger.fingerId) {
+                finger_.reset();
+                lastPointer_ = CanvasFromTouch(e.tfinger.x, e.tfinger.y);
+                Pointer(PointerEvent::Kind::Up, lastPointer_);
+            }
+            break;
+        case SDL_KEYDOWN:
+            // Each press, and each of the key's own repeats, is key 8 held for one frame.
+            if (IsBackKey(e.key.keysym)) {
+                runtime_.GetInput().TapKey(Keys::BACK);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Loop(Runner& runner) {
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        Uint64 deadline = last;
+        int frames = 0;
+        while (running_ && !runner.Destroyed()) {
+            viewport_ = tree_->FitToOutput(runtime_.Canvas());
+            SDL_Event event;
+            if (paused_) {
+                // In the background nothing runs; wait for the way back.
+                if (SDL_WaitEventTimeout(&event, 100)) {
+                    HandleEvent(event, runner);
+                }
+                while (running_ && SDL_PollEvent(&event)) {
+                    HandleEvent(event, runner);
+                }
+                last = deadline = SDL_GetPerformanceCounter();
+                continue;
+            }
+            while (running_ && SDL_PollEvent(&event)) {
+                HandleEvent(event, runner);
+            }
+            FlushMove();
+            if (!running_ || paused_) {
+                continue;
+            }
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float delta = std::min(MAX_FRAME_SECONDS, static_cast<float>(static_cast<double>(now - last) /
+                                                                               static_cast<double>(frequency)));
+            last = now;
+            runner.Frame(delta);
+            ApplyDeviceRequests();
+
+            tree_->Render(runtime_.Canvas(), &runtime_.Overlay());
+            ++frames;
+            if (options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames) {
+                SaveRendererScreenshot(renderer_, options_.screenshotPath);
+            }
+            SDL_RenderPresent(renderer_);
+            if (options_.maxFrames > 0 && frames >= options_.maxFrames) {
+                running_ = false;
+            }
+            Pace(frequency, deadline);
+        }
+    }
+
+    // Sleeps until the next frame is due at the game's target rate. Deadlines advance by whole periods so the
+    // average rate holds even though a sleep is only good to the millisecond; a frame that ran late resets them.
+    void Pace(Uint64 frequency, Uint64& deadline) const {
+        const int rate = runtime_.Device().targetFrameRate;
+        if (rate <= 0) {
+            return;
+        }
+        const Uint64 period = frequency / static_cast<Uint64>(rate);
+        deadline += period;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now > deadline + period) {
+            deadline = now;
+            return;
+        }
+        if (now < deadline) {
+            const Uint64 ms = (deadline - now) * 1000 / frequency;
+            if (ms > 0) {
+                SDL_Delay(static_cast<Uint32>(ms));
+            }
+        }
+    }
+
+    Runtime& runtime_;
+    Application& app_;
+    WindowOptions options_;
+    bool sdlReady_ = false;
+    bool imageReady_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<TreeRenderer> tree_;
+    CanvasViewport viewport_;
+    bool running_ = true;
+    bool paused_ = false;
+    std::optional<bool> screenKeptOn_;
+    bool mouseDown_ = false;
+    std::optional<SDL_FingerID> finger_;
+    Vec2 lastPointer_{};
+    std::optional<Vec2> pendingMove_;
+};
+
+} // namespace
+
+int RunWindow(Runtime& runtime, Application& app, const WindowOptions& options) {
+    WindowHost host(runtime, app, options);
+    return host.Run();
+}
+
+bool SaveRendererScreenshot(SDL_Renderer* renderer, const std::filesystem::path& path) {
+    int w = 0, h = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool saved = false;
+    if (surface) {
+        saved =
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0 &&
+            IMG_SavePNG(surface, path.string().c_str()) == 0;
+        SDL_FreeSurface(surface);
+    }
+    if (saved) {
+        Log::Info("Saved the window's picture to " + path.string());
+    } else {
+        Log::Warning("Cannot save the window's picture to " + path.string() + ": " + SDL_GetError());
+    }
+    return saved;
+}
+
+} // namespace Zembrin::Engine

@@ -1,0 +1,992 @@
+// Drawing the node tree through SDL_Renderer: geometry for images and fills, SDL_image for sprites, SDL_ttf for
+// text, with texture caches so a steady frame only issues draw calls.
+#include "engine/sdl/TreeRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/FontLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/SpriteLibrary.h"
+
+namespace Zembrin::Engine {
+namespace {
+
+constexpr float PI = 3.14159265358979323846f;
+// Larger SVG rasters are scaled down to this many pixels a side (textures beyond it fail on small GPUs).
+constexpr int MAX_SPRITE_PIXELS = 4096;
+constexpr Color MISSING_SPRITE{1.0f, 0.0f, 1.0f, 1.0f};
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+float Luminance(Color c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+Color Greyed(Color c) {
+    const float l = Luminance(c) * TreeRenderer::GREY_SHADE;
+    return {l, l, l, c.a};
+}
+
+// One code point from UTF-8 at `i`, advancing `i`; a malformed byte reads as U+FFFD and is skipped alone.
+uint32_t DecodeUtf8(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b0 = byte(i);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int extra = 0;
+    uint32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1Fu;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0Fu;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07u;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + static_cast<size_t>(extra) >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char b = byte(i + static_cast<size_t>(k));
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3Fu);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+// Scripts written without spaces: a line may break between any two of their characters.
+bool BreaksAnywhere(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// "#rrggbb", "#rrggbbaa" or a few colour names, optionally in quotes.
+std::optional<Color> ParseColorValue(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        v = v.substr(1, v.size() - 2);
+    }
+    if (!v.empty() && v.front() == '#' && (v.size() == 7 || v.size() == 9)) {
+        uint32_t value = 0;
+        for (size_t i = 1; i < v.size(); ++i) {
+            const int d = HexDigit(v[i]);
+            if (d < 0) {
+                return std::nullopt;
+            }
+            value = (value << 4) | static_cast<uint32_t>(d);
+        }
+        if (v.size() == 7) {
+            value = (value << 8) | 0xFFu;
+        }
+        return Color::FromRgba(value);
+    }
+    static constexpr std::array<std::pair<std::string_view, uint32_t>, 8> NAMES{{{"white", 0xFFFFFFFF},
+                                                                                 {"black", 0x000000FF},
+                                                                                 {"red", 0xFF0000FF},
+                                                                                 {"green", 0x00FF00FF},
+                                                                                 {"blue", 0x0000FFFF},
+                                                                                 {"yellow", 0xFFFF00FF},
+                                                                                 {"orange", 0xFFA500FF},
+                                                                                 {"grey", 0x808080FF}}};
+    for (const auto& [name, rgba] : NAMES) {
+        if (v == name) {
+            return Color::FromRgba(rgba);
+        }
+    }
+    return std::nullopt;
+}
+
+// Draws `src` over `dst` (both ARGB8888, straight alpha) with its top-left at (dx, dy).
+void CompositeOver(SDL_Surface* dst, SDL_Surface* src, int dx, int dy) {
+    for (int y = 0; y < src->h; ++y) {
+        const int ty = y + dy;
+        if (ty < 0 || ty >= dst->h) {
+            continue;
+        }
+        const auto* srow = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+        auto* drow = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
+        for (int x = 0; x < src->w; ++x) {
+            const int tx = x + dx;
+            if (tx < 0 || tx >= dst->w) {
+                continue;
+            }
+            const Uint32 s = srow[x];
+            const Uint32 sa = s >> 24;
+            if (sa == 0) {
+                continue;
+            }
+            const Uint32 d = drow[tx];
+            const Uint32 da = d >> 24;
+            const Uint32 dw = da * (255 - sa) / 255; // what shows of the destination
+            const Uint32 oa = sa + dw;
+            const auto channel = [&](int shift) {
+                const Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                return ((sc * sa + dc * dw) / oa) << shift;
+            };
+            drow[tx] = (oa << 24) | channel(16) | channel(8) | channel(0);
+        }
+    }
+}
+
+SDL_Surface* ToArgb(SDL_Surface* surface) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        return surface;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
+
+struct Mesh {
+    std::array<SDL_Vertex, 8> vertices{};
+    std::array<int, 18> indices{};
+    int vertexCount = 0;
+    int indexCount = 0;
+};
+
+} // namespace
+
+struct TreeRenderer::State {
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    struct SpriteEntry {
+        SDL_Texture* texture = nullptr;
+        SDL_Texture* grey = nullptr;
+        bool greyTried = false;
+        bool failed = false;
+        Vec2 size{1, 1}; // native size, for keeping the aspect
+        std::filesystem::path path;
+    };
+    struct TextEntry {
+        NodeHandle node;
+        uint64_t revision = 0;
+        std::string text;
+        std::string font;
+        int fontSize = 0;
+        Color color;
+        TextAlign align = TextAlign::Center;
+        bool rich = false;
+        bool wrap = false;
+        bool grey = false;
+        int wrapWidth = 0;
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        uint64_t lastFrame = 0;
+    };
+    struct Glyph {
+        uint32_t cp;
+        uint32_t byteStart;
+        uint32_t byteLength;
+        uint32_t style;
+        uint32_t font;
+        int advance;
+    };
+    struct TextStyle {
+        Color color;
+        bool bold;
+    };
+    struct Line {
+        size_t begin;
+        size_t end;
+        int width = 0;
+        int ascent = 0;
+        int height = 0;
+    };
+    struct Piece {
+        SDL_Surface* surface;
+        size_t line;
+        int x;
+        TTF_Font* font;
+    };
+
+    SDL_Renderer* renderer;
+    SpriteLibrary& sprites;
+    FontLibrary& fonts;
+    bool ttfReady = false;
+    CanvasViewport viewport;
+    float textScale = 0.0f; // the output scale the cached texts and fonts were made for
+    uint64_t frame = 0;
+    uint64_t rasterCount = 0;
+    std::unordered_map<std::string, SpriteEntry, NameHash, std::equal_to<>> spriteCache;
+    std::unordered_map<const Node*, TextEntry> textCache;
+    std::unordered_map<std::string, TTF_Font*> fontCache;
+    std::unordered_set<std::string> loggedFonts;
+    // Scratch space of the text layout, kept between rasterisations.
+    std::vector<Glyph> glyphs;
+    std::vector<TextStyle> styles;
+    std::vector<Line> lines;
+    std::vector<Piece> pieces;
+    std::vector<Color> colorStack;
+    std::string scratch;
+
+    State(SDL_Renderer* r, SpriteLibrary& s, FontLibrary& f) : renderer(r), sprites(s), fonts(f) {
+        if (TTF_Init() < 0) {
+            Log::Error(std::string("Text is off: cannot start the font engine: ") + TTF_GetError());
+        } else {
+            ttfReady = true;
+        }
+    }
+
+    ~State() {
+        Clear();
+        if (ttfReady) {
+            TTF_Quit();
+        }
+    }
+
+    void ClearTexts() {
+        for (auto& [node, entry] : textCache) {
+            if (entry.texture) {
+                SDL_DestroyTexture(entry.texture);
+            }
+        }
+        textCache.clear();
+        for (auto& [key, font] : fontCache) {
+            if (font) {
+                TTF_CloseFont(font);
+            }
+        }
+        fontCache.clear();
+    }
+
+    void Clear() {
+        ClearTexts();
+        for (auto& [name, entry] : spriteCache) {
+            if (entry.texture) {
+                SDL_DestroyTexture(entry.texture);
+            }
+            if (entry.grey) {
+                SDL_DestroyTexture(entry.grey);
+            }
+        }
+        spriteCache.clear();
+    }
+
+    static Rect CanvasRect(const Node& canvas) {
+        const Vec2 p = canvas.LocalPosition();
+        const Rect r = canvas.LocalRect();
+        return {p.x + r.x, p.y + r.y, r.w, r.h};
+    }
+
+    CanvasViewport Fit(const Node& canvas) const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return CanvasViewport::Fit(w, h, CanvasRect(canvas));
+    }
+
+    // --- frame ---
+
+    void Render(const Node& canvas, const Node* overlay) {
+        ++frame;
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+
+        viewport = Fit(canvas);
+        if (viewport.scale != textScale) {
+            // Texts and fonts are rasterised for the output scale; a new window size makes new ones.
+            ClearTexts();
+            textScale = viewport.scale;
+        }
+        const SDL_Rect canvasClip{static_cast<int>(viewport.x), static_cast<int>(viewport.y),
+                                  static_cast<int>(std::lround(viewport.PixelWidth())),
+                                  static_cast<int>(std::lround(viewport.PixelHeight()))};
+        if (canvasClip.w > 0 && canvasClip.h > 0) {
+            SDL_RenderSetClipRect(renderer, &canvasClip);
+            const Affine worldToPixel = viewport.WorldToPixel();
+            DrawNode(canvas, worldToPixel, 1.0f, false, canvasClip);
+            if (overlay) {
+                DrawNode(*overlay, worldToPixel, 1.0f, false, canvasClip);
+            }
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        SweepTexts();
+    }
+
+    void SweepTexts() {
+        for (auto it = textCache.begin(); it != textCache.end();) {
+            TextEntry& e = it->second;
+            if (!e.node.Get() || frame - e.lastFrame > TEXT_EVICT_FRAMES) {
+                if (e.texture) {
+                    SDL_DestroyTexture(e.texture);
+                }
+                it = textCache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void DrawNode(const Node& node, const Affine& parentToPixel, float parentAlpha, bool grey, const SDL_Rect& clip) {
+        if (!node.ActiveSelf() || node.IsDestroyed()) {
+            return;
+        }
+        const float alpha = parentAlpha * node.alpha;
+        if (alpha <= 0.0f) {
+            return;
+        }
+        Affine toPixel = parentToPixel * node.LocalToParent();
+        const Rect rect = node.LocalRect();
+        if (const ClickListener* click = node.Click()) {
+            if (click->pressed && click->pressScale != 1.0f) {
+                // Pressed buttons shrink about their centre, children included.
+                const Vec2 c = rect.Center();
+                const float s = click->pressScale;
+                toPixel = toPixel * Affine{s, 0.0f, 0.0f, s, c.x - s * c.x, c.y - s * c.y};
+            }
+            if (!click->enabled && click->greyOut) {
+                grey = true;
+            }
+        }
+        if (node.Image()) {
+            DrawImage(node, *node.Image(), rect, toPixel, alpha, grey);
+        }
+        if (node.Text()) {
+            DrawText(node, *node.Text(), rect, toPixel, alpha, grey);
+        }
+        if (node.ChildCount() == 0) {
+            return;
+        }
+        SDL_Rect childClip = clip;
+        if (node.clipChildren) {
+            const std::array<Vec2, 4> corners{toPixel.Apply({rect.x, rect.y}), toPixel.Apply({rect.x + rect.w, rect.y}),
+                                              toPixel.Apply({rect.x, rect.y + rect.h}),
+                                              toPixel.Apply({rect.x + rect.w, rect.y + rect.h})};
+            float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+            for (const Vec2& p : corners) {
+                minX = std::min(minX, p.x);
+                maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y);
+                maxY = std::max(maxY, p.y);
+            }
+            const int x0 = static_cast<int>(std::lround(minX)), y0 = static_cast<int>(std::lround(minY));
+            const SDL_Rect own{x0, y0, static_cast<int>(std::lround(maxX)) - x0,
+                               static_cast<int>(std::lround(maxY)) - y0};
+            // An empty clip rectangle would switch clipping off altogether, so nothing below is drawn instead.
+            if (!SDL_IntersectRect(&clip, &own, &childClip)) {
+                return;
+            }
+            SDL_RenderSetClipRect(renderer, &childClip);
+        }
+        for (const auto& child : node.Children()) {
+            DrawNode(*child, toPixel, alpha, grey, childClip);
+        }
+        if (node.clipChildren) {
+            SDL_RenderSetClipRect(renderer, &clip);
+        }
+    }
+
+    // --- images ---
+
+    static void AddVertex(Mesh& mesh, const Affine& toPixel, const Rect& uvRect, Vec2 local, SDL_Color color) {
+        const Vec2 p = toPixel.Apply(local);
+        SDL_Vertex& v = mesh.vertices[static_cast<size_t>(mesh.vertexCount++)];
+        v.position = {p.x, p.y};
+        v.color = color;
+        // Texture rows run downwards, local y upwards.
+        v.tex_coord = {(local.x - uvRect.x) / uvRect.w, 1.0f - (local.y - uvRect.y) / uvRect.h};
+    }
+
+    static void AddQuad(Mesh& mesh, const Affine& toPixel, const Rect& uvRect, Vec2 lo, Vec2 hi, SDL_Color color) {
+        const int base = mesh.vertexCount;
+        AddVertex(mesh, toPixel, uvRect, {lo.x, hi.y}, color);
+        AddVertex(mesh, toPixel, uvRect, {hi.x, hi.y}, color);
+        AddVertex(mesh, toPixel, uvRect, {hi.x, lo.y}, color);
+        AddVertex(mesh, toPixel, uvRect, {lo.x, lo.y}, color);
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            mesh.indices[static_cast<size_t>(mesh.indexCount++)] = base + k;
+        }
+    }
+
+    // The point where a ray from the rectangle's centre at `angle` (radians, counter-clockwise from +x) leaves it.
+    static Vec2 RayToEdge(const Rect& r, float angle) {
+        const Vec2 c = r.Center();
+        const float dx = std::cos(angle), dy = std::sin(angle);
+        const float hw = r.w * 0.5f, hh = r.h * 0.5f;
+        float t = std::numeric_limits<float>::max();
+        if (std::fabs(dx) > 1e-6f) {
+            t = std::min(t, hw / std::fabs(dx));
+        }
+        if (std::fabs(dy) > 1e-6f) {
+            t = std::min(t, hh / std::fabs(dy));
+        }
+        return {c.x + dx * t, c.y + dy * t};
+    }
+
+    // A radial fill: the part of the rectangle swept from the origin direction by `fill` of a turn.
+    static void AddRadial(Mesh& mesh, const Affine& toPixel, const Rect& r, float fill, int origin, bool clockwise,
+                          SDL_Color color) {
+        // Origins: 0 top, 1 right, 2 bottom, 3 left.
+        static constexpr std::array<float, 4> START{PI / 2, 0.0f, -PI / 2, PI};
+        const float start = START[static_cast<size_t>(std::clamp(origin, 0, 3))];
+        const float dir = clockwise ? -1.0f : 1.0f;
+        const float sweep = fill * 2.0f * PI;
+        const Vec2 c = r.Center();
+        // Corners inside the sweep, by how far round they are.
+        std::array<std::pair<float, Vec2>, 4> corners{};
+        int cornerCount = 0;
+        for (const Vec2 corner :
+             {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+            float turn = dir * (std::atan2(corner.y - c.y, corner.x - c.x) - start);
+            turn = std::fmod(turn, 2.0f * PI);
+            if (turn < 0.0f) {
+                turn += 2.0f * PI;
+            }
+            if (turn > 0.0f && turn < sweep) {
+                corners[static_cast<size_t>(cornerCount++)] = {turn, corner};
+            }
+        }
+        std::sort(corners.begin(), corners.begin() + cornerCount,
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        AddVertex(mesh, toPixel, r, c, color);
+        AddVertex(mesh, toPixel, r, RayToEdge(r, start), color);
+        for (int k = 0; k < cornerCount; ++k) {
+            AddVertex(mesh, toPixel, r, corners[static_cast<size_t>(k)].second, color);
+        }
+        AddVertex(mesh, toPixel, r, RayToEdge(r, start + dir * sweep), color);
+        for (int k = 1; k + 1 < mesh.vertexCount; ++k) {
+            mesh.indices[static_cast<size_t>(mesh.indexCount++)] = 0;
+            mesh.indices[static_cast<size_t>(mesh.indexCount++)] = k;
+            mesh.indices[static_cast<size_t>(mesh.indexCount++)] = k + 1;
+        }
+    }
+
+    void DrawImage(const Node& node, const ImageComponent& image, Rect rect, const Affine& toPixel, float alpha,
+                   bool grey) {
+        if (rect.w <= 0.0f || rect.h <= 0.0f) {
+            return;
+        }
+        Color tint = Multiply(image.color, node.color);
+        tint.a *= alpha;
+        SDL_Texture* texture = nullptr;
+        if (!image.sprite.empty()) {
+            SpriteEntry& sprite = Sprite(image.sprite);
+            if (sprite.failed) {
+                tint = {MISSING_SPRITE.r, MISSING_SPRITE.g, MISSING_SPRITE.b, tint.a};
+            } else {
+                texture = grey ? GreyTexture(sprite) : sprite.texture;
+                if (image.preserveAspect && sprite.size.x > 0.0f && sprite.size.y > 0.0f) {
+                    const float fit = std::min(rect.w / sprite.size.x, rect.h / sprite.size.y);
+                    const Vec2 size = sprite.size * fit;
+                    rect = {rect.x + (rect.w - size.x) * 0.5f, rect.y + (rect.h - size.y) * 0.5f, size.x, size.y};
+                }
+            }
+        }
+        if (grey) {
+            tint = Greyed(tint);
+        }
+        const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+        if (tint.a <= 0.0f || fill <= 0.0f) {
+            return;
+        }
+        const SDL_Color color = ToSdl(tint);
+        Mesh mesh;
+        const Vec2 lo{rect.x, rect.y}, hi{rect.x + rect.w, rect.y + rect.h};
+        if (fill >= 1.0f) {
+            AddQuad(mesh, toPixel, rect, lo, hi, color);
+        } else {
+            switch (image.fillMethod) {
+            case FillMethod::Horizontal:
+                if (image.fillOrigin == 1) {
+                    AddQuad(mesh, toPixel, rect, {hi.x - rect.w * fill, lo.y}, hi, color);
+                } else {
+                    AddQuad(mesh, toPixel, rect, lo, {lo.x + rect.w * fill, hi.y}, color);
+                }
+                break;
+            case FillMethod::Vertical:
+                if (image.fillOrigin == 1) {
+                    AddQuad(mesh, toPixel, rect, {lo.x, hi.y - rect.h * fill}, hi, color);
+                } else {
+                    AddQuad(mesh, toPixel, rect, lo, {hi.x, lo.y + rect.h * fill}, color);
+                }
+                break;
+            case FillMethod::Radial360:
+                AddRadial(mesh, toPixel, rect, fill, image.fillOrigin, image.fillClockwise, color);
+                break;
+            }
+        }
+        SDL_RenderGeometry(renderer, texture, mesh.vertices.data(), mesh.vertexCount, mesh.indices.data(),
+                           mesh.indexCount);
+    }
+
+    SDL_Surface* LoadSpriteSurface(const std::filesystem::path& path, std::optional<Vec2> nativeSize) const {
+        if (path.extension() != ".svg") {
+            return IMG_Load(path.string().c_str());
+        }
+        SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
+        if (!rw) {
+            return nullptr;
+        }
+        SDL_Surface* surface = nullptr;
+        if (nativeSize) {
+            Vec2 px = *nativeSize * SVG_RASTER_SCALE;
+            const float longest = std::max(px.x, px.y);
+            if (longest > static_cast<float>(MAX_SPRITE_PIXELS)) {
+                px = px * (static_cast<float>(MAX_SPRITE_PIXELS) / longest);
+            }
+            surface = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::lround(px.x))),
+                                          std::max(1, static_cast<int>(std::lround(px.y))));
+        } else {
+            surface = IMG_LoadSVG_RW(rw);
+        }
+        SDL_RWclose(rw);
+        return surface;
+    }
+
+    SDL_Texture* MakeTexture(SDL_Surface* surface) const {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        }
+        return texture;
+    }
+
+    SpriteEntry& Sprite(const std::string& name) {
+        if (auto it = spriteCache.find(name); it != spriteCache.end()) {
+            return it->second;
+        }
+        SpriteEntry entry;
+        if (const auto path = sprites.PathOf(name)) {
+            entry.path = *path;
+            const auto nativeSize = sprites.NativeSize(name);
+            SDL_Surface* surface = LoadSpriteSurface(*path, nativeSize);
+            if (surface) {
+                entry.size =
+                    nativeSize ? *nativeSize : Vec2{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+                entry.texture = MakeTexture(surface);
+                SDL_FreeSurface(surface);
+            }
+            if (!entry.texture) {
+                Log::Warning("Sprite \"" + name + "\" cannot be drawn from " + path->string() + ": " + SDL_GetError());
+            }
+        }
+        // The sprite library has already said why a name has no file.
+        entry.failed = !entry.texture;
+        return spriteCache.emplace(name, std::move(entry)).first->second;
+    }
+
+    // The sprite in shades of grey, made the first time a disabled button shows it.
+    SDL_Texture* GreyTexture(SpriteEntry& sprite) {
+        if (sprite.greyTried) {
+            return sprite.grey ? sprite.grey : sprite.texture;
+        }
+        sprite.greyTried = true;
+        SDL_Surface* surface = ToArgb(LoadSpriteSurface(sprite.path, sprite.size));
+        if (surface && SDL_LockSurface(surface) == 0) {
+            for (int y = 0; y < surface->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+                for (int x = 0; x < surface->w; ++x) {
+                    const Uint32 p = row[x];
+                    const Uint32 l = (77 * ((p >> 16) & 0xFF) + 150 * ((p >> 8) & 0xFF) + 29 * (p & 0xFF)) >> 8;
+                    row[x] = (p & 0xFF000000u) | (l << 16) | (l << 8) | l;
+                }
+            }
+            SDL_UnlockSurface(surface);
+            sprite.grey = MakeTexture(surface);
+        }
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        return sprite.grey ? sprite.grey : sprite.texture;
+    }
+
+    // --- text ---
+
+    void DrawText(const Node& node, const TextComponent& text, const Rect& rect, const Affine& toPixel, float alpha,
+                  bool grey) {
+        if (text.text.empty() || !ttfReady || viewport.scale <= 0.0f) {
+            return;
+        }
+        Color mod = node.color;
+        mod.a *= text.color.a * alpha;
+        if (grey) {
+            // The raster is already grey and shaded; the node's tint only adds its brightness.
+            mod.r = mod.g = mod.b = Luminance(mod);
+        }
+        if (mod.a <= 0.0f) {
+            return;
+        }
+        const TextEntry& entry = TextFor(node, text, rect.w, grey);
+        if (!entry.texture) {
+            return;
+        }
+        const float scale = viewport.scale;
+        const float w = static_cast<float>(entry.width) / scale, h = static_cast<float>(entry.height) / scale;
+        float x = rect.x + (rect.w - w) * 0.5f;
+        if (text.align == TextAlign::Left) {
+            x = rect.x;
+        } else if (text.align == TextAlign::Right) {
+            x = rect.x + rect.w - w;
+        }
+        const float y = rect.y + (rect.h - h) * 0.5f;
+        const SDL_Color color = ToSdl(mod);
+        const Rect uv{x, y, w, h};
+        Mesh mesh;
+        AddQuad(mesh, toPixel, uv, {x, y}, {x + w, y + h}, color);
+        // Drawn one to one, the raster lands on whole pixels so the glyphs stay sharp.
+        if (toPixel.b == 0.0f && toPixel.c == 0.0f && std::fabs(toPixel.a - scale) < 1e-4f &&
+            std::fabs(toPixel.d + scale) < 1e-4f) {
+            const float left = std::round(mesh.vertices[0].position.x);
+            const float top = std::round(mesh.vertices[0].position.y);
+            const float pw = static_cast<float>(entry.width), ph = static_cast<float>(entry.height);
+            mesh.vertices[0].position = {left, top};
+            mesh.vertices[1].position = {left + pw, top};
+            mesh.vertices[2].position = {left + pw, top + ph};
+            mesh.vertices[3].position = {left, top + ph};
+        }
+        SDL_RenderGeometry(renderer, entry.texture, mesh.vertices.data(), mesh.vertexCount, mesh.indices.data(),
+                           mesh.indexCount);
+    }
+
+    const TextEntry& TextFor(const Node& node, const TextComponent& text, float width, bool grey) {
+        const int wrapWidth = text.wrap ? std::max(0, static_cast<int>(std::floor(width * viewport.scale))) : 0;
+        TextEntry& e = textCache[&node];
+        e.lastFrame = frame;
+        const bool same = e.node.Get() == &node && e.revision == text.revision && e.fontSize == text.fontSize &&
+                          e.color.r == text.color.r && e.color.g == text.color.g && e.color.b == text.color.b &&
+                          e.align == text.align && e.rich == text.richText && e.wrap == text.wrap && e.grey == grey &&
+                          e.wrapWidth == wrapWidth && e.text == text.text && e.font == text.font;
+        if (same) {
+            return e;
+        }
+        if (e.texture) {
+            SDL_DestroyTexture(e.texture);
+            e.texture = nullptr;
+        }
+        e.node = node.Handle();
+        e.revision = text.revision;
+        e.text = text.text;
+        e.font = text.font;
+        e.fontSize = text.fontSize;
+        e.color = text.color;
+        e.align = text.align;
+        e.rich = text.richText;
+        e.wrap = text.wrap;
+        e.grey = grey;
+        e.wrapWidth = wrapWidth;
+        e.width = e.height = 0;
+        if (SDL_Surface* surface = Rasterise(text, wrapWidth, grey)) {
+            ++rasterCount;
+            e.texture = MakeTexture(surface);
+            e.width = surface->w;
+            e.height = surface->h;
+            SDL_FreeSurface(surface);
+        }
+        return e;
+    }
+
+    TTF_Font* Font(const std::filesystem::path& file, int pixels, bool bold) {
+        std::string key = file.string();
+        key += '|';
+        key += std::to_string(pixels);
+        key += bold ? "|b" : "|r";
+        if (auto it = fontCache.find(key); it != fontCache.end()) {
+            return it->second;
+        }
+        TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixels);
+        if (font) {
+            TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        } else if (loggedFonts.insert(file.string()).second) {
+            Log::Warning("Cannot open the font " + file.string() + ": " + TTF_GetError());
+        }
+        fontCache.emplace(std::move(key), font);
+        return font;
+    }
+
+    // Splits the string into glyphs with their style; rich text's tags become style changes.
+    void ParseGlyphs(const TextComponent& text, Color base) {
+        glyphs.clear();
+        styles.clear();
+        colorStack.clear();
+        styles.push_back({base, false});
+        int boldDepth = 0;
+        uint32_t style = 0;
+        const std::string_view s = text.text;
+        size_t i = 0;
+        while (i < s.size()) {
+            if (text.richText && s[i] == '<') {
+                const size_t close = s.find('>', i);
+                if (close != std::string_view::npos) {
+                    const std::string_view tag = s.substr(i + 1, close - i - 1);
+                    bool handled = true;
+                    if (tag == "b") {
+                        ++boldDepth;
+                    } else if (tag == "/b") {
+                        boldDepth = std::max(0, boldDepth - 1);
+                    } else if (tag.substr(0, 6) == "color=") {
+                        if (const auto c = ParseColorValue(tag.substr(6))) {
+                            colorStack.push_back(*c);
+                        } else {
+                            handled = false;
+                        }
+                    } else if (tag == "/color") {
+                        if (!colorStack.empty()) {
+                            colorStack.pop_back();
+                        }
+                    } else {
+                        handled = false;
+                    }
+                    if (handled) {
+                        const Color c = colorStack.empty() ? base
+                                                           : Color{colorStack.back().r, colorStack.back().g,
+                                                                   colorStack.back().b, 1.0f};
+                        styles.push_back({c, boldDepth > 0});
+                        style = static_cast<uint32_t>(styles.size() - 1);
+                        i = close + 1;
+                        continue;
+                    }
+                }
+            }
+            const size_t start = i;
+            const uint32_t cp = DecodeUtf8(s, i);
+            if (cp == '\r') {
+                continue;
+            }
+            glyphs.push_back({cp, static_cast<uint32_t>(start), static_cast<uint32_t>(i - start), style, 0, 0});
+        }
+    }
+
+    // Greedy line breaking at spaces (and between characters of scripts without spaces); a word longer than the
+    // line is broken between characters.
+    void BreakLines(int maxWidth) {
+        lines.clear();
+        const size_t n = glyphs.size();
+        size_t lineStart = 0;
+        int width = 0;
+        size_t breakEnd = 0, breakNext = 0; // the last place the line may end, and where the next would begin
+        bool canBreak = false;
+        for (size_t i = 0; i < n; ++i) {
+            const Glyph& g = glyphs[i];
+            if (g.cp == '\n') {
+                lines.push_back({lineStart, i});
+                lineStart = i + 1;
+                width = 0;
+                canBreak = false;
+                continue;
+            }
+            if (g.cp == ' ') {
+                breakEnd = i;
+                breakNext = i + 1;
+                canBreak = i > lineStart;
+            } else if (i > lineStart && (BreaksAnywhere(g.cp) || BreaksAnywhere(glyphs[i - 1].cp))) {
+                breakEnd = i;
+                breakNext = i;
+                canBreak = true;
+            }
+            if (maxWidth > 0 && g.cp != ' ' && i > lineStart && width + g.advance > maxWidth) {
+                size_t next = i;
+                if (canBreak && breakEnd > lineStart) {
+                    lines.push_back({lineStart, breakEnd});
+                    next = breakNext;
+                } else {
+                    lines.push_back({lineStart, i});
+                }
+                // Spaces at the start of the new line are dropped with the break.
+                while (next < i && glyphs[next].cp == ' ') {
+                    ++next;
+                }
+                lineStart = next;
+                canBreak = false;
+                width = 0;
+                for (size_t k = lineStart; k < i; ++k) {
+                    width += glyphs[k].advance;
+                }
+            }
+            width += g.advance;
+        }
+        lines.push_back({lineStart, n});
+    }
+
+    SDL_Surface* Rasterise(const TextComponent& text, int wrapWidth, bool grey) {
+        const FontResource* resource = fonts.Find(text.font);
+        if (!resource) {
+            return nullptr;
+        }
+        const int logicalSize = text.fontSize > 0 ? text.fontSize : resource->size;
+        const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalSize) * textScale)));
+        const size_t fileCount = 1 + resource->fallbacks.size();
+        const auto fileAt = [&](size_t k) -> const std::filesystem::path& {
+            return k == 0 ? resource->file : resource->fallbacks[k - 1];
+        };
+        if (!Font(resource->file, pixels, false)) {
+            return nullptr;
+        }
+        Color base{text.color.r, text.color.g, text.color.b, 1.0f};
+        ParseGlyphs(text, base);
+        for (Glyph& g : glyphs) {
+            const bool bold = styles[g.style].bold;
+            TTF_Font* primary = Font(resource->file, pixels, bold);
+            TTF_Font* chosen = primary;
+            g.font = 0;
+            if (g.cp != '\n' && g.cp != ' ' && !(primary && TTF_GlyphIsProvided32(primary, g.cp))) {
+                for (size_t k = 1; k < fileCount; ++k) {
+                    TTF_Font* fallback = Font(fileAt(k), pixels, bold);
+                    if (fallback && TTF_GlyphIsProvided32(fallback, g.cp)) {
+                        chosen = fallback;
+                        g.font = static_cast<uint32_t>(k);
+                        break;
+                    }
+                }
+            }
+            int advance = 0;
+            if (g.cp != '\n' && chosen &&
+                TTF_GlyphMetrics32(chosen, g.cp, nullptr, nullptr, nullptr, nullptr, &advance) == 0) {
+                g.advance = advance;
+            }
+        }
+        BreakLines(wrapWidth);
+
+        // Render each run of one style and font, and measure the lines.
+        pieces.clear();
+        TTF_Font* regular = Font(resource->file, pixels, false);
+        int totalWidth = 0, totalHeight = 0;
+        for (size_t li = 0; li < lines.size(); ++li) {
+            Line& line = lines[li];
+            int ascent = TTF_FontAscent(regular), descent = -TTF_FontDescent(regular);
+            int x = 0;
+            size_t k = line.begin;
+            while (k < line.end) {
+                size_t end = k + 1;
+                while (end < line.end && glyphs[end].style == glyphs[k].style && glyphs[end].font == glyphs[k].font) {
+                    ++end;
+                }
+                const TextStyle& style = styles[glyphs[k].style];
+                TTF_Font* font = Font(fileAt(glyphs[k].font), pixels, style.bold);
+                if (font) {
+                    const uint32_t from = glyphs[k].byteStart;
+                    const uint32_t to = glyphs[end - 1].byteStart + glyphs[end - 1].byteLength;
+                    scratch.assign(text.text, from, to - from);
+                    const Color c = grey ? Greyed(style.color) : style.color;
+                    SDL_Surface* surface = ToArgb(TTF_RenderUTF8_Blended(font, scratch.c_str(), ToSdl(c)));
+                    if (surface) {
+                        pieces.push_back({surface, li, x, font});
+                        x += surface->w;
+                        ascent = std::max(ascent, TTF_FontAscent(font));
+                        descent = std::max(descent, -TTF_FontDescent(font));
+                    }
+                }
+                k = end;
+            }
+            line.width = x;
+            line.ascent = ascent;
+            line.height = std::max(TTF_FontLineSkip(regular), ascent + descent);
+            totalWidth = std::max(totalWidth, x);
+            totalHeight += line.height;
+        }
+        SDL_Surface* result = nullptr;
+        if (totalWidth > 0 && totalHeight > 0 && !pieces.empty()) {
+            result = SDL_CreateRGBSurfaceWithFormat(0, totalWidth, totalHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        }
+        if (result) {
+            SDL_FillRect(result, nullptr, 0);
+            int top = 0;
+            size_t pi = 0;
+            for (size_t li = 0; li < lines.size(); ++li) {
+                const Line& line = lines[li];
+                int offset = (totalWidth - line.width) / 2;
+                if (text.align == TextAlign::Left) {
+                    offset = 0;
+                } else if (text.align == TextAlign::Right) {
+                    offset = totalWidth - line.width;
+                }
+                for (; pi < pieces.size() && pieces[pi].line == li; ++pi) {
+                    const Piece& piece = pieces[pi];
+                    CompositeOver(result, piece.surface, offset + piece.x,
+                                  top + line.ascent - TTF_FontAscent(piece.font));
+                }
+                top += line.height;
+            }
+        }
+        for (const Piece& piece : pieces) {
+            SDL_FreeSurface(piece.surface);
+        }
+        pieces.clear();
+        return result;
+    }
+};
+
+TreeRenderer::TreeRenderer(SDL_Renderer* renderer, SpriteLibrary& sprites, FontLibrary& fonts)
+    : state_(std::make_unique<State>(renderer, sprites, fonts)) {}
+
+TreeRenderer::~TreeRenderer() = default;
+
+void TreeRenderer::Render(const Node& canvas, const Node* overlay) {
+    state_->Render(canvas, overlay);
+}
+
+const CanvasViewport& TreeRenderer::Viewport() const {
+    return state_->viewport;
+}
+
+CanvasViewport TreeRenderer::FitToOutput(const Node& canvas) const {
+    return state_->Fit(canvas);
+}
+
+void TreeRenderer::ClearCaches() {
+    state_->Clear();
+    state_->textScale = 0.0f;
+}
+
+size_t TreeRenderer::CachedTextCount() const {
+    return state_->textCache.size();
+}
+
+size_t TreeRenderer::CachedSpriteCount() const {
+    return state_->spriteCache.size();
+}
+
+uint64_t TreeRenderer::TextRasterCount() const {
+    return state_->rasterCount;
+}
+
+} // namespace Zembrin::Engine

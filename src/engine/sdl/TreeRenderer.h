@@ -1,0 +1,63 @@
+// Draws a node tree (the canvas, then the overlay above it) onto an SDL renderer: images, text, fills, press and
+// disabled looks, clipping. The window and the headless screenshots share it, so both show the same picture.
+//
+// What it supports: sprites from the atlases (SVG and PNG) tinted by the image's and the node's colour, plain
+// rectangles, horizontal, vertical and radial fills, any rotation and scale, UTF-8 text with wrapping, alignment,
+// fallback fonts for missing characters and <color=#rrggbb>/<b> spans, a pressed button drawn smaller, a
+// disabled button drawn grey, and children clipped to their parent (to its on-screen bounding box).
+// Sprites and texts are rasterised once and kept as textures of this renderer; steady frames allocate nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Math.h"
+#include "engine/sdl/CanvasViewport.h"
+
+struct SDL_Renderer;
+
+namespace Zembrin::Engine {
+
+class Node;
+class SpriteLibrary;
+class FontLibrary;
+
+class TreeRenderer {
+public:
+    // The renderer, sprite and font libraries must outlive this object.
+    TreeRenderer(SDL_Renderer* renderer, SpriteLibrary& sprites, FontLibrary& fonts);
+    ~TreeRenderer();
+    TreeRenderer(const TreeRenderer&) = delete;
+    TreeRenderer& operator=(const TreeRenderer&) = delete;
+
+    // Clears the whole output to black and draws `canvas` fitted into it, then `overlay` (may be null) with the
+    // same placement. Nothing is drawn outside the canvas's rectangle. Does not present.
+    void Render(const Node& canvas, const Node* overlay = nullptr);
+
+    // The placement of the last Render (for mapping pointer positions back onto the canvas).
+    const CanvasViewport& Viewport() const;
+    // The placement a canvas of this size would get in the renderer's current output.
+    CanvasViewport FitToOutput(const Node& canvas) const;
+
+    // Drops every texture (after the graphics device was reset, or to free memory).
+    void ClearCaches();
+
+    // For tests and diagnostics.
+    size_t CachedTextCount() const;
+    size_t CachedSpriteCount() const;
+    uint64_t TextRasterCount() const; // how many times a text was rasterised, ever
+
+    // Grey-out: colours become their luminance times this, so a disabled button reads as switched off.
+    static constexpr float GREY_SHADE = 0.75f;
+    // SVG sprites are rasterised at twice their native size, sharp up to a 2x output scale.
+    static constexpr float SVG_RASTER_SCALE = 2.0f;
+    // A text not drawn for this many frames gives its texture back.
+    static constexpr uint64_t TEXT_EVICT_FRAMES = 600;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace Zembrin::Engine
