@@ -116,5 +116,5 @@ TEST(EventSystemTest, DragsReportBeginMoveAndEnd) {
     }
     scene.Send(PointerEvent::Kind::Up, c + Vec2{40, 0});
     EXPECT_EQ(seen, (std::vector<std::string>{"begin", "end"}));
-    EXPECT_NEAR(total.x, 24.0f, 1e-4f) << "moves before the drag threshold are not drag steps";
+    EXPECT_NEAR(total.x, 32.0f, 1e-4f) << "the move that starts the drag counts, the one before it does not";
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/SpriteLibrary.h"
 #include "engine/headless/SoftwareRenderer.h"
+#include "engine/core/Runtime.h"
 #include "engine/sdl/CanvasViewport.h"
 #include "engine/sdl/TreeRenderer.h"
 
@@ -368,7 +369,7 @@ TEST(CanvasViewportTest, CanvasIsAsTallAsTheOutputsShapeButNeverShorterThan1280)
     };
     for (const Case c : {Case{450, 800, 1280}, Case{1080, 1920, 1280}, Case{720, 1600, 1600}, Case{1080, 2400, 1600},
                          Case{400, 900, 1620}, Case{800, 800, 1280}, Case{1920, 1080, 1280}, Case{0, 0, 1280}}) {
-        EXPECT_FLOAT_EQ(CanvasViewport::CanvasHeightFor(c.w, c.h), c.height) << c.w << " x " << c.h;
+        EXPECT_FLOAT_EQ(CanvasHeightFor(c.w, c.h), c.height) << c.w << " x " << c.h;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
 #include "engine/headless/SoftwareRenderer.h"
 

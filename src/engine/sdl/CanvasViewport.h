@@ -29,17 +29,6 @@ struct CanvasViewport {
         return v;
     }
 
-    // The canvas height an output of this shape gets: the canvas is always 720 wide and as tall as the shape
-    // gives (1280 for 9:16, 1600 for 9:20), but never shorter than 1280, so a wider output is letterboxed.
-    static float CanvasHeightFor(int outputWidth, int outputHeight) {
-        constexpr float WIDTH = 720.0f, MIN_HEIGHT = 1280.0f;
-        if (outputWidth <= 0 || outputHeight <= 0) {
-            return MIN_HEIGHT;
-        }
-        const float height = std::round(WIDTH * static_cast<float>(outputHeight) / static_cast<float>(outputWidth));
-        return std::max(MIN_HEIGHT, height);
-    }
-
     float PixelWidth() const { return canvas.w * scale; }
     float PixelHeight() const { return canvas.h * scale; }
 

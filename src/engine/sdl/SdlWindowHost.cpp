@@ -131,7 +131,7 @@ private:
     void UpdateCanvasHeight() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        const float height = CanvasViewport::CanvasHeightFor(w, h);
+        const float height = CanvasHeightFor(w, h);
         if (height != runtime_.CanvasHeight()) {
             runtime_.SetCanvasHeight(height);
         }
