@@ -485,8 +485,13 @@ struct TreeRenderer::State {
                 corners[static_cast<size_t>(cornerCount++)] = {turn, corner};
             }
         }
-        std::sort(corners.begin(), corners.begin() + cornerCount,
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        // At most four: an insertion sort (std::sort here trips a false array-bounds warning of the optimiser).
+        for (int i = 1; i < cornerCount; ++i) {
+            for (int k = i; k > 0 && corners[static_cast<size_t>(k)].first < corners[static_cast<size_t>(k - 1)].first;
+                 --k) {
+                std::swap(corners[static_cast<size_t>(k)], corners[static_cast<size_t>(k - 1)]);
+            }
+        }
         AddVertex(mesh, toPixel, r, c, color);
         AddVertex(mesh, toPixel, r, RayToEdge(r, start), color);
         for (int k = 0; k < cornerCount; ++k) {
