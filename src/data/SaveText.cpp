@@ -1,0 +1,463 @@
+// Writing and reading the save text of the player's record.
+#include "data/SaveText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace Zembrin {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// ---- Writing ----
+
+// Fractional fields go into the tree as the double of their float; the writer turns every fraction-capable
+// number back into that float, since the record holds no other kind of fractional number.
+Json ToJson(const RewardInfo& item) {
+    Json json = Json::object();
+    json["Type"] = item.Type;
+    json["Count"] = static_cast<double>(item.Count);
+    json["BoxID"] = item.BoxID;
+    json["FruitID"] = item.FruitID;
+    json["PuzzleName"] = item.PuzzleName;
+    return json;
+}
+
+Json ToJson(const PuzzleData& puzzle) {
+    Json json = Json::object();
+    json["Name"] = puzzle.Name;
+    json["Count"] = puzzle.Count;
+    return json;
+}
+
+template <typename T>
+Json ListToJson(const std::vector<T>& list) {
+    Json json = Json::array();
+    for (const T& item : list) {
+        if constexpr (std::is_same_v<T, int32_t>) {
+            json.push_back(item);
+        } else {
+            json.push_back(ToJson(item));
+        }
+    }
+    return json;
+}
+
+Json ToJson(const PlayerData& player) {
+    Json json = Json::object();
+    json["ShowAd"] = player.ShowAd;
+    json["moreGameAwardList"] = ListToJson(player.moreGameAwardList);
+    json["UserID"] = player.UserID;
+    json["Name"] = player.Name;
+    json["Level"] = player.Level;
+    json["Head"] = player.Head;
+    json["Nation"] = player.Nation;
+    json["Gender"] = player.Gender;
+    json["Exp"] = player.Exp;
+    json["ExpTotal"] = player.ExpTotal;
+    json["CreateData"] = player.CreateData;
+    json["CardTickets"] = player.CardTickets;
+    json["UKTickets"] = player.UKTickets;
+    json["Coin"] = player.Coin;
+    json["Cash"] = static_cast<double>(player.Cash);
+    json["ClassicGamePlayCount"] = player.ClassicGamePlayCount;
+    json["FruitCount"] = ListToJson(player.FruitCount);
+    json["PuzzleCount"] = ListToJson(player.PuzzleCount);
+    json["CloverCount"] = player.CloverCount;
+    json["SpinCount"] = player.SpinCount;
+    json["IsPayUser"] = player.IsPayUser;
+    json["PayMaxPrice"] = static_cast<double>(player.PayMaxPrice);
+    return json;
+}
+
+Json ToJson(const AppData& record) {
+    Json json = Json::object();
+    json["PlayerData"] = ToJson(record.PlayerData);
+    json["balloonAppearTimes"] = record.balloonAppearTimes;
+    json["classicGameCount"] = record.classicGameCount;
+    json["getFruitByAdsTimes"] = record.getFruitByAdsTimes;
+    json["getCloverByAdsTimes"] = record.getCloverByAdsTimes;
+    json["lottoNumbers"] = record.lottoNumbers;
+    json["getSpinByAdsTimes"] = record.getSpinByAdsTimes;
+    Json boxes = Json::object();
+    boxes["AllItems"] = ListToJson(record.OpenedPuzzleBoxReward.AllItems);
+    json["OpenedPuzzleBoxReward"] = std::move(boxes);
+    json["dailyTaskProgress"] = record.dailyTaskProgress;
+    json["dailyPlayCount"] = record.dailyPlayCount;
+    json["DailyTaskRewardClicked"] = ListToJson(record.DailyTaskRewardClicked);
+    json["DailyPuzzleBubbleClicked"] = ListToJson(record.DailyPuzzleBubbleClicked);
+    json["freeCardStartTime"] = record.freeCardStartTime;
+    json["getCardByAdsTimes"] = record.getCardByAdsTimes;
+    json["watchAdsInStore"] = record.watchAdsInStore;
+    json["openBoxTime"] = record.openBoxTime;
+    json["watchAdsTime"] = record.watchAdsTime;
+    json["getAdsRewardCountInLobby"] = record.getAdsRewardCountInLobby;
+    json["dayOfDailyData"] = record.dayOfDailyData;
+    return json;
+}
+
+std::string ScalarText(const Json& value) {
+    // A string that is not valid UTF-8 is written with replacement characters rather than failing the save.
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void Dump(const Json& value, std::string& out) {
+    switch (value.type()) {
+    case Json::value_t::object: {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, member] : value.items()) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            out += ScalarText(Json(key));
+            out += ':';
+            Dump(member, out);
+        }
+        out += '}';
+        break;
+    }
+    case Json::value_t::array: {
+        out += '[';
+        bool first = true;
+        for (const Json& element : value) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            Dump(element, out);
+        }
+        out += ']';
+        break;
+    }
+    case Json::value_t::number_float:
+        out += SaveText::FloatText(static_cast<float>(value.get<double>()));
+        break;
+    default:
+        out += ScalarText(value);
+        break;
+    }
+}
+
+// ---- Reading ----
+
+std::optional<int32_t> AsInt(const Json& value) {
+    constexpr int64_t low = std::numeric_limits<int32_t>::min();
+    constexpr int64_t high = std::numeric_limits<int32_t>::max();
+    if (value.is_number_unsigned()) {
+        const uint64_t number = value.get<uint64_t>();
+        if (number <= static_cast<uint64_t>(high)) {
+            return static_cast<int32_t>(number);
+        }
+    } else if (value.is_number_integer()) {
+        const int64_t number = value.get<int64_t>();
+        if (number >= low && number <= high) {
+            return static_cast<int32_t>(number);
+        }
+    } else if (value.is_number_float()) {
+        // "5.0" is accepted as 5; a real fraction is not an integer.
+        const double number = value.get<double>();
+        if (std::isfinite(number) && std::trunc(number) == number && number >= static_cast<double>(low) &&
+            number <= static_cast<double>(high)) {
+            return static_cast<int32_t>(number);
+        }
+    }
+    return std::nullopt;
+}
+
+// The float that a number of the text stands for. The parser gives the double nearest the text; rounding that
+// double again to float is wrong for a few texts that lie almost halfway between two floats (7.038531e-26 is
+// one), so the neighbours whose own shortest text reads as the same double are preferred.
+float NearestFloat(double number) {
+    const float rounded = static_cast<float>(number);
+    const float candidates[] = {rounded, std::nextafter(rounded, -std::numeric_limits<float>::infinity()),
+                                std::nextafter(rounded, std::numeric_limits<float>::infinity())};
+    for (const float candidate : candidates) {
+        const std::string text = SaveText::FloatText(candidate);
+        double back = 0.0;
+        const std::from_chars_result parsed = std::from_chars(text.data(), text.data() + text.size(), back);
+        if (parsed.ec == std::errc() && back == number) {
+            return candidate;
+        }
+    }
+    return rounded;
+}
+
+std::optional<float> AsFloat(const Json& value) {
+    if (!value.is_number()) {
+        return std::nullopt;
+    }
+    const double number = value.get<double>();
+    if (!std::isfinite(number)) {
+        return std::nullopt;
+    }
+    // The largest float's shortest text lies a little above it as a double, so the range is judged after rounding.
+    const float rounded = NearestFloat(number);
+    if (!std::isfinite(rounded)) {
+        return std::nullopt;
+    }
+    return rounded;
+}
+
+// Reads the members of one JSON object into fields that already hold their defaults: a missing member leaves
+// the default, a member of the wrong kind leaves it too and is logged.
+class MemberReader {
+public:
+    MemberReader(const Json& object, std::string_view where) : object_(object), where_(where) {}
+
+    // The member, or null when it is missing. A member that is JSON null counts as missing.
+    const Json* Find(const char* name) const {
+        const auto found = object_.find(name);
+        if (found == object_.end() || found->is_null()) {
+            return nullptr;
+        }
+        return &*found;
+    }
+
+    void Mistyped(const char* name) const {
+        Engine::Log::Warning("save text: " + std::string(where_) + "." + name + " has the wrong kind of value; " +
+                             "the default is kept");
+    }
+
+    void Read(const char* name, int32_t& field) const { ReadWith(name, field, AsInt); }
+    void Read(const char* name, float& field) const { ReadWith(name, field, AsFloat); }
+
+    void Read(const char* name, bool& field) const {
+        ReadWith(name, field, [](const Json& value) -> std::optional<bool> {
+            return value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
+        });
+    }
+
+    void Read(const char* name, std::string& field) const {
+        ReadWith(name, field, [](const Json& value) -> std::optional<std::string> {
+            return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
+        });
+    }
+
+    // A list with any element of the wrong kind is treated as a mistyped member as a whole.
+    void Read(const char* name, std::vector<int32_t>& field) const {
+        ReadWith(name, field, [](const Json& value) -> std::optional<std::vector<int32_t>> {
+            if (!value.is_array()) {
+                return std::nullopt;
+            }
+            std::vector<int32_t> list;
+            list.reserve(value.size());
+            for (const Json& element : value) {
+                const std::optional<int32_t> number = AsInt(element);
+                if (!number) {
+                    return std::nullopt;
+                }
+                list.push_back(*number);
+            }
+            return list;
+        });
+    }
+
+    // Reads a list of objects, each element starting from `T{}` and read by `readElement`.
+    template <typename T, typename ReadElement>
+    void ReadObjects(const char* name, std::vector<T>& field, ReadElement readElement) const {
+        ReadWith(name, field, [&](const Json& value) -> std::optional<std::vector<T>> {
+            if (!value.is_array()) {
+                return std::nullopt;
+            }
+            std::vector<T> list;
+            list.reserve(value.size());
+            for (const Json& element : value) {
+                if (!element.is_object()) {
+                    return std::nullopt;
+                }
+                T item{};
+                readElement(MemberReader(element, std::string(where_) + "." + name), item);
+                list.push_back(std::move(item));
+            }
+            return list;
+        });
+    }
+
+private:
+    template <typename T, typename Convert>
+    void ReadWith(const char* name, T& field, Convert convert) const {
+        const Json* member = Find(name);
+        if (member == nullptr) {
+            return;
+        }
+        std::optional<T> value = convert(*member);
+        if (value) {
+            field = std::move(*value);
+        } else {
+            Mistyped(name);
+        }
+    }
+
+    const Json& object_;
+    std::string where_;
+};
+
+void ReadRewardInfo(const MemberReader& reader, RewardInfo& item) {
+    reader.Read("Type", item.Type);
+    reader.Read("Count", item.Count);
+    reader.Read("BoxID", item.BoxID);
+    reader.Read("FruitID", item.FruitID);
+    reader.Read("PuzzleName", item.PuzzleName);
+}
+
+void ReadPuzzleData(const MemberReader& reader, PuzzleData& puzzle) {
+    reader.Read("Name", puzzle.Name);
+    reader.Read("Count", puzzle.Count);
+}
+
+// Lists indexed by a kind, a task or a bubble keep exactly their fixed length, so no later index runs past
+// the end: a short list is completed from the defaults, entries beyond the length are dropped.
+void FitLength(std::vector<int32_t>& list, const std::vector<int32_t>& defaults, const char* name) {
+    if (list.size() > defaults.size()) {
+        Engine::Log::Warning("save text: " + std::string(name) + " has " + std::to_string(list.size()) +
+                             " entries; only the first " + std::to_string(defaults.size()) + " are kept");
+        list.resize(defaults.size());
+    }
+    for (size_t i = list.size(); i < defaults.size(); ++i) {
+        list.push_back(defaults[i]);
+    }
+}
+
+// The puzzle counters follow the configured puzzles (the defaults' list) in their order; each takes the count
+// of the first stored entry of the same name. A stored name that no configured puzzle has is dropped, since
+// every reader of the list looks the puzzle's target up by name.
+std::vector<PuzzleData> MatchPuzzles(const std::vector<PuzzleData>& stored, const std::vector<PuzzleData>& defaults) {
+    std::vector<PuzzleData> result = defaults;
+    std::vector<bool> taken(result.size(), false);
+    for (const PuzzleData& entry : stored) {
+        bool known = false;
+        for (size_t i = 0; i < result.size(); ++i) {
+            if (result[i].Name == entry.Name) {
+                known = true;
+                if (!taken[i]) {
+                    result[i].Count = entry.Count;
+                    taken[i] = true;
+                } else {
+                    Engine::Log::Warning("save text: puzzle \"" + entry.Name + "\" is listed twice; the first is kept");
+                }
+                break;
+            }
+        }
+        if (!known) {
+            Engine::Log::Warning("save text: unknown puzzle \"" + entry.Name + "\" dropped");
+        }
+    }
+    return result;
+}
+
+void ReadPlayerData(const MemberReader& reader, PlayerData& player) {
+    const PlayerData defaults = player;
+    reader.Read("ShowAd", player.ShowAd);
+    reader.Read("moreGameAwardList", player.moreGameAwardList);
+    reader.Read("UserID", player.UserID);
+    reader.Read("Name", player.Name);
+    reader.Read("Level", player.Level);
+    reader.Read("Head", player.Head);
+    reader.Read("Nation", player.Nation);
+    reader.Read("Gender", player.Gender);
+    reader.Read("Exp", player.Exp);
+    reader.Read("ExpTotal", player.ExpTotal);
+    reader.Read("CreateData", player.CreateData);
+    reader.Read("CardTickets", player.CardTickets);
+    reader.Read("UKTickets", player.UKTickets);
+    reader.Read("Coin", player.Coin);
+    reader.Read("Cash", player.Cash);
+    reader.Read("ClassicGamePlayCount", player.ClassicGamePlayCount);
+    reader.Read("FruitCount", player.FruitCount);
+    FitLength(player.FruitCount, defaults.FruitCount, "FruitCount");
+    std::vector<PuzzleData> stored = defaults.PuzzleCount;
+    reader.ReadObjects("PuzzleCount", stored, ReadPuzzleData);
+    player.PuzzleCount = MatchPuzzles(stored, defaults.PuzzleCount);
+    reader.Read("CloverCount", player.CloverCount);
+    reader.Read("SpinCount", player.SpinCount);
+    reader.Read("IsPayUser", player.IsPayUser);
+    reader.Read("PayMaxPrice", player.PayMaxPrice);
+}
+
+void ReadAppData(const MemberReader& reader, AppData& record) {
+    const AppData defaults = record;
+    if (const Json* player = reader.Find("PlayerData")) {
+        if (player->is_object()) {
+            ReadPlayerData(MemberReader(*player, "PlayerData"), record.PlayerData);
+        } else {
+            reader.Mistyped("PlayerData");
+        }
+    }
+    reader.Read("balloonAppearTimes", record.balloonAppearTimes);
+    reader.Read("classicGameCount", record.classicGameCount);
+    reader.Read("getFruitByAdsTimes", record.getFruitByAdsTimes);
+    reader.Read("getCloverByAdsTimes", record.getCloverByAdsTimes);
+    reader.Read("lottoNumbers", record.lottoNumbers);
+    reader.Read("getSpinByAdsTimes", record.getSpinByAdsTimes);
+    if (const Json* boxes = reader.Find("OpenedPuzzleBoxReward")) {
+        if (boxes->is_object()) {
+            MemberReader(*boxes, "OpenedPuzzleBoxReward")
+                .ReadObjects("AllItems", record.OpenedPuzzleBoxReward.AllItems, ReadRewardInfo);
+        } else {
+            reader.Mistyped("OpenedPuzzleBoxReward");
+        }
+    }
+    reader.Read("dailyTaskProgress", record.dailyTaskProgress);
+    reader.Read("dailyPlayCount", record.dailyPlayCount);
+    reader.Read("DailyTaskRewardClicked", record.DailyTaskRewardClicked);
+    FitLength(record.DailyTaskRewardClicked, defaults.DailyTaskRewardClicked, "DailyTaskRewardClicked");
+    reader.Read("DailyPuzzleBubbleClicked", record.DailyPuzzleBubbleClicked);
+    FitLength(record.DailyPuzzleBubbleClicked, defaults.DailyPuzzleBubbleClicked, "DailyPuzzleBubbleClicked");
+    reader.Read("freeCardStartTime", record.freeCardStartTime);
+    reader.Read("getCardByAdsTimes", record.getCardByAdsTimes);
+    reader.Read("watchAdsInStore", record.watchAdsInStore);
+    reader.Read("openBoxTime", record.openBoxTime);
+    reader.Read("watchAdsTime", record.watchAdsTime);
+    reader.Read("getAdsRewardCountInLobby", record.getAdsRewardCountInLobby);
+    reader.Read("dayOfDailyData", record.dayOfDailyData);
+}
+
+} // namespace
+
+std::string SaveText::FloatText(float value) {
+    if (!std::isfinite(value)) {
+        return "0";
+    }
+    char text[32];
+    // Without a format, to_chars gives the shortest text that reads back to the same float.
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string SaveText::Write(const AppData& record) {
+    std::string out;
+    Dump(ToJson(record), out);
+    return out;
+}
+
+std::optional<AppData> SaveText::Read(std::string_view text, const AppData& defaults) {
+    try {
+        const Json json = Json::parse(text, nullptr, false);
+        if (json.is_discarded()) {
+            Engine::Log::Warning("save text: not valid JSON");
+            return std::nullopt;
+        }
+        if (!json.is_object()) {
+            Engine::Log::Warning("save text: not a JSON object");
+            return std::nullopt;
+        }
+        AppData record = defaults;
+        ReadAppData(MemberReader(json, "AppData"), record);
+        return record;
+    } catch (const std::exception& error) {
+        Engine::Log::Error(std::string("save text: could not be read: ") + error.what());
+        return std::nullopt;
+    }
+}
+
+} // namespace Zembrin

@@ -1,0 +1,326 @@
+// The save text: compact JSON with every member in declaration order, exact float texts, and reading that
+// completes, ignores and refuses as it should.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "config/MyConfigManager.h"
+#include "data/SaveText.h"
+#include "engine/core/Random.h"
+
+namespace Zembrin {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int64_t SOME_MOMENT = 1709668800;
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+class SaveTextTest : public ::testing::Test {
+protected:
+    AppData Fresh(uint32_t seed) const {
+        Engine::RandomGenerator random(seed);
+        return AppData::CreateNew(random, SOME_MOMENT, config);
+    }
+
+    // A record in which every field differs from its default.
+    AppData Filled() const {
+        AppData record = Fresh(1);
+        PlayerData& player = record.PlayerData;
+        player.ShowAd = 2;
+        player.moreGameAwardList = {3, 17, 4};
+        player.Level = 4;
+        player.Nation = "DE";
+        player.Gender = 1;
+        player.Exp = 12;
+        player.ExpTotal = 340;
+        player.CreateData = "20230101";
+        player.CardTickets = 2;
+        player.UKTickets = 123456;
+        player.Coin = 98765;
+        player.Cash = 12.345f;
+        player.ClassicGamePlayCount = 77;
+        for (size_t i = 0; i < player.FruitCount.size(); ++i) {
+            player.FruitCount[i] = static_cast<int32_t>(i * 3 + 1);
+        }
+        for (size_t i = 0; i < player.PuzzleCount.size(); ++i) {
+            player.PuzzleCount[i].Count = static_cast<int32_t>(i + 2);
+        }
+        player.CloverCount = 3;
+        player.SpinCount = 1;
+        player.IsPayUser = true;
+        player.PayMaxPrice = 0.1f;
+        record.balloonAppearTimes = 5;
+        record.classicGameCount = 6;
+        record.getFruitByAdsTimes = 7;
+        record.getCloverByAdsTimes = 8;
+        record.lottoNumbers = "0107192233452024-03-05 10:11:12";
+        record.getSpinByAdsTimes = 9;
+        record.OpenedPuzzleBoxReward.AllItems = {RewardInfo(4, 2, 0.01f, 0, ""), RewardInfo(0, 13, 1.0f, 0, "tv"),
+                                                 RewardInfo(8, 11, 2.5f, 29, "")};
+        record.dailyTaskProgress = 2;
+        record.dailyPlayCount = 1;
+        record.DailyTaskRewardClicked = {1, 1, 0, 0};
+        record.DailyPuzzleBubbleClicked = {1, 0, 1, 0, 1, 1};
+        record.freeCardStartTime = "2024-03-05 09:00:00";
+        record.getCardByAdsTimes = 10;
+        record.watchAdsInStore = 11;
+        record.openBoxTime = "2024-03-04 08:00:00";
+        record.watchAdsTime = "2024-03-04 08:30:00";
+        record.getAdsRewardCountInLobby = 4;
+        record.dayOfDailyData = 19787;
+        return record;
+    }
+
+    std::optional<AppData> Read(const std::string& text) const { return SaveText::Read(text, Fresh(99)); }
+
+    MyConfigManager config;
+};
+
+TEST_F(SaveTextTest, MembersAreWrittenInDeclarationOrderUnderTheirNames) {
+    AppData record = Fresh(3);
+    record.OpenedPuzzleBoxReward.AllItems.emplace_back(1, 1, 50.0f, 0, "");
+    const Json json = Json::parse(SaveText::Write(record));
+
+    EXPECT_EQ(Keys(json),
+              (std::vector<std::string>{
+                  "PlayerData", "balloonAppearTimes", "classicGameCount", "getFruitByAdsTimes", "getCloverByAdsTimes",
+                  "lottoNumbers", "getSpinByAdsTimes", "OpenedPuzzleBoxReward", "dailyTaskProgress", "dailyPlayCount",
+                  "DailyTaskRewardClicked", "DailyPuzzleBubbleClicked", "freeCardStartTime", "getCardByAdsTimes",
+                  "watchAdsInStore", "openBoxTime", "watchAdsTime", "getAdsRewardCountInLobby", "dayOfDailyData"}));
+    EXPECT_EQ(Keys(json["PlayerData"]), (std::vector<std::string>{"ShowAd",      "moreGameAwardList",
+                                                                  "UserID",      "Name",
+                                                                  "Level",       "Head",
+                                                                  "Nation",      "Gender",
+                                                                  "Exp",         "ExpTotal",
+                                                                  "CreateData",  "CardTickets",
+                                                                  "UKTickets",   "Coin",
+                                                                  "Cash",        "ClassicGamePlayCount",
+                                                                  "FruitCount",  "PuzzleCount",
+                                                                  "CloverCount", "SpinCount",
+                                                                  "IsPayUser",   "PayMaxPrice"}));
+    EXPECT_EQ(Keys(json["PlayerData"]["PuzzleCount"][0]), (std::vector<std::string>{"Name", "Count"}));
+    EXPECT_EQ(Keys(json["OpenedPuzzleBoxReward"]), (std::vector<std::string>{"AllItems"}));
+    EXPECT_EQ(Keys(json["OpenedPuzzleBoxReward"]["AllItems"][0]),
+              (std::vector<std::string>{"Type", "Count", "BoxID", "FruitID", "PuzzleName"}));
+}
+
+TEST_F(SaveTextTest, FreshRecordIsCompactAndReadsBackEqual) {
+    const AppData record = Fresh(3);
+    const std::string text = SaveText::Write(record);
+    // A fresh record holds only whole numbers, so the library's own compact form must match it exactly.
+    EXPECT_EQ(Json::parse(text).dump(), text);
+    EXPECT_NE(text.find("\"lottoNumbers\":\"\""), std::string::npos);
+    EXPECT_NE(text.find("\"moreGameAwardList\":[]"), std::string::npos);
+    EXPECT_NE(text.find("\"IsPayUser\":false"), std::string::npos);
+
+    // The defaults come from another player, so every value must have come from the text.
+    const std::optional<AppData> read = SaveText::Read(text, Fresh(4));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, record);
+}
+
+TEST_F(SaveTextTest, RecordWithEveryFieldSetSurvivesWriteAndRead) {
+    const AppData record = Filled();
+    const std::string text = SaveText::Write(record);
+    EXPECT_NE(text.find("\"Cash\":12.345,"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"PayMaxPrice\":0.1}"), std::string::npos) << text;
+    EXPECT_NE(text.find("{\"Type\":2,\"Count\":0.01,\"BoxID\":4,\"FruitID\":0,\"PuzzleName\":\"\"}"), std::string::npos)
+        << text;
+
+    const std::optional<AppData> read = Read(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, record);
+    EXPECT_EQ(SaveText::Write(*read), text);
+}
+
+TEST(SaveTextFloatTest, FloatsAreWrittenAsTheirShortestText) {
+    const std::pair<float, const char*> cases[] = {
+        {0.1f, "0.1"},     {12.345f, "12.345"},       {80.0f, "80"},
+        {0.01f, "0.01"},   {-2.5f, "-2.5"},           {0.0f, "0"},
+        {99.99f, "99.99"}, {16777216.0f, "16777216"}, {std::numeric_limits<float>::infinity(), "0"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(SaveText::FloatText(value), text);
+    }
+}
+
+TEST_F(SaveTextTest, EveryFloatReadsBackToTheSameBits) {
+    // 7.038531e-26 lies so near the middle between two floats that going through the nearest double picks the
+    // wrong one; the other values are spread over the whole range.
+    std::vector<float> values = {std::bit_cast<float>(0x15ae43fdu), std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min()};
+    Engine::RandomGenerator random(11);
+    while (values.size() < 5000) {
+        const float value = std::bit_cast<float>(random.NextU32());
+        if (std::isfinite(value)) {
+            values.push_back(value);
+        }
+    }
+    // Written through the reward entries' counts, one entry per value, and through the two wallet fields.
+    AppData record = Fresh(1);
+    record.PlayerData.Cash = values[0];
+    record.PlayerData.PayMaxPrice = values[1];
+    for (size_t i = 0; i < values.size(); ++i) {
+        record.OpenedPuzzleBoxReward.AllItems.emplace_back(static_cast<int32_t>(i % 9), 2, values[i], 0, "");
+    }
+    const std::optional<AppData> read = Read(SaveText::Write(record));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::bit_cast<uint32_t>(read->PlayerData.Cash), std::bit_cast<uint32_t>(values[0]));
+    EXPECT_EQ(std::bit_cast<uint32_t>(read->PlayerData.PayMaxPrice), std::bit_cast<uint32_t>(values[1]));
+    ASSERT_EQ(read->OpenedPuzzleBoxReward.AllItems.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        // A negative zero is written "-0", which JSON reads as the integer 0; the sign of zero is not kept.
+        const float back = read->OpenedPuzzleBoxReward.AllItems[i].Count;
+        if (values[i] == 0.0f) {
+            EXPECT_EQ(back, 0.0f);
+        } else {
+            EXPECT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(values[i]))
+                << SaveText::FloatText(values[i]);
+        }
+    }
+}
+
+TEST_F(SaveTextTest, UnknownMembersAreIgnored) {
+    const AppData record = Filled();
+    Json json = Json::parse(SaveText::Write(record));
+    json["addedLater"] = {{"nested", {1, 2, 3}}};
+    json["PlayerData"]["Title"] = "Captain";
+    json["PlayerData"]["PuzzleCount"][0]["Colour"] = "red";
+    json["OpenedPuzzleBoxReward"]["AllItems"][1]["Opened"] = true;
+    json["OpenedPuzzleBoxReward"]["Round"] = 3;
+    const std::optional<AppData> read = Read(json.dump());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, record);
+}
+
+TEST_F(SaveTextTest, EmptyObjectGivesTheDefaults) {
+    const AppData defaults = Fresh(5);
+    const std::optional<AppData> read = SaveText::Read("{}", defaults);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, defaults);
+}
+
+TEST_F(SaveTextTest, MissingMembersAreCompletedWithDefaultsListsIncluded) {
+    const AppData defaults = Fresh(5);
+    const std::string text = R"({"PlayerData":{"Coin":5,"Cash":0.5,"FruitCount":[1,2],)"
+                             R"("PuzzleCount":[{"Name":"tv","Count":3},{"Name":"huicer"}]},)"
+                             R"("DailyTaskRewardClicked":[1],"DailyPuzzleBubbleClicked":[],"dayOfDailyData":12})";
+    const std::optional<AppData> read = SaveText::Read(text, defaults);
+    ASSERT_TRUE(read);
+
+    AppData expected = defaults;
+    expected.PlayerData.Coin = 5;
+    expected.PlayerData.Cash = 0.5f;
+    expected.PlayerData.FruitCount[0] = 1;
+    expected.PlayerData.FruitCount[1] = 2;
+    for (PuzzleData& puzzle : expected.PlayerData.PuzzleCount) {
+        if (puzzle.Name == "tv") {
+            puzzle.Count = 3;
+        }
+    }
+    expected.DailyTaskRewardClicked = {1, 0, 0, 0};
+    expected.dayOfDailyData = 12;
+    EXPECT_EQ(*read, expected);
+    EXPECT_EQ(read->PlayerData.FruitCount.size(), 30u);
+    EXPECT_EQ(read->DailyPuzzleBubbleClicked.size(), 6u);
+}
+
+TEST_F(SaveTextTest, PuzzleCountersFollowTheConfiguredPuzzles) {
+    // Stored out of order, with a name no configured puzzle has and one name twice.
+    const std::string text =
+        R"({"PlayerData":{"PuzzleCount":[{"Name":"phone","Count":4},)"
+        R"({"Name":"spaceship","Count":9},{"Name":"ipad","Count":1},{"Name":"phone","Count":8}]}})";
+    const std::optional<AppData> read = Read(text);
+    ASSERT_TRUE(read);
+    const std::vector<PuzzleData>& puzzles = read->PlayerData.PuzzleCount;
+    ASSERT_EQ(puzzles.size(), config.PuzzleList.size());
+    for (size_t i = 0; i < puzzles.size(); ++i) {
+        const std::string& name = config.PuzzleList[i];
+        const int32_t expected = name == "phone" ? 4 : name == "ipad" ? 1 : 0;
+        EXPECT_EQ(puzzles[i], PuzzleData(name, expected)) << name;
+    }
+}
+
+TEST_F(SaveTextTest, OverlongFixedListsAreCut) {
+    Json json = Json::parse(SaveText::Write(Fresh(1)));
+    json["PlayerData"]["FruitCount"] = std::vector<int32_t>(40, 2);
+    json["DailyTaskRewardClicked"] = {1, 1, 1, 1, 1};
+    json["DailyPuzzleBubbleClicked"] = {1, 1, 1, 1, 1, 1, 0};
+    const std::optional<AppData> read = Read(json.dump());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->PlayerData.FruitCount, std::vector<int32_t>(30, 2));
+    EXPECT_EQ(read->DailyTaskRewardClicked, std::vector<int32_t>(4, 1));
+    EXPECT_EQ(read->DailyPuzzleBubbleClicked, std::vector<int32_t>(6, 1));
+}
+
+TEST_F(SaveTextTest, MembersOfTheWrongKindKeepTheirDefaults) {
+    const AppData defaults = Fresh(5);
+    struct Case {
+        const char* text;
+        const char* what;
+    };
+    const Case cases[] = {
+        {R"({"PlayerData":{"Coin":"lots"}})", "string for an integer"},
+        {R"({"PlayerData":{"Coin":3000000000}})", "integer beyond 32 bits"},
+        {R"({"PlayerData":{"Coin":2.5}})", "fraction for an integer"},
+        {R"({"PlayerData":{"Cash":"0.1"}})", "string for a float"},
+        {R"({"PlayerData":{"Cash":1e300}})", "float beyond 32 bits"},
+        {R"({"PlayerData":{"IsPayUser":1}})", "number for a bool"},
+        {R"({"PlayerData":{"Name":7}})", "number for a string"},
+        {R"({"PlayerData":{"FruitCount":[1,"x",3]}})", "list with a bad entry"},
+        {R"({"PlayerData":{"PuzzleCount":{"Name":"tv"}}})", "object for a list"},
+        {R"({"PlayerData":[1,2]})", "list for an object"},
+        {R"({"OpenedPuzzleBoxReward":{"AllItems":[5]}})", "number for a reward entry"},
+        {R"({"DailyTaskRewardClicked":null,"lottoNumbers":null})", "nulls"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<AppData> read = SaveText::Read(c.text, defaults);
+        ASSERT_TRUE(read) << c.what;
+        EXPECT_EQ(*read, defaults) << c.what;
+    }
+    const std::optional<AppData> whole = SaveText::Read(R"({"PlayerData":{"Coin":5.0}})", defaults);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->PlayerData.Coin, 5);
+}
+
+TEST_F(SaveTextTest, MalformedTextGivesNothingAndNeverThrows) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string cases[] = {
+        "",           "{",
+        "}",          "[]",
+        "null",       "42",
+        "\"text\"",   R"({"Coin":})",
+        "{} {}",      R"({"a":1,})",
+        "\xff\xfe{}", std::string("{\"Name\":\"\xc3\"}"),
+        deep,         std::string(100000, '['),
+    };
+    for (const std::string& text : cases) {
+        std::optional<AppData> read;
+        EXPECT_NO_THROW(read = Read(text)) << text.substr(0, 20);
+        EXPECT_FALSE(read) << text.substr(0, 20);
+    }
+}
+
+TEST_F(SaveTextTest, TextThatIsNotUtf8IsStillWritten) {
+    AppData record = Fresh(1);
+    record.lottoNumbers = "\xff\xfe";
+    std::string text;
+    ASSERT_NO_THROW(text = SaveText::Write(record));
+    EXPECT_TRUE(Read(text));
+}
+
+} // namespace
+} // namespace Zembrin
