@@ -5,6 +5,8 @@
 
 #include "app/ConstData.h"
 #include "app/MyEventHandler.h"
+#include "app/Singleton.h"
+#include "classic/MyGameManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -30,7 +32,13 @@ void Main::OnCreate() {
     runtime.Device().keepScreenOn = true;
     runtime.Device().targetFrameRate = 120;
     runtime.Device().multiTouch = false;
+
+    // The log files.
+
+    // The managers, in this order: resources, panels (which find the layers), adverts, purchases.
     BuildLayers();
+
+    // The request runner's and the remote configuration's host, then the server clock.
 }
 
 void Main::BuildLayers() {
@@ -64,16 +72,43 @@ void Main::StartGame() {
 }
 
 void Main::OnUpdate() {
-    // The back key is polled as held, so a key held down raises the event on every frame.
+    // 1. The log flush.
+
+    // 2. The resource loader.
+
+    // 3. The panel manager: admits new panels, drops closed ones, updates the open ones.
+
+    // 4. The save manager: writes the player's record if it changed.
+
+    // 5. The round manager: the game clock and the balls of a running round.
+    Singleton<MyGameManager>::Instance().Update();
+
+    // 6. The back key is polled as held, so a key held down raises the event on every frame.
     if (Engine::Runtime::Get().GetInput().GetKey(Engine::Keys::BACK)) {
         MyEventHandler::Brocast(ConstData::EVENTS_ON_BACKKEY_DOWN, ALL_HANDLERS, EventData{});
     }
 }
 
 void Main::OnPause(bool paused) {
+    MyGameManager& game = Singleton<MyGameManager>::Instance();
+    if (paused) {
+        game.GamePause(false);
+        game.IsInBackground = true;
+    } else {
+        // Runs while IsInBackground is still true: a round held by a side game stays paused.
+        game.GameContinue();
+        game.IsInBackground = false;
+    }
     MyEventHandler::Brocast(ConstData::EVENTS_ON_APPLICATION_PAUSE, ALL_HANDLERS, EventData{EventValue(paused)});
+    // Then the advert manager hears of it.
 }
 
-void Main::OnDestroy() { MyEventHandler::Clear(); }
+void Main::OnDestroy() {
+    // The panel manager and the resource loader are cleared first.
+
+    MyEventHandler::Clear();
+
+    // Then the last log flush, and the log handler is detached.
+}
 
 } // namespace Zembrin

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/ClipPlayer.h"
+#include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
@@ -72,6 +73,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         Settings::Load(options_.assetDir, options_.dataDir, options_.loadSettingsFromEnvironment));
     platform_ = std::make_unique<Platform>(*prefs_);
     templates_ = std::make_unique<Templates>(options_.assetDir);
+    http_ = std::make_unique<HttpClient>();
 }
 
 Runtime::~Runtime() {
@@ -80,6 +82,8 @@ Runtime::~Runtime() {
     }
     // Sequences may hold handles into the trees; stop them before the trees go.
     scheduler_->KillAll();
+    // Requests in flight are dropped without calling back into a game that is going away.
+    http_.reset();
     overlay_.reset();
     canvas_.reset();
 }
@@ -119,6 +123,7 @@ std::string Runtime::PathOf(const Node& node) const {
 void Runtime::Step(float deltaTime, Application* app) {
     time_.deltaTime = deltaTime;
     time_.timeSinceStart += deltaTime;
+    http_->Poll();
     input_.BeginFrame(deltaTime);
     events_.Process(input_);
     if (app) {

@@ -21,6 +21,7 @@ class PrefStore;
 class Settings;
 class Platform;
 class Templates;
+class HttpClient;
 class Application;
 
 struct RuntimeOptions {
@@ -66,6 +67,8 @@ public:
     Settings& GetSettings() { return *settings_; }
     Platform& GetPlatform() { return *platform_; }
     Templates& GetTemplates() { return *templates_; }
+    // Web requests; their callbacks run at the start of a frame, before the game's update.
+    HttpClient& Http() { return *http_; }
     DeviceRequests& Device() { return device_; }
     const RuntimeOptions& Options() const { return options_; }
     const std::filesystem::path& AssetDir() const { return options_.assetDir; }
@@ -81,7 +84,7 @@ public:
     // The full path of a node, as FindPath reads it.
     std::string PathOf(const Node& node) const;
 
-    // One frame: time, input delivery, the application's update, tweens and delayed calls, clips, then the
+    // One frame: time, finished web requests, input delivery, the application's update, tweens and delayed calls, clips, then the
     // removal of destroyed nodes. The application may be null (engine-only tests).
     void Step(float deltaTime, Application* app);
 
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Templates> templates_;
+    std::unique_ptr<HttpClient> http_;
 };
 
 // Drives an Application through its life on a runtime: creation, start, frames, pause and resume, destruction.
