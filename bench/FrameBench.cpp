@@ -1,6 +1,7 @@
 // The frame cost of the engine's animation work on a screen-sized tree: a 1,000-node tree with 100 looping
 // tweens and a few skeletal clips, updated by the scheduler and the clip player, and the heap allocations a
-// steady-state frame makes (counted by replacing the global allocation functions of this program).
+// steady-state frame makes (counted by replacing the global allocation functions of this program); and the
+// same frame followed by a software render of the tree at 720x1280, as the headless host draws it.
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Scheduler.h"
+#include "engine/headless/SoftwareRenderer.h"
 
 namespace {
 std::atomic<long long> allocationCount{0};
@@ -79,7 +81,16 @@ struct Screen {
                 ++count;
                 for (int l = 0; l < 8 && count < NODE_COUNT; ++l, ++count) {
                     Node* leaf = group->CreateChild("item_" + std::to_string(l));
-                    leaf->AddImage().sprite = "Atlas/item";
+                    // Real sprites and sizes, laid out over the canvas, so the render benchmark draws a screen.
+                    leaf->AddImage().sprite = std::string("Boot/ball_") + "bingo"[l % 5];
+                    leaf->sizeDelta = {56.0f, 56.0f};
+                    leaf->anchoredPosition = {-324.0f + 72.0f * static_cast<float>(l + (p % 2)),
+                                              600.0f - 120.0f * static_cast<float>(g) - 12.0f * static_cast<float>(p)};
+                    if (l == 0) {
+                        leaf->SetText(std::to_string(p * 10 + g + 1));
+                        leaf->Text()->fontSize = 24;
+                        leaf->Text()->color = Color::Black();
+                    }
                     leaves.push_back(leaf);
                 }
             }
@@ -112,7 +123,7 @@ struct Screen {
             idle.tracks.push_back(ClipTrack{"",
                                             ClipTrack::Property::SpriteFrame,
                                             {{0.0f, 0.0f}, {1.0f, 4.0f}},
-                                            {"Atlas/frame_a", "Atlas/frame_b", "Atlas/frame_c", "Atlas/frame_d"}});
+                                            {"Boot/ball_b", "Boot/ball_i", "Boot/ball_n", "Boot/ball_g"}});
             node->AddClip().animations.push_back(std::move(idle));
             ClipPlayer::Play(*node, "idle", true);
         }
@@ -151,6 +162,27 @@ void BM_AnimationFrame(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(CountNodes(*screen.root));
 }
 BENCHMARK(BM_AnimationFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_AnimationFrameAndSoftwareRender(benchmark::State& state) {
+    Screen screen;
+    screen.root->sizeDelta = {720.0f, 1280.0f};
+    SoftwareRenderer renderer(720, 1280, ZEMBRIN_DEFAULT_ASSET_DIR);
+    // Warm the sprite and text caches: the first frame rasterises, steady frames only draw.
+    for (int i = 0; i < 3; ++i) {
+        renderer.Render(*screen.root);
+    }
+    long long frames = 0;
+    const long long before = allocationCount.load();
+    for (auto _ : state) {
+        screen.Step();
+        renderer.Render(*screen.root);
+        ++frames;
+    }
+    const long long allocations = allocationCount.load() - before;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0);
+}
+BENCHMARK(BM_AnimationFrameAndSoftwareRender)->Unit(benchmark::kMillisecond);
 
 void BM_SchedulerOnly(benchmark::State& state) {
     Screen screen;

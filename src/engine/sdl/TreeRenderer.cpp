@@ -505,6 +505,50 @@ struct TreeRenderer::State {
         }
     }
 
+    // Draws a mesh. A quad that is not rotated goes through the plain copy path instead of triangles: the
+    // software renderer blits it many times faster, and every backend draws it the same.
+    void Submit(SDL_Texture* texture, const Mesh& mesh) {
+        if (mesh.vertexCount == 4 && mesh.indexCount == 6) {
+            const SDL_Vertex& a = mesh.vertices[0];
+            const SDL_Vertex& b = mesh.vertices[1];
+            const SDL_Vertex& c = mesh.vertices[2];
+            const SDL_Vertex& d = mesh.vertices[3];
+            const bool aligned = a.position.y == b.position.y && b.position.x == c.position.x &&
+                                 c.position.y == d.position.y && d.position.x == a.position.x &&
+                                 a.position.x < c.position.x && a.position.y < c.position.y;
+            const SDL_Color col = a.color;
+            if (aligned) {
+                const SDL_FRect dst{a.position.x, a.position.y, c.position.x - a.position.x,
+                                    c.position.y - a.position.y};
+                if (!texture) {
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+                    SDL_RenderFillRectF(renderer, &dst);
+                    return;
+                }
+                int tw = 0, th = 0;
+                SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+                const float u0 = a.tex_coord.x, v0 = a.tex_coord.y, u1 = c.tex_coord.x, v1 = c.tex_coord.y;
+                if (u0 <= u1 && v0 <= v1) {
+                    const int sx = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
+                    const int sy = static_cast<int>(std::lround(v0 * static_cast<float>(th)));
+                    const SDL_Rect src{sx, sy, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - sx,
+                                       static_cast<int>(std::lround(v1 * static_cast<float>(th))) - sy};
+                    if (src.w > 0 && src.h > 0) {
+                        SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+                        SDL_SetTextureAlphaMod(texture, col.a);
+                        SDL_RenderCopyF(renderer, texture, &src, &dst);
+                        SDL_SetTextureColorMod(texture, 255, 255, 255);
+                        SDL_SetTextureAlphaMod(texture, 255);
+                        return;
+                    }
+                }
+            }
+        }
+        SDL_RenderGeometry(renderer, texture, mesh.vertices.data(), mesh.vertexCount, mesh.indices.data(),
+                           mesh.indexCount);
+    }
+
     void DrawImage(const Node& node, const ImageComponent& image, Rect rect, const Affine& toPixel, float alpha,
                    bool grey) {
         if (rect.w <= 0.0f || rect.h <= 0.0f) {
@@ -559,8 +603,7 @@ struct TreeRenderer::State {
                 break;
             }
         }
-        SDL_RenderGeometry(renderer, texture, mesh.vertices.data(), mesh.vertexCount, mesh.indices.data(),
-                           mesh.indexCount);
+        Submit(texture, mesh);
     }
 
     SDL_Surface* LoadSpriteSurface(const std::filesystem::path& path, std::optional<Vec2> nativeSize) const {
@@ -689,8 +732,7 @@ struct TreeRenderer::State {
             mesh.vertices[2].position = {left + pw, top + ph};
             mesh.vertices[3].position = {left, top + ph};
         }
-        SDL_RenderGeometry(renderer, entry.texture, mesh.vertices.data(), mesh.vertexCount, mesh.indices.data(),
-                           mesh.indexCount);
+        Submit(entry.texture, mesh);
     }
 
     const TextEntry& TextFor(const Node& node, const TextComponent& text, float width, bool grey) {
