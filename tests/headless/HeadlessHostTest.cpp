@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Templates.h"
 #include "engine/headless/HeadlessHost.h"
+#include "engine/headless/SoftwareRenderer.h"
 #include "support/TestRuntime.h"
 
 using namespace Zembrin::Engine;
@@ -127,4 +128,29 @@ TEST_F(HeadlessHostTest, ShotWritesAPngOfTheCanvas) {
     char magic[8] = {};
     in.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(HeadlessHostTest, TheSoftwareRenderOfTheFixtureDialogHasItsColoursWhereTheNodesAre) {
+    HeadlessOptions options;
+    options.frames = 1;
+    HeadlessHost headless(*runtime, game, options);
+    headless.Boot();
+    headless.StepFrames(1);
+    SoftwareRenderer renderer(720, 1280, AssetDir());
+    renderer.Render(runtime->Canvas(), &runtime->Overlay());
+    // Canvas (x, y) with y up from the centre to pixel (360 + x, 640 - y).
+    auto pixel = [&](const char* path) {
+        const Vec2 c = runtime->FindPath(path)->WorldCenter();
+        return renderer.PixelAt(static_cast<int>(360 + c.x), static_cast<int>(640 - c.y));
+    };
+    const auto ok = pixel("Normal/TestDialog/node_main/btn_ok");
+    EXPECT_NEAR(ok.g, 0xB3, 6) << "the OK button is green";
+    EXPECT_NEAR(ok.r, 0x2D, 6);
+    const auto free = pixel("Normal/TestDialog/btn_free");
+    EXPECT_NEAR(free.g, 0xB3, 6) << "outside the mask a button shows at full colour";
+    const auto under = pixel("Normal/TestDialog/btn_under");
+    EXPECT_LT(under.b, 0xE1 / 2 + 10) << "the blue button under the mask is darkened by it";
+    EXPECT_GT(under.b, under.r) << "but still shows through";
+    const auto corner = renderer.PixelAt(5, 5);
+    EXPECT_EQ(corner.r + corner.g + corner.b, 0) << "nothing is drawn where no node is";
 }
