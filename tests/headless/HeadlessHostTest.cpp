@@ -139,11 +139,11 @@ TEST_F(HeadlessHostTest, TheSoftwareRenderOfTheFixtureDialogHasItsColoursWhereTh
     SoftwareRenderer renderer(720, 1280, AssetDir());
     renderer.Render(runtime->Canvas(), &runtime->Overlay());
     // Canvas (x, y) with y up from the centre to pixel (360 + x, 640 - y).
-    auto pixel = [&](const char* path) {
-        const Vec2 c = runtime->FindPath(path)->WorldCenter();
+    auto pixel = [&](const char* path, Vec2 offset = {}) {
+        const Vec2 c = runtime->FindPath(path)->WorldCenter() + offset;
         return renderer.PixelAt(static_cast<int>(360 + c.x), static_cast<int>(640 - c.y));
     };
-    const auto ok = pixel("Normal/TestDialog/node_main/btn_ok");
+    const auto ok = pixel("Normal/TestDialog/node_main/btn_ok", {-90, 0});  // beside its label
     EXPECT_NEAR(ok.g, 0xB3, 6) << "the OK button is green";
     EXPECT_NEAR(ok.r, 0x2D, 6);
     const auto free = pixel("Normal/TestDialog/btn_free");
