@@ -4,9 +4,12 @@
 #include <limits>
 
 #include "app/ConstData.h"
+#include "app/LogUtil.h"
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "classic/MyGameManager.h"
+#include "data/DataStorage.h"
+#include "data/HttpRequest.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -34,11 +37,15 @@ void Main::OnCreate() {
     runtime.Device().multiTouch = false;
 
     // The log files.
+    LogUtil::Init();
+    LogUtil::Attach();
 
     // The managers, in this order: resources, panels (which find the layers), adverts, purchases.
     BuildLayers();
 
     // The request runner's and the remote configuration's host, then the server clock.
+    HttpRequest::SetHost(&runtime);
+    DataStorage::InitServerTime();
 }
 
 void Main::BuildLayers() {
@@ -73,6 +80,7 @@ void Main::StartGame() {
 
 void Main::OnUpdate() {
     // 1. The log flush.
+    LogUtil::Update();
 
     // 2. The resource loader.
 
@@ -109,6 +117,8 @@ void Main::OnDestroy() {
     MyEventHandler::Clear();
 
     // Then the last log flush, and the log handler is detached.
+    LogUtil::Update();
+    LogUtil::Detach();
 }
 
 } // namespace Zembrin

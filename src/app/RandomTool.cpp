@@ -3,6 +3,8 @@
 
 #include <limits>
 
+#include "app/Singleton.h"
+#include "app/TimeManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
@@ -47,9 +49,7 @@ int32_t RandomTool::Int(int32_t min, int32_t max) {
 }
 
 uint32_t RandomTool::SeedSource() {
-    // The server time will come from the time service once it exists; until then the device clock.
-    Engine::Runtime& runtime = Engine::Runtime::Get();
-    return SeedSource(runtime.Seed(), runtime.Clock().UtcSeconds());
+    return SeedSource(Engine::Runtime::Get().Seed(), Singleton<TimeManager>::Instance().GetServerTime());
 }
 
 uint32_t RandomTool::SeedSource(std::optional<uint32_t> runSeed, int64_t serverTimeSeconds) {

@@ -2,192 +2,20 @@
 // refused URLs, callbacks only on the polling thread, and cancellation.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "engine/core/HttpClient.h"
+#include "support/LocalHttpServer.h"
 
 namespace Zembrin::Engine {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Answers "/ok" with 200 and a body, "/echo" with 200 and the request's body, "/missing" with 404, and never
-// answers "/stall". One thread per connection, so a stalled one holds up nothing else.
-class TestServer {
-public:
-    TestServer() {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        const int yes = 1;
-        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 16) != 0) {
-            ADD_FAILURE() << "the test server could not listen";
-            return;
-        }
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        acceptor_ = std::thread([this] { AcceptLoop(); });
-    }
-
-    ~TestServer() {
-        stop_ = true;
-        if (acceptor_.joinable()) {
-            acceptor_.join();
-        }
-        std::vector<std::thread> connections;
-        {
-            std::lock_guard lock(mutex_);
-            connections.swap(connections_);
-        }
-        for (std::thread& connection : connections) {
-            connection.join();
-        }
-        close(listener_);
-    }
-
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-    std::string LastBody() {
-        std::lock_guard lock(mutex_);
-        return lastBody_;
-    }
-    std::string LastContentType() {
-        std::lock_guard lock(mutex_);
-        return lastContentType_;
-    }
-    std::string LastMethod() {
-        std::lock_guard lock(mutex_);
-        return lastMethod_;
-    }
-
-private:
-    void AcceptLoop() {
-        while (!stop_) {
-            pollfd ready{listener_, POLLIN, 0};
-            if (poll(&ready, 1, 20) <= 0) {
-                continue;
-            }
-            const int connection = accept(listener_, nullptr, nullptr);
-            if (connection < 0) {
-                continue;
-            }
-            std::lock_guard lock(mutex_);
-            connections_.emplace_back([this, connection] { Serve(connection); });
-        }
-    }
-
-    // Waits for data; false when the server stops or the peer has gone.
-    bool WaitReadable(int connection) {
-        while (!stop_) {
-            pollfd ready{connection, POLLIN, 0};
-            const int result = poll(&ready, 1, 20);
-            if (result > 0) {
-                return true;
-            }
-            if (result < 0) {
-                return false;
-            }
-        }
-        return false;
-    }
-
-    static std::string Header(const std::string& head, const std::string& name) {
-        const size_t at = head.find("\r\n" + name + ": ");
-        if (at == std::string::npos) {
-            return {};
-        }
-        const size_t start = at + name.size() + 4;
-        return head.substr(start, head.find("\r\n", start) - start);
-    }
-
-    void Serve(int connection) {
-        std::string request;
-        size_t headEnd = std::string::npos;
-        size_t needed = 0;
-        char buffer[4096];
-        while (headEnd == std::string::npos || request.size() < needed) {
-            if (!WaitReadable(connection)) {
-                close(connection);
-                return;
-            }
-            const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
-            if (got <= 0) {
-                close(connection);
-                return;
-            }
-            request.append(buffer, static_cast<size_t>(got));
-            if (headEnd == std::string::npos && (headEnd = request.find("\r\n\r\n")) != std::string::npos) {
-                const std::string length = Header(request.substr(0, headEnd), "Content-Length");
-                needed = headEnd + 4 + (length.empty() ? 0 : std::stoul(length));
-            }
-        }
-        const std::string head = request.substr(0, headEnd);
-        const std::string method = head.substr(0, head.find(' '));
-        const size_t pathStart = method.size() + 1;
-        const std::string path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
-        {
-            std::lock_guard lock(mutex_);
-            lastMethod_ = method;
-            lastBody_ = request.substr(headEnd + 4);
-            lastContentType_ = Header(head, "Content-Type");
-        }
-
-        if (path == "/stall") {
-            // Hold the connection without a word until the client gives up or the test ends.
-            while (WaitReadable(connection) && recv(connection, buffer, sizeof buffer, 0) > 0) {
-            }
-            close(connection);
-            return;
-        }
-        std::string status = "404 Not Found";
-        std::string body = "no such object";
-        if (path == "/ok") {
-            status = "200 OK";
-            body = "hello from the test server";
-        } else if (path == "/echo") {
-            status = "200 OK";
-            body = request.substr(headEnd + 4);
-        }
-        const std::string response = "HTTP/1.1 " + status +
-                                     "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
-                                     "\r\nConnection: close\r\n\r\n" + body;
-        size_t sent = 0;
-        while (sent < response.size()) {
-            const ssize_t wrote = send(connection, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-            if (wrote <= 0) {
-                break;
-            }
-            sent += static_cast<size_t>(wrote);
-        }
-        close(connection);
-    }
-
-    int listener_ = -1;
-    uint16_t port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread acceptor_;
-    std::mutex mutex_;
-    std::vector<std::thread> connections_;
-    std::string lastMethod_;
-    std::string lastBody_;
-    std::string lastContentType_;
-};
+using TestServer = Zembrin::Testing::LocalHttpServer;
 
 // Records one response and the thread it was delivered on.
 struct Outcome {
