@@ -1,6 +1,8 @@
 // The game's part of the automation dump.
 #include "app/AutomationDump.h"
 
+#include "app/Singleton.h"
+#include "app/TimeManager.h"
 #include "engine/core/Runtime.h"
 
 namespace Zembrin::AutomationDump {
@@ -12,7 +14,8 @@ void Fill(nlohmann::json& dump) {
     dump["round"] = nullptr;
     Engine::Runtime& runtime = Engine::Runtime::Get();
     dump["time"] = {{"gameClock", nullptr},
-                    {"serverTime", runtime.Clock().UtcSeconds()},
+                    {"serverTime", Singleton<TimeManager>::Instance().GetServerTime()},
+                    {"deviceUtc", runtime.Clock().UtcSeconds()},
                     {"seconds", runtime.Time().timeSinceStart}};
 }
 

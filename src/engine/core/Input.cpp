@@ -55,8 +55,17 @@ size_t Input::BeginFrame(float deltaTime) {
     return frameCount_;
 }
 
+void Input::Swallow(int key) {
+    if (InRange(key)) {
+        tapped_[key] = false;
+        downThisFrame_[key] = false;
+        swallowed_[key] = true;
+    }
+}
+
 void Input::EndFrame() {
     frameCount_ = 0;
+    swallowed_.fill(false);
     tapped_.fill(false);
     downThisFrame_.fill(false);
 }

@@ -32,7 +32,7 @@ public:
     void TapKey(int key);
 
     // --- read by the game ---
-    bool GetKey(int key) const { return InRange(key) && (held_[key] || tapped_[key]); }
+    bool GetKey(int key) const { return InRange(key) && !swallowed_[key] && (held_[key] || tapped_[key]); }
     bool GetKeyDown(int key) const { return InRange(key) && downThisFrame_[key]; }
     bool PointerHeld() const { return pointerHeld_; }
     Vec2 PointerPosition() const { return pointerPos_; }
@@ -44,6 +44,8 @@ public:
     size_t BeginFrame(float deltaTime);
     size_t PointerEventCount() const { return frameCount_; }
     const PointerEvent& PointerEventAt(size_t i) const { return frameEvents_[i]; }
+    // Hides a key from the game for this frame (something in front of the game took it).
+    void Swallow(int key);
     void EndFrame();
     void Reset();
 
@@ -60,6 +62,7 @@ private:
     std::array<bool, Keys::COUNT> pendingTap_{};
     std::array<bool, Keys::COUNT> downThisFrame_{};
     std::array<bool, Keys::COUNT> pendingDown_{};
+    std::array<bool, Keys::COUNT> swallowed_{};
     bool pointerHeld_ = false;
     Vec2 pointerPos_{};
     double secondsSinceTouch_ = 1e9;

@@ -13,6 +13,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Random.h"
+#include "engine/core/SandboxAds.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Statics.h"
@@ -74,6 +75,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     platform_ = std::make_unique<Platform>(*prefs_);
     templates_ = std::make_unique<Templates>(options_.assetDir);
     http_ = std::make_unique<HttpClient>();
+    ads_ = std::make_unique<SandboxAds>(*overlay_, *settings_);
 }
 
 Runtime::~Runtime() {
@@ -84,6 +86,7 @@ Runtime::~Runtime() {
     scheduler_->KillAll();
     // Requests in flight are dropped without calling back into a game that is going away.
     http_.reset();
+    ads_.reset();
     overlay_.reset();
     canvas_.reset();
 }
@@ -125,11 +128,16 @@ void Runtime::Step(float deltaTime, Application* app) {
     time_.timeSinceStart += deltaTime;
     http_->Poll();
     input_.BeginFrame(deltaTime);
+    // An advert on screen takes every press and the back key, as it would on a phone.
+    if (ads_->IsShowing()) {
+        input_.Swallow(Keys::BACK);
+    }
     events_.Process(input_);
     if (app) {
         app->OnUpdate();
     }
     scheduler_->Update(deltaTime);
+    ads_->Update(deltaTime);
     ClipPlayer::Update(*canvas_, deltaTime);
     ClipPlayer::Update(*overlay_, deltaTime);
     canvas_->CollectDestroyed();

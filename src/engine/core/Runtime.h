@@ -22,6 +22,7 @@ class Settings;
 class Platform;
 class Templates;
 class HttpClient;
+class SandboxAds;
 class Application;
 
 struct RuntimeOptions {
@@ -69,6 +70,8 @@ public:
     Templates& GetTemplates() { return *templates_; }
     // Web requests; their callbacks run at the start of a frame, before the game's update.
     HttpClient& Http() { return *http_; }
+    // The sandbox advert service, drawn in the overlay.
+    SandboxAds& Ads() { return *ads_; }
     DeviceRequests& Device() { return device_; }
     const RuntimeOptions& Options() const { return options_; }
     const std::filesystem::path& AssetDir() const { return options_.assetDir; }
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Templates> templates_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<SandboxAds> ads_;
 };
 
 // Drives an Application through its life on a runtime: creation, start, frames, pause and resume, destruction.
