@@ -75,19 +75,24 @@ void SandboxAds::SetOverlayShown(bool shown) {
     }
 }
 
-void SandboxAds::Init(AdNotices notices) {
-    notices_ = std::move(notices);
+void SandboxAds::ReadSettings() {
     available_ = settings_.GetBool("ads.available", true);
     loadFail_ = settings_.GetBool("ads.load_fail", false);
     showFail_ = settings_.GetBool("ads.show_fail", false);
     skipCountdown_ = settings_.GetBool("ads.skip_countdown", false);
     countdownLength_ = std::max(0.0f, static_cast<float>(settings_.GetDouble("ads.countdown", DEFAULT_COUNTDOWN)));
     loadSeconds_ = std::max(0.0f, static_cast<float>(settings_.GetDouble("ads.load_seconds", DEFAULT_LOAD_SECONDS)));
+}
+
+void SandboxAds::Init(AdNotices notices) {
+    notices_ = std::move(notices);
+    ReadSettings();
     BuildOverlay();
     initPending_ = true;
 }
 
 void SandboxAds::LoadRewarded() {
+    ReadSettings();
     if (!initPending_ && !initialized_) {
         return;
     }
@@ -97,6 +102,7 @@ void SandboxAds::LoadRewarded() {
 }
 
 void SandboxAds::LoadInterstitial() {
+    ReadSettings();
     if (!initPending_ && !initialized_) {
         return;
     }
@@ -106,6 +112,7 @@ void SandboxAds::LoadInterstitial() {
 }
 
 void SandboxAds::ShowRewarded() {
+    ReadSettings();
     const char* error = nullptr;
     if (IsShowing()) {
         error = "Another advert is showing";
@@ -138,6 +145,7 @@ void SandboxAds::ShowRewarded() {
 }
 
 void SandboxAds::ShowInterstitial() {
+    ReadSettings();
     const char* error = nullptr;
     if (IsShowing()) {
         error = "Another advert is showing";

@@ -35,7 +35,7 @@ struct AdNotices {
 
 class SandboxAds {
 public:
-    // Settings read at Init: "ads.available" (default true), "ads.load_fail", "ads.show_fail" (default false),
+    // Settings, read at every load and show (so a test can change them on the way): "ads.available" (default true), "ads.load_fail", "ads.show_fail" (default false),
     // "ads.countdown" (seconds, default 5), "ads.load_seconds" (default 0.5), "ads.skip_countdown" (default
     // false; lets an automated run close a rewarded advert at once with its reward).
     static constexpr float DEFAULT_COUNTDOWN = 5.0f;
@@ -74,6 +74,7 @@ public:
 
 private:
     enum class Kind { None, Rewarded, Interstitial };
+    void ReadSettings();
     void BuildOverlay();
     void SetOverlayShown(bool shown);
     void RefreshTexts();
