@@ -23,7 +23,7 @@ using Json = nlohmann::ordered_json;
 // number back into that float, since the record holds no other kind of fractional number.
 Json ToJson(const RewardInfo& item) {
     Json json = Json::object();
-    json["Type"] = item.Type;
+    json["Type"] = static_cast<int32_t>(item.Type);
     json["Count"] = static_cast<double>(item.Count);
     json["BoxID"] = item.BoxID;
     json["FruitID"] = item.FruitID;
@@ -230,6 +230,15 @@ public:
 
     void Read(const char* name, int32_t& field) const { ReadWith(name, field, AsInt); }
     void Read(const char* name, float& field) const { ReadWith(name, field, AsFloat); }
+
+    // A reward kind is kept by its number, even one this version of the game does not know, so that a record
+    // written by a newer version loses nothing on its way through.
+    void Read(const char* name, ENUM_REWARD& field) const {
+        ReadWith(name, field, [](const Json& value) -> std::optional<ENUM_REWARD> {
+            const std::optional<int32_t> number = AsInt(value);
+            return number ? std::optional<ENUM_REWARD>(static_cast<ENUM_REWARD>(*number)) : std::nullopt;
+        });
+    }
 
     void Read(const char* name, bool& field) const {
         ReadWith(name, field, [](const Json& value) -> std::optional<bool> {
