@@ -1,14 +1,19 @@
 // The save manager: loading and starting a record, the counters' accessors and their announcements, the daily
 // reset on the UTC day, one write a frame, an unreadable stored text kept aside, and the writes on going to the
-// background and at shutdown.
+// background and at shutdown; and a game killed at random moments that always leaves a record it wrote.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <regex>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +30,8 @@
 #include "engine/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/Random.h"
+#include "support/ChildProcess.h"
 #include "support/TestRuntime.h"
 
 namespace Zembrin {
@@ -509,6 +516,78 @@ TEST_F(MySaveManagerTest, AChangeAfterTheSaveManagersTurnIsOnDiskAfterGoingToThe
     const std::optional<AppData> shut = RecordOnDisk();
     ASSERT_TRUE(shut);
     EXPECT_EQ(shut->PlayerData.Coin, 778);
+}
+
+TEST(MySaveManagerDurability, AGameKilledAtRandomMomentsAlwaysLeavesARecordItWrote) {
+    constexpr int RUNS = 200;
+    const std::string program = Testing::HelperProgram("save_writer");
+    ASSERT_TRUE(std::filesystem::exists(program));
+    Engine::Testing::TempFolder folder;
+    const std::filesystem::path file = folder / "prefs.json";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfterMs(1, 30);
+    const MyConfigManager config;
+    Engine::RandomGenerator defaultsRandom(1);
+    const AppData defaults = AppData::CreateNew(defaultsRandom, DAY_START, config);
+
+    int32_t last = 0;
+    int32_t userId = 0;
+    int runsThatAdvanced = 0;
+    for (int run = 0; run < RUNS; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        int output = -1;
+        const pid_t pid = Testing::StartChild(program, {folder.Path().string()}, output);
+        ASSERT_GT(pid, 0);
+        // The clock starts once the game is saving: how long a program takes to start says nothing here.
+        std::string printedText;
+        const bool started = Testing::ReadFirstLine(output, printedText);
+        if (started) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        Testing::ReadRest(output, printedText);
+        ::close(output);
+        ASSERT_TRUE(started) << "the game never started saving";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game stopped by itself";
+        const int printed = Testing::LastPrinted(printedText);
+
+        if (!std::filesystem::exists(file)) {
+            ASSERT_EQ(last, 0) << "the file disappeared";
+            continue;
+        }
+        const std::string prefsText = ReadFile(file);
+        const nlohmann::json prefs = nlohmann::json::parse(prefsText, nullptr, false);
+        ASSERT_FALSE(prefs.is_discarded()) << "torn file: " << prefsText;
+        ASSERT_TRUE(prefs.is_object()) << prefsText;
+        const auto stored = prefs.find(ConstData::PLAYERPREFS_LOCAL_DATA);
+        ASSERT_TRUE(stored != prefs.end() && stored->is_string()) << prefsText;
+        const std::string saveText = stored->get<std::string>();
+        const std::optional<AppData> record = SaveText::Read(saveText, defaults);
+        ASSERT_TRUE(record) << saveText;
+        // Exactly a text the game wrote: every member there, nothing completed from the defaults.
+        ASSERT_EQ(SaveText::Write(*record), saveText);
+        const int32_t coin = record->PlayerData.Coin;
+        ASSERT_GE(coin, last) << "an older record replaced a newer one";
+        ASSERT_LE(coin, std::max(printed, last) + 1) << "a coin the game never earned";
+        if (userId == 0) {
+            userId = record->PlayerData.UserID;
+        }
+        ASSERT_EQ(record->PlayerData.UserID, userId) << "the game started a new player";
+        runsThatAdvanced += coin > last ? 1 : 0;
+        last = coin;
+    }
+    // Nearly every run writes before it is killed; a quarter shows the test really saw writes.
+    EXPECT_GT(runsThatAdvanced, RUNS / 4);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find("unreadable"), std::string::npos)
+            << "a start found a file it could not read: " << entry.path();
+    }
+    EXPECT_EQ(ReadFile(file).find(MySaveManager::UNREADABLE_KEY_PREFIX), std::string::npos)
+        << "a start found a save text it could not read";
 }
 
 } // namespace

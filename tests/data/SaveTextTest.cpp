@@ -330,6 +330,21 @@ TEST_F(SaveTextTest, MalformedTextGivesNothingAndNeverThrows) {
     }
 }
 
+TEST_F(SaveTextTest, StringsAreEscapedAsJsonAndReadBackExactly) {
+    AppData record = Fresh(1);
+    record.PlayerData.Name = "Gr\xC3\xBC\xC3\x9F \"quoted\" back\\slash";
+    record.lottoNumbers = std::string("tab\tnewline\ncontrol\x01\x1F del\x7F ") + "\xE6\x97\xA5\xF0\x9F\x8E\xB2";
+    record.freeCardStartTime = "plain 2024-03-07 10:00:00";
+    const std::string text = SaveText::Write(record);
+    // Whole numbers only, so the library's own compact form must be the same text, escapes included.
+    EXPECT_EQ(Json::parse(text).dump(), text);
+    const std::optional<AppData> read = Read(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->PlayerData.Name, record.PlayerData.Name);
+    EXPECT_EQ(read->lottoNumbers, record.lottoNumbers);
+    EXPECT_EQ(read->freeCardStartTime, record.freeCardStartTime);
+}
+
 TEST_F(SaveTextTest, TextThatIsNotUtf8IsStillWritten) {
     AppData record = Fresh(1);
     record.lottoNumbers = "\xff\xfe";
