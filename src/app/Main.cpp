@@ -10,6 +10,7 @@
 #include "classic/MyGameManager.h"
 #include "data/DataStorage.h"
 #include "data/HttpRequest.h"
+#include "data/MySaveManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -87,6 +88,7 @@ void Main::OnUpdate() {
     // 3. The panel manager: admits new panels, drops closed ones, updates the open ones.
 
     // 4. The save manager: writes the player's record if it changed.
+    Singleton<MySaveManager>::Instance().Update();
 
     // 5. The round manager: the game clock and the balls of a running round.
     Singleton<MyGameManager>::Instance().Update();
@@ -107,12 +109,17 @@ void Main::OnPause(bool paused) {
         game.GameContinue();
         game.IsInBackground = false;
     }
+    // A change made after the save manager's turn in the last frame is written before the game goes quiet.
+    Singleton<MySaveManager>::Instance().OnApplicationPause(paused);
     MyEventHandler::Brocast(ConstData::EVENTS_ON_APPLICATION_PAUSE, ALL_HANDLERS, EventData{EventValue(paused)});
     // Then the advert manager hears of it.
 }
 
 void Main::OnDestroy() {
     // The panel manager and the resource loader are cleared first.
+
+    // The player's record, if it changed since the last frame, and the preference store go to disk.
+    Singleton<MySaveManager>::Instance().Flush();
 
     MyEventHandler::Clear();
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "app/Enums.h"
+
 namespace Zembrin {
 
 struct RewardInfo {
-    int32_t Type = 0; // the reward kind, by its number
+    ENUM_REWARD Type = ENUM_REWARD::None; // written as its number in the save text
     float Count = 0.0f;
     int32_t BoxID = 0;
     int32_t FruitID = 0;    // fruit kind, for fruit prizes
@@ -16,7 +18,7 @@ struct RewardInfo {
 
     RewardInfo() = default;
     // The box number comes first, as the puzzle screen places prizes box by box.
-    RewardInfo(int32_t id, int32_t type, float count, int32_t fruitID, std::string puzzleName)
+    RewardInfo(int32_t id, ENUM_REWARD type, float count, int32_t fruitID, std::string puzzleName)
         : Type(type), Count(count), BoxID(id), FruitID(fruitID), PuzzleName(std::move(puzzleName)) {}
 
     bool operator==(const RewardInfo&) const = default;

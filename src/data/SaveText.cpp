@@ -19,133 +19,196 @@ using Json = nlohmann::ordered_json;
 
 // ---- Writing ----
 
-// Fractional fields go into the tree as the double of their float; the writer turns every fraction-capable
-// number back into that float, since the record holds no other kind of fractional number.
-Json ToJson(const RewardInfo& item) {
-    Json json = Json::object();
-    json["Type"] = item.Type;
-    json["Count"] = static_cast<double>(item.Count);
-    json["BoxID"] = item.BoxID;
-    json["FruitID"] = item.FruitID;
-    json["PuzzleName"] = item.PuzzleName;
-    return json;
+// The shortest text that reads back to exactly `value`; "0" for a value that is not finite.
+void AppendFloatText(std::string& out, float value) {
+    if (!std::isfinite(value)) {
+        out += '0';
+        return;
+    }
+    char text[32];
+    // Without a format, to_chars gives the shortest text that reads back to the same float.
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    out.append(text, result.ptr);
 }
 
-Json ToJson(const PuzzleData& puzzle) {
-    Json json = Json::object();
-    json["Name"] = puzzle.Name;
-    json["Count"] = puzzle.Count;
-    return json;
-}
+// Writes the text straight into one string, member by member: the save manager writes the record in the frame
+// in which it changed, so this stays clear of building a JSON tree first.
+class TextWriter {
+public:
+    explicit TextWriter(std::string& out) : out_(out) {}
 
-template <typename T>
-Json ListToJson(const std::vector<T>& list) {
-    Json json = Json::array();
-    for (const T& item : list) {
-        if constexpr (std::is_same_v<T, int32_t>) {
-            json.push_back(item);
+    void BeginObject() {
+        Separate();
+        out_ += '{';
+        needComma_ = false;
+    }
+    void EndObject() {
+        out_ += '}';
+        needComma_ = true;
+    }
+    void BeginArray() {
+        Separate();
+        out_ += '[';
+        needComma_ = false;
+    }
+    void EndArray() {
+        out_ += ']';
+        needComma_ = true;
+    }
+    // Member names are the record's own field names: plain ASCII, nothing to escape.
+    void Key(std::string_view name) {
+        Separate();
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+        needComma_ = false;
+    }
+
+    void Value(int32_t value) {
+        Separate();
+        char text[16];
+        const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+        out_.append(text, result.ptr);
+        needComma_ = true;
+    }
+    void Value(bool value) {
+        Separate();
+        out_ += value ? "true" : "false";
+        needComma_ = true;
+    }
+    void Value(float value) {
+        Separate();
+        AppendFloatText(out_, value);
+        needComma_ = true;
+    }
+    void Value(const std::string& value) {
+        Separate();
+        if (IsPlain(value)) {
+            out_ += '"';
+            out_ += value;
+            out_ += '"';
         } else {
-            json.push_back(ToJson(item));
+            // Escapes, other scripts and bytes that are not UTF-8 (written as replacement characters rather than
+            // failing the save) go through the library's own writer.
+            out_ += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+        needComma_ = true;
+    }
+
+    template <typename T>
+    void Member(std::string_view name, const T& value) {
+        Key(name);
+        Value(value);
+    }
+    void Member(std::string_view name, const std::vector<int32_t>& list) {
+        Key(name);
+        BeginArray();
+        for (const int32_t item : list) {
+            Value(item);
+        }
+        EndArray();
+    }
+
+private:
+    void Separate() {
+        if (needComma_) {
+            out_ += ',';
         }
     }
-    return json;
-}
-
-Json ToJson(const PlayerData& player) {
-    Json json = Json::object();
-    json["ShowAd"] = player.ShowAd;
-    json["moreGameAwardList"] = ListToJson(player.moreGameAwardList);
-    json["UserID"] = player.UserID;
-    json["Name"] = player.Name;
-    json["Level"] = player.Level;
-    json["Head"] = player.Head;
-    json["Nation"] = player.Nation;
-    json["Gender"] = player.Gender;
-    json["Exp"] = player.Exp;
-    json["ExpTotal"] = player.ExpTotal;
-    json["CreateData"] = player.CreateData;
-    json["CardTickets"] = player.CardTickets;
-    json["UKTickets"] = player.UKTickets;
-    json["Coin"] = player.Coin;
-    json["Cash"] = static_cast<double>(player.Cash);
-    json["ClassicGamePlayCount"] = player.ClassicGamePlayCount;
-    json["FruitCount"] = ListToJson(player.FruitCount);
-    json["PuzzleCount"] = ListToJson(player.PuzzleCount);
-    json["CloverCount"] = player.CloverCount;
-    json["SpinCount"] = player.SpinCount;
-    json["IsPayUser"] = player.IsPayUser;
-    json["PayMaxPrice"] = static_cast<double>(player.PayMaxPrice);
-    return json;
-}
-
-Json ToJson(const AppData& record) {
-    Json json = Json::object();
-    json["PlayerData"] = ToJson(record.PlayerData);
-    json["balloonAppearTimes"] = record.balloonAppearTimes;
-    json["classicGameCount"] = record.classicGameCount;
-    json["getFruitByAdsTimes"] = record.getFruitByAdsTimes;
-    json["getCloverByAdsTimes"] = record.getCloverByAdsTimes;
-    json["lottoNumbers"] = record.lottoNumbers;
-    json["getSpinByAdsTimes"] = record.getSpinByAdsTimes;
-    Json boxes = Json::object();
-    boxes["AllItems"] = ListToJson(record.OpenedPuzzleBoxReward.AllItems);
-    json["OpenedPuzzleBoxReward"] = std::move(boxes);
-    json["dailyTaskProgress"] = record.dailyTaskProgress;
-    json["dailyPlayCount"] = record.dailyPlayCount;
-    json["DailyTaskRewardClicked"] = ListToJson(record.DailyTaskRewardClicked);
-    json["DailyPuzzleBubbleClicked"] = ListToJson(record.DailyPuzzleBubbleClicked);
-    json["freeCardStartTime"] = record.freeCardStartTime;
-    json["getCardByAdsTimes"] = record.getCardByAdsTimes;
-    json["watchAdsInStore"] = record.watchAdsInStore;
-    json["openBoxTime"] = record.openBoxTime;
-    json["watchAdsTime"] = record.watchAdsTime;
-    json["getAdsRewardCountInLobby"] = record.getAdsRewardCountInLobby;
-    json["dayOfDailyData"] = record.dayOfDailyData;
-    return json;
-}
-
-std::string ScalarText(const Json& value) {
-    // A string that is not valid UTF-8 is written with replacement characters rather than failing the save.
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-void Dump(const Json& value, std::string& out) {
-    switch (value.type()) {
-    case Json::value_t::object: {
-        out += '{';
-        bool first = true;
-        for (const auto& [key, member] : value.items()) {
-            if (!first) {
-                out += ',';
+    // Printable ASCII without a quote or a backslash is written as it stands.
+    static bool IsPlain(std::string_view text) {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
+                return false;
             }
-            first = false;
-            out += ScalarText(Json(key));
-            out += ':';
-            Dump(member, out);
         }
-        out += '}';
-        break;
+        return true;
     }
-    case Json::value_t::array: {
-        out += '[';
-        bool first = true;
-        for (const Json& element : value) {
-            if (!first) {
-                out += ',';
-            }
-            first = false;
-            Dump(element, out);
-        }
-        out += ']';
-        break;
+    std::string& out_;
+    bool needComma_ = false;
+};
+
+void WriteRewardInfo(TextWriter& out, const RewardInfo& item) {
+    out.BeginObject();
+    out.Member("Type", static_cast<int32_t>(item.Type));
+    out.Member("Count", item.Count);
+    out.Member("BoxID", item.BoxID);
+    out.Member("FruitID", item.FruitID);
+    out.Member("PuzzleName", item.PuzzleName);
+    out.EndObject();
+}
+
+void WritePuzzleData(TextWriter& out, const PuzzleData& puzzle) {
+    out.BeginObject();
+    out.Member("Name", puzzle.Name);
+    out.Member("Count", puzzle.Count);
+    out.EndObject();
+}
+
+template <typename T, typename WriteElement>
+void WriteObjects(TextWriter& out, std::string_view name, const std::vector<T>& list, WriteElement writeElement) {
+    out.Key(name);
+    out.BeginArray();
+    for (const T& item : list) {
+        writeElement(out, item);
     }
-    case Json::value_t::number_float:
-        out += SaveText::FloatText(static_cast<float>(value.get<double>()));
-        break;
-    default:
-        out += ScalarText(value);
-        break;
-    }
+    out.EndArray();
+}
+
+void WritePlayerData(TextWriter& out, const PlayerData& player) {
+    out.BeginObject();
+    out.Member("ShowAd", player.ShowAd);
+    out.Member("moreGameAwardList", player.moreGameAwardList);
+    out.Member("UserID", player.UserID);
+    out.Member("Name", player.Name);
+    out.Member("Level", player.Level);
+    out.Member("Head", player.Head);
+    out.Member("Nation", player.Nation);
+    out.Member("Gender", player.Gender);
+    out.Member("Exp", player.Exp);
+    out.Member("ExpTotal", player.ExpTotal);
+    out.Member("CreateData", player.CreateData);
+    out.Member("CardTickets", player.CardTickets);
+    out.Member("UKTickets", player.UKTickets);
+    out.Member("Coin", player.Coin);
+    out.Member("Cash", player.Cash);
+    out.Member("ClassicGamePlayCount", player.ClassicGamePlayCount);
+    out.Member("FruitCount", player.FruitCount);
+    WriteObjects(out, "PuzzleCount", player.PuzzleCount, WritePuzzleData);
+    out.Member("CloverCount", player.CloverCount);
+    out.Member("SpinCount", player.SpinCount);
+    out.Member("IsPayUser", player.IsPayUser);
+    out.Member("PayMaxPrice", player.PayMaxPrice);
+    out.EndObject();
+}
+
+void WriteAppData(TextWriter& out, const AppData& record) {
+    out.BeginObject();
+    out.Key("PlayerData");
+    WritePlayerData(out, record.PlayerData);
+    out.Member("balloonAppearTimes", record.balloonAppearTimes);
+    out.Member("classicGameCount", record.classicGameCount);
+    out.Member("getFruitByAdsTimes", record.getFruitByAdsTimes);
+    out.Member("getCloverByAdsTimes", record.getCloverByAdsTimes);
+    out.Member("lottoNumbers", record.lottoNumbers);
+    out.Member("getSpinByAdsTimes", record.getSpinByAdsTimes);
+    out.Key("OpenedPuzzleBoxReward");
+    out.BeginObject();
+    WriteObjects(out, "AllItems", record.OpenedPuzzleBoxReward.AllItems, WriteRewardInfo);
+    out.EndObject();
+    out.Member("dailyTaskProgress", record.dailyTaskProgress);
+    out.Member("dailyPlayCount", record.dailyPlayCount);
+    out.Member("DailyTaskRewardClicked", record.DailyTaskRewardClicked);
+    out.Member("DailyPuzzleBubbleClicked", record.DailyPuzzleBubbleClicked);
+    out.Member("freeCardStartTime", record.freeCardStartTime);
+    out.Member("getCardByAdsTimes", record.getCardByAdsTimes);
+    out.Member("watchAdsInStore", record.watchAdsInStore);
+    out.Member("openBoxTime", record.openBoxTime);
+    out.Member("watchAdsTime", record.watchAdsTime);
+    out.Member("getAdsRewardCountInLobby", record.getAdsRewardCountInLobby);
+    out.Member("dayOfDailyData", record.dayOfDailyData);
+    out.EndObject();
 }
 
 // ---- Reading ----
@@ -230,6 +293,15 @@ public:
 
     void Read(const char* name, int32_t& field) const { ReadWith(name, field, AsInt); }
     void Read(const char* name, float& field) const { ReadWith(name, field, AsFloat); }
+
+    // A reward kind is kept by its number, even one this version of the game does not know, so that a record
+    // written by a newer version loses nothing on its way through.
+    void Read(const char* name, ENUM_REWARD& field) const {
+        ReadWith(name, field, [](const Json& value) -> std::optional<ENUM_REWARD> {
+            const std::optional<int32_t> number = AsInt(value);
+            return number ? std::optional<ENUM_REWARD>(static_cast<ENUM_REWARD>(*number)) : std::nullopt;
+        });
+    }
 
     void Read(const char* name, bool& field) const {
         ReadWith(name, field, [](const Json& value) -> std::optional<bool> {
@@ -425,18 +497,17 @@ void ReadAppData(const MemberReader& reader, AppData& record) {
 } // namespace
 
 std::string SaveText::FloatText(float value) {
-    if (!std::isfinite(value)) {
-        return "0";
-    }
-    char text[32];
-    // Without a format, to_chars gives the shortest text that reads back to the same float.
-    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    std::string out;
+    AppendFloatText(out, value);
+    return out;
 }
 
 std::string SaveText::Write(const AppData& record) {
     std::string out;
-    Dump(ToJson(record), out);
+    // A full record's text is under 2 KB; one allocation for the usual case.
+    out.reserve(2048);
+    TextWriter writer(out);
+    WriteAppData(writer, record);
     return out;
 }
 

@@ -68,8 +68,9 @@ protected:
         record.getCloverByAdsTimes = 8;
         record.lottoNumbers = "0107192233452024-03-05 10:11:12";
         record.getSpinByAdsTimes = 9;
-        record.OpenedPuzzleBoxReward.AllItems = {RewardInfo(4, 2, 0.01f, 0, ""), RewardInfo(0, 13, 1.0f, 0, "tv"),
-                                                 RewardInfo(8, 11, 2.5f, 29, "")};
+        record.OpenedPuzzleBoxReward.AllItems = {RewardInfo(4, ENUM_REWARD::Cash, 0.01f, 0, ""),
+                                                 RewardInfo(0, ENUM_REWARD::CommonPuzzle, 1.0f, 0, "tv"),
+                                                 RewardInfo(8, ENUM_REWARD::Fruit, 2.5f, 29, "")};
         record.dailyTaskProgress = 2;
         record.dailyPlayCount = 1;
         record.DailyTaskRewardClicked = {1, 1, 0, 0};
@@ -91,7 +92,7 @@ protected:
 
 TEST_F(SaveTextTest, MembersAreWrittenInDeclarationOrderUnderTheirNames) {
     AppData record = Fresh(3);
-    record.OpenedPuzzleBoxReward.AllItems.emplace_back(1, 1, 50.0f, 0, "");
+    record.OpenedPuzzleBoxReward.AllItems.emplace_back(1, ENUM_REWARD::Coin, 50.0f, 0, "");
     const Json json = Json::parse(SaveText::Write(record));
 
     EXPECT_EQ(Keys(json),
@@ -146,6 +147,20 @@ TEST_F(SaveTextTest, RecordWithEveryFieldSetSurvivesWriteAndRead) {
     EXPECT_EQ(SaveText::Write(*read), text);
 }
 
+TEST_F(SaveTextTest, RewardKindsAreKeptByTheirNumbersEvenUnknownOnes) {
+    const std::string text = R"({"OpenedPuzzleBoxReward":{"AllItems":[{"Type":13,"Count":1,"PuzzleName":"tv"},)"
+                             R"({"Type":99,"Count":2},{"Type":"Coin","Count":3}]}})";
+    const std::optional<AppData> read = Read(text);
+    ASSERT_TRUE(read);
+    const std::vector<RewardInfo>& items = read->OpenedPuzzleBoxReward.AllItems;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].Type, ENUM_REWARD::CommonPuzzle);
+    EXPECT_EQ(static_cast<int32_t>(items[1].Type), 99); // from a newer game: passed through, not lost
+    EXPECT_EQ(items[2].Type, ENUM_REWARD::None);        // a name is not a kind
+    EXPECT_EQ(items[2].Count, 3.0f);
+    EXPECT_NE(SaveText::Write(*read).find(R"({"Type":99,"Count":2,)"), std::string::npos);
+}
+
 TEST(SaveTextFloatTest, FloatsAreWrittenAsTheirShortestText) {
     const std::pair<float, const char*> cases[] = {
         {0.1f, "0.1"},     {12.345f, "12.345"},       {80.0f, "80"},
@@ -174,7 +189,8 @@ TEST_F(SaveTextTest, EveryFloatReadsBackToTheSameBits) {
     record.PlayerData.Cash = values[0];
     record.PlayerData.PayMaxPrice = values[1];
     for (size_t i = 0; i < values.size(); ++i) {
-        record.OpenedPuzzleBoxReward.AllItems.emplace_back(static_cast<int32_t>(i % 9), 2, values[i], 0, "");
+        record.OpenedPuzzleBoxReward.AllItems.emplace_back(static_cast<int32_t>(i % 9), ENUM_REWARD::Cash, values[i], 0,
+                                                           "");
     }
     const std::optional<AppData> read = Read(SaveText::Write(record));
     ASSERT_TRUE(read);
@@ -312,6 +328,21 @@ TEST_F(SaveTextTest, MalformedTextGivesNothingAndNeverThrows) {
         EXPECT_NO_THROW(read = Read(text)) << text.substr(0, 20);
         EXPECT_FALSE(read) << text.substr(0, 20);
     }
+}
+
+TEST_F(SaveTextTest, StringsAreEscapedAsJsonAndReadBackExactly) {
+    AppData record = Fresh(1);
+    record.PlayerData.Name = "Gr\xC3\xBC\xC3\x9F \"quoted\" back\\slash";
+    record.lottoNumbers = std::string("tab\tnewline\ncontrol\x01\x1F del\x7F ") + "\xE6\x97\xA5\xF0\x9F\x8E\xB2";
+    record.freeCardStartTime = "plain 2024-03-07 10:00:00";
+    const std::string text = SaveText::Write(record);
+    // Whole numbers only, so the library's own compact form must be the same text, escapes included.
+    EXPECT_EQ(Json::parse(text).dump(), text);
+    const std::optional<AppData> read = Read(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->PlayerData.Name, record.PlayerData.Name);
+    EXPECT_EQ(read->lottoNumbers, record.lottoNumbers);
+    EXPECT_EQ(read->freeCardStartTime, record.freeCardStartTime);
 }
 
 TEST_F(SaveTextTest, TextThatIsNotUtf8IsStillWritten) {

@@ -6,14 +6,11 @@
 #include <climits>
 #include <csignal>
 #include <ctime>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <poll.h>
 #include <random>
 #include <regex>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -22,8 +19,7 @@
 #include "engine/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/helpers/PrefsWriterText.h"
-
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace Zembrin::Engine {
 namespace {
@@ -33,6 +29,9 @@ using Json = nlohmann::json;
 using Testing::ReadFile;
 using Testing::TempFolder;
 using Testing::WriteFile;
+using Zembrin::Testing::LastPrinted;
+using Zembrin::Testing::ReadFirstLine;
+using Zembrin::Testing::ReadRest;
 
 class PrefStoreTest : public ::testing::Test {
 protected:
@@ -296,70 +295,7 @@ TEST_F(PrefStoreTest, AFailedWriteIsLoggedAndFlushStillReturns) {
 
 // Starts prefs_writer on `file` with its standard output on a pipe; returns its process id.
 pid_t StartWriter(const fs::path& file, int& outputFd) {
-    const std::string program = std::string(ZEMBRIN_BINARY_DIR) + "/tests/prefs_writer";
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::string fileArg = file.string();
-    char* argv[] = {const_cast<char*>(program.c_str()), fileArg.data(), nullptr};
-    pid_t pid = -1;
-    int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (error != 0) {
-        ::close(fds[0]);
-        return -1;
-    }
-    outputFd = fds[0];
-    return pid;
-}
-
-// Reads the writer's output into `output` until it holds a whole line (true) or the writer ends or stays silent
-// for five seconds (false).
-bool ReadFirstLine(int fd, std::string& output) {
-    char buffer[4096];
-    while (output.find('\n') == std::string::npos) {
-        pollfd ready{fd, POLLIN, 0};
-        if (::poll(&ready, 1, 5000) <= 0) {
-            return false;
-        }
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0 || (count < 0 && errno != EINTR)) {
-            return false;
-        }
-        if (count > 0) {
-            output.append(buffer, static_cast<size_t>(count));
-        }
-    }
-    return true;
-}
-
-// Reads what is left once the writer is gone.
-void ReadRest(int fd, std::string& output) {
-    char buffer[4096];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count > 0) {
-            output.append(buffer, static_cast<size_t>(count));
-        } else if (count == 0 || errno != EINTR) {
-            return;
-        }
-    }
-}
-
-// The last whole number in the writer's output, or -1.
-int LastPrinted(const std::string& output) {
-    int last = -1;
-    size_t start = 0;
-    for (size_t end = output.find('\n'); end != std::string::npos; end = output.find('\n', start)) {
-        last = std::stoi(output.substr(start, end - start));
-        start = end + 1;
-    }
-    return last;
+    return Zembrin::Testing::StartChild(Zembrin::Testing::HelperProgram("prefs_writer"), {file.string()}, outputFd);
 }
 
 TEST(PrefStoreDurability, AWriterKilledAtRandomMomentsNeverLeavesATornOrOlderFile) {
