@@ -6,6 +6,6 @@
 namespace Zembrin::AutomationDump {
 
 // Fills "panels", "record", "round" and "time" as far as the data behind them exists (null until then).
-void Fill(nlohmann::json& dump);
+void Fill(nlohmann::ordered_json& dump);
 
 } // namespace Zembrin::AutomationDump

@@ -15,7 +15,7 @@
 namespace Zembrin::Engine {
 namespace {
 
-void CollectClickable(const Runtime& runtime, const Node& node, nlohmann::json& out) {
+void CollectClickable(const Runtime& runtime, const Node& node, nlohmann::ordered_json& out) {
     if (!node.ActiveSelf() || node.IsDestroyed()) {
         return;
     }
@@ -176,11 +176,11 @@ bool HeadlessHost::Screenshot(const std::filesystem::path& file) {
     return renderer_->SavePng(file);
 }
 
-nlohmann::json HeadlessHost::Dump() const {
-    nlohmann::json dump = nlohmann::json::object();
+nlohmann::ordered_json HeadlessHost::Dump() const {
+    nlohmann::ordered_json dump = nlohmann::ordered_json::object();
     dump["frame"] = runtime_.Time().frameCount;
-    dump["panels"] = nlohmann::json::array();
-    nlohmann::json nodes = nlohmann::json::array();
+    dump["panels"] = nlohmann::ordered_json::array();
+    nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
     for (const auto& child : runtime_.Canvas().Children()) {
         CollectClickable(runtime_, *child, nodes);
     }

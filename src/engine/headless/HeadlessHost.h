@@ -26,7 +26,7 @@ struct HeadlessOptions {
     std::filesystem::path screenshotDir;         // where shot and dump write relative file names
     std::optional<int64_t> startUtcMillis;       // the simulated device clock's start; default: now
     // Adds the game's members to a dump ("panels", "record", "round", "time").
-    std::function<void(nlohmann::json& dump)> dumpProvider;
+    std::function<void(nlohmann::ordered_json& dump)> dumpProvider;
 };
 
 class HeadlessHost {
@@ -45,7 +45,7 @@ public:
     // Runs one command; false with LastError set when it fails.
     bool Execute(const ScriptCommand& command);
     bool Screenshot(const std::filesystem::path& file);
-    nlohmann::json Dump() const;
+    nlohmann::ordered_json Dump() const;
     void Shutdown();
 
     const std::string& LastError() const { return error_; }
