@@ -7,12 +7,14 @@
 #include <random>
 
 #include "engine/core/Application.h"
+#include "engine/core/Audio.h"
 #include "engine/core/ClipPlayer.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Random.h"
+#include "engine/core/RecordingAudio.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Statics.h"
@@ -74,6 +76,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     platform_ = std::make_unique<Platform>(*prefs_);
     templates_ = std::make_unique<Templates>(options_.assetDir);
     http_ = std::make_unique<HttpClient>();
+    SetAudio(nullptr);
 }
 
 Runtime::~Runtime() {
@@ -84,6 +87,7 @@ Runtime::~Runtime() {
     scheduler_->KillAll();
     // Requests in flight are dropped without calling back into a game that is going away.
     http_.reset();
+    audio_.reset();
     overlay_.reset();
     canvas_.reset();
 }
@@ -96,6 +100,12 @@ Runtime& Runtime::Get() {
 Runtime* Runtime::TryGet() { return current; }
 
 void Runtime::MakeCurrent() { current = this; }
+
+void Runtime::SetAudio(std::unique_ptr<Audio> audio) {
+    audio_.reset();
+    audio_ = audio ? std::move(audio)
+                   : std::make_unique<RecordingAudio>(options_.assetDir, [this] { return time_.timeSinceStart; });
+}
 
 void Runtime::SetCanvasHeight(float height) {
     canvas_->sizeDelta.y = height;

@@ -1,6 +1,7 @@
 // The engine's services for one running game: the canvas and overlay trees, input, frame time, the clock, the
-// scheduler of tweens and delayed calls, the random generators, the preference store, settings, platform and
-// templates. A host builds one, makes it current, and steps it once per frame.
+// scheduler of tweens and delayed calls, the random generators, the preference store, settings, platform,
+// templates, the HTTP client and the audio output. A host builds one, makes it current, and steps it once per
+// frame.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +23,7 @@ class Settings;
 class Platform;
 class Templates;
 class HttpClient;
+class Audio;
 class Application;
 
 struct RuntimeOptions {
@@ -69,6 +71,10 @@ public:
     Templates& GetTemplates() { return *templates_; }
     // Web requests; their callbacks run at the start of a frame, before the game's update.
     HttpClient& Http() { return *http_; }
+    // The sound output: muted (recording what is played) unless a host installed a device's backend.
+    Audio& GetAudio() { return *audio_; }
+    // Replaces the sound output; null puts the muted one back. Sounds of the old backend stop with it.
+    void SetAudio(std::unique_ptr<Audio> audio);
     DeviceRequests& Device() { return device_; }
     const RuntimeOptions& Options() const { return options_; }
     const std::filesystem::path& AssetDir() const { return options_.assetDir; }
@@ -105,6 +111,7 @@ private:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Templates> templates_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<Audio> audio_;
 };
 
 // Drives an Application through its life on a runtime: creation, start, frames, pause and resume, destruction.
