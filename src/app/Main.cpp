@@ -32,6 +32,10 @@ const char* const Main::LAYER_NAMES[7] = {"Background", "Normal", "Popup", "Tuto
 
 void Main::OnCreate() {
     Engine::Runtime& runtime = Engine::Runtime::Get();
+    // The audio manager is a scene object rather than a singleton: it exists from creation on, before the start
+    // step plays the lobby music.
+    audio_ = std::make_unique<MyAudioManager>();
+
     // The screen never sleeps during play, the game aims at 120 frames a second, and one finger is tracked.
     runtime.Device().keepScreenOn = true;
     runtime.Device().targetFrameRate = 120;
@@ -65,6 +69,10 @@ void Main::BuildLayers() {
 void Main::OnStart() {
     Engine::Runtime& runtime = Engine::Runtime::Get();
     startLanguage_ = runtime.Prefs().GetInt(ConstData::PLAYERPREFS_SELECTED_LANGUAGE, DEFAULT_LANGUAGE);
+    // The lobby music, looping.
+    if (MyAudioManager* audio = MyAudioManager::Instance()) {
+        audio->PlayMusic("bgm_lobby_classic", MyAudioManager::AUDIO_FOLDER, true);
+    }
     StartGame();
 }
 

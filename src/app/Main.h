@@ -2,9 +2,11 @@
 // screen, drives the managers once per frame, and turns pause, resume and the back key into events.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Application.h"
+#include "ui/MyAudioManager.h"
 
 namespace Zembrin {
 
@@ -34,6 +36,8 @@ public:
 private:
     void BuildLayers();
 
+    // The game's one scene object, made at creation (it publishes itself as MyAudioManager::Instance()).
+    std::unique_ptr<MyAudioManager> audio_;
     std::string firstPanel_;
     int startLanguage_ = DEFAULT_LANGUAGE;
 };

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/core/Application.h"
+#include "engine/core/Audio.h"
 #include "engine/core/ClipPlayer.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/SandboxAds.h"
+#include "engine/core/RecordingAudio.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Statics.h"
@@ -76,6 +78,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     templates_ = std::make_unique<Templates>(options_.assetDir);
     http_ = std::make_unique<HttpClient>();
     ads_ = std::make_unique<SandboxAds>(*overlay_, *settings_);
+    SetAudio(nullptr);
 }
 
 Runtime::~Runtime() {
@@ -87,6 +90,7 @@ Runtime::~Runtime() {
     // Requests in flight are dropped without calling back into a game that is going away.
     http_.reset();
     ads_.reset();
+    audio_.reset();
     overlay_.reset();
     canvas_.reset();
 }
@@ -99,6 +103,12 @@ Runtime& Runtime::Get() {
 Runtime* Runtime::TryGet() { return current; }
 
 void Runtime::MakeCurrent() { current = this; }
+
+void Runtime::SetAudio(std::unique_ptr<Audio> audio) {
+    audio_.reset();
+    audio_ = audio ? std::move(audio)
+                   : std::make_unique<RecordingAudio>(options_.assetDir, [this] { return time_.timeSinceStart; });
+}
 
 void Runtime::SetCanvasHeight(float height) {
     canvas_->sizeDelta.y = height;

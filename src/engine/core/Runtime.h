@@ -1,6 +1,7 @@
 // The engine's services for one running game: the canvas and overlay trees, input, frame time, the clock, the
-// scheduler of tweens and delayed calls, the random generators, the preference store, settings, platform and
-// templates. A host builds one, makes it current, and steps it once per frame.
+// scheduler of tweens and delayed calls, the random generators, the preference store, settings, platform,
+// templates, the HTTP client and the audio output. A host builds one, makes it current, and steps it once per
+// frame.
 #pragma once
 
 #include <filesystem>
@@ -23,6 +24,7 @@ class Platform;
 class Templates;
 class HttpClient;
 class SandboxAds;
+class Audio;
 class Application;
 
 struct RuntimeOptions {
@@ -72,6 +74,10 @@ public:
     HttpClient& Http() { return *http_; }
     // The sandbox advert service, drawn in the overlay.
     SandboxAds& Ads() { return *ads_; }
+    // The sound output: muted (recording what is played) unless a host installed a device's backend.
+    Audio& GetAudio() { return *audio_; }
+    // Replaces the sound output; null puts the muted one back. Sounds of the old backend stop with it.
+    void SetAudio(std::unique_ptr<Audio> audio);
     DeviceRequests& Device() { return device_; }
     const RuntimeOptions& Options() const { return options_; }
     const std::filesystem::path& AssetDir() const { return options_.assetDir; }
@@ -109,6 +115,7 @@ private:
     std::unique_ptr<Templates> templates_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<SandboxAds> ads_;
+    std::unique_ptr<Audio> audio_;
 };
 
 // Drives an Application through its life on a runtime: creation, start, frames, pause and resume, destruction.

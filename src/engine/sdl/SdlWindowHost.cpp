@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/Audio.h"
 #include "engine/core/FontLibrary.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SpriteLibrary.h"
 #include "engine/sdl/CanvasViewport.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/TreeRenderer.h"
 
 namespace Zembrin::Engine {
@@ -39,6 +41,10 @@ public:
         : runtime_(runtime), app_(app), options_(options) {}
 
     ~WindowHost() {
+        // The game may outlive the window (its runtime does): it goes back to the muted output before SDL stops.
+        if (audioInstalled_) {
+            runtime_.SetAudio(nullptr);
+        }
         tree_.reset();
         if (renderer_) {
             SDL_DestroyRenderer(renderer_);
@@ -87,8 +93,11 @@ private:
             return false;
         }
         sdlReady_ = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Warning(std::string("No audio device, the game plays muted: ") + SDL_GetError());
+        // Without an audio device the runtime keeps its muted output and the game plays on silently.
+        Runtime& runtime = runtime_;
+        if (auto audio = SdlAudio::Open(runtime_.AssetDir(), [&runtime] { return runtime.Time().timeSinceStart; })) {
+            runtime_.SetAudio(std::move(audio));
+            audioInstalled_ = true;
         }
         imageReady_ = true;
         if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
@@ -359,6 +368,7 @@ private:
     WindowOptions options_;
     bool sdlReady_ = false;
     bool imageReady_ = false;
+    bool audioInstalled_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteLibrary> sprites_;
