@@ -11,6 +11,7 @@
 #include "data/DataStorage.h"
 #include "data/HttpRequest.h"
 #include "data/MySaveManager.h"
+#include "services/MyAdManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -47,6 +48,8 @@ void Main::OnCreate() {
 
     // The managers, in this order: resources, panels (which find the layers), adverts, purchases.
     BuildLayers();
+
+    Singleton<MyAdManager>::Instance().Init();
 
     // The request runner's and the remote configuration's host, then the server clock.
     HttpRequest::SetHost(&runtime);
@@ -121,6 +124,7 @@ void Main::OnPause(bool paused) {
     Singleton<MySaveManager>::Instance().OnApplicationPause(paused);
     MyEventHandler::Brocast(ConstData::EVENTS_ON_APPLICATION_PAUSE, ALL_HANDLERS, EventData{EventValue(paused)});
     // Then the advert manager hears of it.
+    Singleton<MyAdManager>::Instance().OnApplicationPause(paused);
 }
 
 void Main::OnDestroy() {
