@@ -3,7 +3,6 @@
 // every SVG keeps to what the rasteriser draws right.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -222,35 +221,6 @@ TEST(ArtTest, EveryButtonOfEveryTemplateIsAtLeastAFingerWideAndHigh) {
             }
         }
     }
-}
-
-// A sheet of every sprite, for looking at the art by eye: ZEMBRIN_ART_SHEET=/tmp/sheet.png tests_ui.
-TEST(ArtTest, ContactSheetWhenAsked) {
-    const char* file = std::getenv("ZEMBRIN_ART_SHEET");
-    if (!file) {
-        GTEST_SKIP() << "set ZEMBRIN_ART_SHEET to a PNG path to get the sheet";
-    }
-    Engine::SpriteLibrary sprites(ASSETS);
-    Engine::SoftwareRenderer out(720, 1280, ASSETS);
-    Engine::Node canvas("Canvas");
-    canvas.sizeDelta = {720, 1280};
-    Engine::Node* back = canvas.CreateChild("back");
-    back->sizeDelta = {720, 1280};
-    back->AddImage().color = Engine::Color::FromRgba(0x3A2470FF);
-    int i = 0;
-    for (const fs::path& svg : AllSvgs()) {
-        const std::string name = SpriteName(svg);
-        const Engine::Vec2 size = sprites.NativeSize(name).value_or(Engine::Vec2{1, 1});
-        const float fit = std::min(130.0f / size.x, 130.0f / size.y);
-        Engine::Node* cell = canvas.CreateChild(name);
-        cell->anchoredPosition = {-288.0f + 144.0f * static_cast<float>(i % 5),
-                                  568.0f - 144.0f * static_cast<float>(i / 5)};
-        cell->sizeDelta = size * fit;
-        cell->AddImage().sprite = name;
-        ++i;
-    }
-    out.Render(canvas);
-    EXPECT_TRUE(out.SavePng(file));
 }
 
 } // namespace
