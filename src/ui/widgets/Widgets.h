@@ -1,0 +1,116 @@
+// Where the game's node components live: at most one widget of each class per node, found by node, dropped
+// when their node goes away, and driven once per frame by the engine's scheduler (a sequence that loops
+// forever and ticks every widget), so no manager has to remember to update them.
+//
+// Widgets are not copied with a node (a pooled or cloned copy is a fresh object that code wires up itself);
+// WidgetTemplates adds those a template describes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/Scheduler.h"
+#include "ui/widgets/Widget.h"
+
+namespace Zembrin {
+
+class Widgets {
+public:
+    Widgets() = delete;
+
+    // The node's widget of class T, or null.
+    template <class T>
+    static T* Get(const Engine::Node& node);
+    // The node's widget of class T, added when it has none: `configure` sets its fields before its Awake (as a
+    // template's values are there before the widget wakes). An existing widget is returned untouched.
+    template <class T>
+    static T& Add(Engine::Node& node, const std::function<void(T&)>& configure = {});
+    // Takes the node's widget of class T off (its OnDisable and OnRemove run); false when it had none.
+    template <class T>
+    static bool Remove(Engine::Node& node);
+    // A shared hold on a widget, for holders that must notice when it goes away.
+    template <class T>
+    static std::weak_ptr<T> Weak(const Engine::Node& node);
+
+    // Every widget of the node, in the order they were added.
+    static std::vector<Widget*> Of(const Engine::Node& node);
+    // Widgets alive (on nodes that still exist).
+    static size_t Count();
+
+    // One frame for every widget: enable and disable notices for nodes shown or hidden since the last frame,
+    // Start, then Update, in the order the widgets were added. Widgets of nodes that went away are dropped.
+    // The scheduler's ticker calls this; calling it by hand as well would tick twice.
+    static void Update(float deltaTime);
+
+    // Drops every widget (tests, shutdown).
+    static void Clear();
+
+private:
+    struct Entry {
+        Engine::NodeHandle node;
+        std::vector<std::shared_ptr<Widget>> widgets;
+        bool pointerHooked = false;
+    };
+    struct State {
+        std::vector<std::unique_ptr<Entry>> entries; // in the order nodes got their first widget
+        std::unordered_map<const Engine::Node*, Entry*> index;
+        std::vector<std::shared_ptr<Widget>> tickBuffer;
+        Engine::SequenceHandle ticker;
+        bool purgePending = false;
+    };
+    enum class PointerKind { Down, Up, BeginDrag, Drag, EndDrag };
+
+    static State& GetState();
+    // The live entry of the node, or null (an entry left by a destroyed node at the same address is dropped).
+    static Entry* Find(const Engine::Node& node);
+    static void Attach(Engine::Node& node, std::shared_ptr<Widget> widget);
+    static bool Detach(Engine::Node& node, const std::function<bool(Widget&)>& match);
+    static void HookPointer(Engine::Node& node, Entry& entry);
+    static void Dispatch(const Engine::NodeHandle& node, PointerKind kind, Engine::Vec2 delta);
+    static void EnsureTicker();
+    static void Purge();
+};
+
+template <class T>
+T* Widgets::Get(const Engine::Node& node) {
+    if (Entry* entry = Find(node)) {
+        for (const auto& widget : entry->widgets) {
+            if (T* typed = dynamic_cast<T*>(widget.get())) {
+                return typed;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T& Widgets::Add(Engine::Node& node, const std::function<void(T&)>& configure) {
+    if (T* existing = Get<T>(node)) {
+        return *existing;
+    }
+    auto widget = std::make_shared<T>();
+    if (configure) {
+        configure(*widget);
+    }
+    T& typed = *widget;
+    Attach(node, std::move(widget));
+    return typed;
+}
+
+template <class T>
+bool Widgets::Remove(Engine::Node& node) {
+    return Detach(node, [](Widget& widget) { return dynamic_cast<T*>(&widget) != nullptr; });
+}
+
+template <class T>
+std::weak_ptr<T> Widgets::Weak(const Engine::Node& node) {
+    if (T* typed = Get<T>(node)) {
+        return std::static_pointer_cast<T>(typed->shared_from_this());
+    }
+    return {};
+}
+
+} // namespace Zembrin
