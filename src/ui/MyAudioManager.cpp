@@ -1,5 +1,6 @@
 // The audio manager: the music player, the pool of sound players, the channel rule and the two settings.
 #include "ui/MyAudioManager.h"
+#include "ui/widgets/EventTriggerListener.h"
 
 #include <algorithm>
 
@@ -104,6 +105,12 @@ void MyAudioManager::AudioSource::Deactivate() {
 MyAudioManager::MyAudioManager() {
     instance_ = this;
     runtime_ = &Engine::Runtime::Get();
+    // Buttons play their tap sound through the manager.
+    EventTriggerListener::SetSoundPlayer([](std::string_view assetName, std::string_view bundleName) {
+        if (MyAudioManager* audio = MyAudioManager::Instance()) {
+            audio->PlaySound(std::string(assetName), std::string(bundleName), false, false, 0);
+        }
+    });
     m_channel = 0;
     gameObject_ = std::make_unique<Engine::Node>("MyAudioManager");
     musicAudioSource.gameObject = gameObject_.get();
@@ -117,6 +124,7 @@ MyAudioManager::MyAudioManager() {
 MyAudioManager::~MyAudioManager() {
     if (instance_ == this) {
         instance_ = nullptr;
+        EventTriggerListener::SetSoundPlayer(nullptr);
     }
     // Its players go with it. A runtime that was replaced in the meantime is not touched.
     if (Engine::Runtime::TryGet() == runtime_ && runtime_) {
