@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/AnalyticsSink.h"
 #include "engine/core/Application.h"
 #include "engine/core/ClipPlayer.h"
 #include "engine/core/HttpClient.h"
@@ -74,6 +75,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     platform_ = std::make_unique<Platform>(*prefs_);
     templates_ = std::make_unique<Templates>(options_.assetDir);
     http_ = std::make_unique<HttpClient>();
+    analytics_ = std::make_unique<AnalyticsSink>(options_.dataDir / "analytics.jsonl");
 }
 
 Runtime::~Runtime() {

@@ -22,6 +22,7 @@ class Settings;
 class Platform;
 class Templates;
 class HttpClient;
+class AnalyticsSink;
 class Application;
 
 struct RuntimeOptions {
@@ -69,6 +70,8 @@ public:
     Templates& GetTemplates() { return *templates_; }
     // Web requests; their callbacks run at the start of a frame, before the game's update.
     HttpClient& Http() { return *http_; }
+    // Analytics events, appended to analytics.jsonl in the data folder off the main thread.
+    AnalyticsSink& Analytics() { return *analytics_; }
     DeviceRequests& Device() { return device_; }
     const RuntimeOptions& Options() const { return options_; }
     const std::filesystem::path& AssetDir() const { return options_.assetDir; }
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Templates> templates_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<AnalyticsSink> analytics_;
 };
 
 // Drives an Application through its life on a runtime: creation, start, frames, pause and resume, destruction.
