@@ -7,7 +7,7 @@ purpose=${1:-play}
 packages=(build-essential cmake ninja-build pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libssl-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core fonts-noto-cjk)
 if [ "$purpose" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3)
 fi

@@ -706,4 +706,67 @@ inline constexpr std::array<std::string_view, 328> ALL_TEXT_KEYS = {
     SUMMARY_ADS_MOREREWARDS_BTN,
 };
 
+// --- Added keys ---
+// Texts the game shows in English without a key of their own get one here, so that every language reads its own
+// text. The English table holds each text exactly as the game has always shown it.
+// The message box of a purchase that cannot start: "Info", "Not enough cards" or "Not enough tickets", "OK".
+inline constexpr const char* MSGBOX_INFO_TITLE = "MSGBOX_INFO_TITLE";
+inline constexpr const char* MSGBOX_INFO_OK = "MSGBOX_INFO_OK";
+inline constexpr const char* NOT_ENOUGH_CARDS_TXT = "NOT_ENOUGH_CARDS_TXT";
+inline constexpr const char* NOT_ENOUGH_TICKETS_TXT = "NOT_ENOUGH_TICKETS_TXT";
+// Reward dialogs, slots, puzzle boxes and daily tasks: "Collect", "No,Thanks"; the slot machine's video button:
+// "Spin" after a loss, "Extra prizes" after a win.
+inline constexpr const char* REWARD_BUTTON_COLLECT = "REWARD_BUTTON_COLLECT";
+inline constexpr const char* REWARD_BUTTON_NO_THANKS = "REWARD_BUTTON_NO_THANKS";
+inline constexpr const char* SLOTS_BUTTON_SPIN = "SLOTS_BUTTON_SPIN";
+inline constexpr const char* SLOTS_BUTTON_EXTRA_PRIZES = "SLOTS_BUTTON_EXTRA_PRIZES";
+// The lobby's more-games entrance: "Free Bonus! ".
+inline constexpr const char* LOBBY_MORE_GAME_TXT = "LOBBY_MORE_GAME_TXT";
+// The four daily tasks ("Complete a game." to "Complete 15 games."), a finished task's "Complete", and
+// "Refreshes in:" before the time left.
+inline constexpr const char* DAILY_TASK_CONTENT_1 = "DAILY_TASK_CONTENT_1";
+inline constexpr const char* DAILY_TASK_CONTENT_2 = "DAILY_TASK_CONTENT_2";
+inline constexpr const char* DAILY_TASK_CONTENT_3 = "DAILY_TASK_CONTENT_3";
+inline constexpr const char* DAILY_TASK_CONTENT_4 = "DAILY_TASK_CONTENT_4";
+inline constexpr const char* DAILY_TASK_COMPLETE = "DAILY_TASK_COMPLETE";
+inline constexpr const char* DAILY_TASK_REFRESHES_IN = "DAILY_TASK_REFRESHES_IN";
+// More games: a paid entry's "Play", and the award panel's "Reward Collection" and its line.
+inline constexpr const char* MORE_GAME_PLAY_BTN = "MORE_GAME_PLAY_BTN";
+inline constexpr const char* MORE_GAME_REWARD_TITLE = "MORE_GAME_REWARD_TITLE";
+inline constexpr const char* MORE_GAME_REWARD_TXT = "MORE_GAME_REWARD_TXT";
+// The puzzle collections' titles, by puzzle name ("tv" is "Luxury TV Collection"), the title of a name outside
+// the table ("Camera"), and " x1 puzzle" after a title.
+inline constexpr const char* PUZZLE_TITLE_TV = "PUZZLE_TITLE_TV";
+inline constexpr const char* PUZZLE_TITLE_LAPTOP = "PUZZLE_TITLE_LAPTOP";
+inline constexpr const char* PUZZLE_TITLE_LVBAG = "PUZZLE_TITLE_LVBAG";
+inline constexpr const char* PUZZLE_TITLE_PHONE = "PUZZLE_TITLE_PHONE";
+inline constexpr const char* PUZZLE_TITLE_IPAD = "PUZZLE_TITLE_IPAD";
+inline constexpr const char* PUZZLE_TITLE_IROBOT = "PUZZLE_TITLE_IROBOT";
+inline constexpr const char* PUZZLE_TITLE_NS = "PUZZLE_TITLE_NS";
+inline constexpr const char* PUZZLE_TITLE_HUICER = "PUZZLE_TITLE_HUICER";
+inline constexpr const char* PUZZLE_TITLE_PERFUME = "PUZZLE_TITLE_PERFUME";
+inline constexpr const char* PUZZLE_TITLE_LIPSTICK = "PUZZLE_TITLE_LIPSTICK";
+inline constexpr const char* PUZZLE_TITLE_OTHER = "PUZZLE_TITLE_OTHER";
+inline constexpr const char* PUZZLE_REWARD_PIECE = "PUZZLE_REWARD_PIECE";
+// The 90-ball winning list: "1 Line", "2 Line", "House", "Jackpot".
+inline constexpr const char* UK_WINNING_1_LINE = "UK_WINNING_1_LINE";
+inline constexpr const char* UK_WINNING_2_LINE = "UK_WINNING_2_LINE";
+inline constexpr const char* UK_WINNING_HOUSE = "UK_WINNING_HOUSE";
+inline constexpr const char* UK_WINNING_JACKPOT = "UK_WINNING_JACKPOT";
+// A countdown in seconds: "{0}s".
+inline constexpr const char* COUNTDOWN_SECONDS_FORMATE = "COUNTDOWN_SECONDS_FORMATE";
+
+// Every added key, checked against the tables like ALL_TEXT_KEYS.
+inline constexpr std::array<std::string_view, 35> ADDED_TEXT_KEYS = {
+    MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
+    REWARD_BUTTON_COLLECT,  REWARD_BUTTON_NO_THANKS, SLOTS_BUTTON_SPIN,         SLOTS_BUTTON_EXTRA_PRIZES,
+    LOBBY_MORE_GAME_TXT,    DAILY_TASK_CONTENT_1,    DAILY_TASK_CONTENT_2,      DAILY_TASK_CONTENT_3,
+    DAILY_TASK_CONTENT_4,   DAILY_TASK_COMPLETE,     DAILY_TASK_REFRESHES_IN,   MORE_GAME_PLAY_BTN,
+    MORE_GAME_REWARD_TITLE, MORE_GAME_REWARD_TXT,    PUZZLE_TITLE_TV,           PUZZLE_TITLE_LAPTOP,
+    PUZZLE_TITLE_LVBAG,     PUZZLE_TITLE_PHONE,      PUZZLE_TITLE_IPAD,         PUZZLE_TITLE_IROBOT,
+    PUZZLE_TITLE_NS,        PUZZLE_TITLE_HUICER,     PUZZLE_TITLE_PERFUME,      PUZZLE_TITLE_LIPSTICK,
+    PUZZLE_TITLE_OTHER,     PUZZLE_REWARD_PIECE,     UK_WINNING_1_LINE,         UK_WINNING_2_LINE,
+    UK_WINNING_HOUSE,       UK_WINNING_JACKPOT,      COUNTDOWN_SECONDS_FORMATE,
+};
+
 } // namespace Zembrin::ConstData

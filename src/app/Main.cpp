@@ -17,6 +17,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
+#include "services/Localization.h"
 
 namespace Zembrin {
 namespace {
@@ -72,6 +73,7 @@ void Main::BuildLayers() {
 void Main::OnStart() {
     Engine::Runtime& runtime = Engine::Runtime::Get();
     startLanguage_ = runtime.Prefs().GetInt(ConstData::PLAYERPREFS_SELECTED_LANGUAGE, DEFAULT_LANGUAGE);
+    Singleton<Localization>::Instance().SetLanguage(startLanguage_);
     // The lobby music, looping.
     if (MyAudioManager* audio = MyAudioManager::Instance()) {
         audio->PlayMusic("bgm_lobby_classic", MyAudioManager::AUDIO_FOLDER, true);

@@ -1,7 +1,10 @@
 // Adverts: the show requests and the notices of the advert service.
 #include "services/MyAdManager.h"
 
+#include "app/Singleton.h"
 #include "engine/core/Log.h"
+#include "services/BIEvents.h"
+#include "services/BIManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SandboxAds.h"
 
@@ -38,6 +41,7 @@ void MyAdManager::Init() {
     notices.rewardedShowFailed = [this](const std::string& error) {
         Engine::Log::Warning("Rewarded advert failed to show: " + error);
         Deliver(rewarded_, false, RESULT_SHOW_FAILED);
+        Singleton<BIManager>::Instance().SendEvent(BIEvents::REWARDED_AD_SHOW, {{BIEvents::PARAM_STATE, "fail"}});
     };
     notices.rewardedLoadFailed = [this](const std::string& error) {
         Engine::Log::Warning("Rewarded advert failed to load: " + error);
@@ -84,6 +88,7 @@ bool MyAdManager::ShowInteVideo(AdCallback callback, AdCallback failCallback) {
     }
     interstitial_ = Request{std::move(callback), std::move(failCallback)};
     ads.ShowInterstitial();
+    Singleton<BIManager>::Instance().SendEvent(BIEvents::INTERSTITIAL_AD_POPUP);
     return true;
 }
 

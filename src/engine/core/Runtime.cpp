@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/AnalyticsSink.h"
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
 #include "engine/core/ClipPlayer.h"
@@ -79,6 +80,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     http_ = std::make_unique<HttpClient>();
     ads_ = std::make_unique<SandboxAds>(*overlay_, *settings_);
     SetAudio(nullptr);
+    analytics_ = std::make_unique<AnalyticsSink>(options_.dataDir / "analytics.jsonl");
 }
 
 Runtime::~Runtime() {

@@ -25,6 +25,7 @@ class Templates;
 class HttpClient;
 class SandboxAds;
 class Audio;
+class AnalyticsSink;
 class Application;
 
 struct RuntimeOptions {
@@ -78,6 +79,8 @@ public:
     Audio& GetAudio() { return *audio_; }
     // Replaces the sound output; null puts the muted one back. Sounds of the old backend stop with it.
     void SetAudio(std::unique_ptr<Audio> audio);
+    // Analytics events, appended to analytics.jsonl in the data folder off the main thread.
+    AnalyticsSink& Analytics() { return *analytics_; }
     DeviceRequests& Device() { return device_; }
     const RuntimeOptions& Options() const { return options_; }
     const std::filesystem::path& AssetDir() const { return options_.assetDir; }
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<SandboxAds> ads_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<AnalyticsSink> analytics_;
 };
 
 // Drives an Application through its life on a runtime: creation, start, frames, pause and resume, destruction.
