@@ -1,13 +1,43 @@
 // The game's part of the automation dump.
 #include "app/AutomationDump.h"
 
+#include "app/Singleton.h"
 #include "engine/core/Runtime.h"
+#include "ui/MyUIManager.h"
 
 namespace Zembrin::AutomationDump {
+namespace {
+
+// The open panels in order, each with its class, its root as a path under its layer ("RewardPanel#2" for a
+// second copy) and the layer it is on now.
+nlohmann::json Panels() {
+    nlohmann::json panels = nlohmann::json::array();
+    if (!Singleton<MyUIManager>::HasInstance()) {
+        return panels;
+    }
+    const Engine::Node& canvas = Engine::Runtime::Get().Canvas();
+    for (const auto& panel : Singleton<MyUIManager>::Instance().openedPanel) {
+        const Engine::Node* root = panel->Root();
+        if (panel->IsClosed() || !root) {
+            continue;
+        }
+        const Engine::Node* layer = root;
+        while (layer->Parent() && layer->Parent() != &canvas) {
+            layer = layer->Parent();
+        }
+        const bool onCanvas = layer->Parent() == &canvas && layer != root;
+        panels.push_back({{"class", panel->ClassName()},
+                          {"root", onCanvas ? root->PathFrom(layer) : root->Name()},
+                          {"layer", onCanvas ? layer->Name() : MyUIManager::LayerName(panel->Layer())}});
+    }
+    return panels;
+}
+
+} // namespace
 
 void Fill(nlohmann::json& dump) {
     // Panels, the record and the round join the dump as the managers behind them come to exist.
-    dump["panels"] = nlohmann::json::array();
+    dump["panels"] = Panels();
     dump["record"] = nullptr;
     dump["round"] = nullptr;
     Engine::Runtime& runtime = Engine::Runtime::Get();

@@ -12,6 +12,8 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
+#include "ui/MyResourceManager.h"
+#include "ui/MyUIManager.h"
 
 namespace Zembrin {
 namespace {
@@ -24,8 +26,6 @@ constexpr const char* BOOT_PANEL = "Panels/BootPanel";
 
 } // namespace
 
-const char* const Main::LAYER_NAMES[7] = {"Background", "Normal", "Popup", "Tutorial", "Top", "TopEffect", "Balloon"};
-
 void Main::OnCreate() {
     Engine::Runtime& runtime = Engine::Runtime::Get();
     // The screen never sleeps during play, the game aims at 120 frames a second, and one finger is tracked.
@@ -36,22 +36,10 @@ void Main::OnCreate() {
     // The log files.
 
     // The managers, in this order: resources, panels (which find the layers), adverts, purchases.
-    BuildLayers();
+    Singleton<MyResourceManager>::Instance().Init();
+    Singleton<MyUIManager>::Instance().Init();
 
     // The request runner's and the remote configuration's host, then the server clock.
-}
-
-void Main::BuildLayers() {
-    Engine::Node& canvas = Engine::Runtime::Get().Canvas();
-    for (const char* name : LAYER_NAMES) {
-        if (canvas.Find(name)) {
-            continue;
-        }
-        Engine::Node* layer = canvas.CreateChild(name);
-        layer->anchorMin = {0, 0};
-        layer->anchorMax = {1, 1};
-        layer->sizeDelta = {0, 0};
-    }
 }
 
 void Main::OnStart() {
@@ -75,8 +63,10 @@ void Main::OnUpdate() {
     // 1. The log flush.
 
     // 2. The resource loader.
+    Singleton<MyResourceManager>::Instance().Update();
 
     // 3. The panel manager: admits new panels, drops closed ones, updates the open ones.
+    Singleton<MyUIManager>::Instance().Update();
 
     // 4. The save manager: writes the player's record if it changed.
 
@@ -105,6 +95,8 @@ void Main::OnPause(bool paused) {
 
 void Main::OnDestroy() {
     // The panel manager and the resource loader are cleared first.
+    Singleton<MyUIManager>::Instance().Clear();
+    Singleton<MyResourceManager>::Instance().Clear();
 
     MyEventHandler::Clear();
 

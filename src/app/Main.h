@@ -28,12 +28,7 @@ public:
     const std::string& FirstPanel() const { return firstPanel_; }
     int StartLanguage() const { return startLanguage_; }
 
-    // The seven canvas layers, back to front, as the layer nodes are named.
-    static const char* const LAYER_NAMES[7];
-
 private:
-    void BuildLayers();
-
     std::string firstPanel_;
     int startLanguage_ = DEFAULT_LANGUAGE;
 };

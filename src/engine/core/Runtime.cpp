@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/ClipPlayer.h"
+#include "engine/core/FileAssetStore.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Settings.h"
+#include "engine/core/SpriteCache.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 
@@ -74,6 +76,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     platform_ = std::make_unique<Platform>(*prefs_);
     templates_ = std::make_unique<Templates>(options_.assetDir);
     http_ = std::make_unique<HttpClient>();
+    decodedSprites_ = std::make_unique<SpriteCache>();
+    assets_ = std::make_unique<FileAssetStore>(options_.assetDir, *decodedSprites_);
 }
 
 Runtime::~Runtime() {
@@ -84,6 +88,8 @@ Runtime::~Runtime() {
     scheduler_->KillAll();
     // Requests in flight are dropped without calling back into a game that is going away.
     http_.reset();
+    // Loads in flight end before anything they could touch goes.
+    assets_.reset();
     overlay_.reset();
     canvas_.reset();
 }

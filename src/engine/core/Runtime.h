@@ -23,6 +23,8 @@ class Platform;
 class Templates;
 class HttpClient;
 class Application;
+class SpriteCache;
+class FileAssetStore;
 
 struct RuntimeOptions {
     std::filesystem::path assetDir;        // empty: the build's asset folder
@@ -69,6 +71,10 @@ public:
     Templates& GetTemplates() { return *templates_; }
     // Web requests; their callbacks run at the start of a frame, before the game's update.
     HttpClient& Http() { return *http_; }
+    // Resources read and decoded on worker threads; the host installs its decoders here at start.
+    FileAssetStore& Assets() { return *assets_; }
+    // Sprites the asset store has decoded, waiting for the renderer to make textures of them.
+    SpriteCache& DecodedSprites() { return *decodedSprites_; }
     DeviceRequests& Device() { return device_; }
     const RuntimeOptions& Options() const { return options_; }
     const std::filesystem::path& AssetDir() const { return options_.assetDir; }
@@ -105,6 +111,9 @@ private:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<Templates> templates_;
     std::unique_ptr<HttpClient> http_;
+    // The store's workers write into the cache, so the store goes first.
+    std::unique_ptr<SpriteCache> decodedSprites_;
+    std::unique_ptr<FileAssetStore> assets_;
 };
 
 // Drives an Application through its life on a runtime: creation, start, frames, pause and resume, destruction.
