@@ -227,6 +227,9 @@ void MyUIManager::NoteLookup(const Engine::Node* parent, std::string_view path, 
     if (parent) {
         const Engine::Runtime* runtime = Engine::Runtime::TryGet();
         under = runtime ? runtime->PathOf(*parent) : parent->Name();
+        if (under.empty()) {
+            under = parent->Name(); // the canvas itself
+        }
     }
     if (!found) {
         Engine::Log::Warning("No node \"" + std::string(path) + "\" under \"" + under + "\"");

@@ -23,7 +23,7 @@ struct Asset;
 
 // One node look-up by path, as the panel manager notes it.
 struct NodeLookup {
-    std::string under; // the full path of the node looked below ("" for the canvas, "(none)" for a missing one)
+    std::string under; // the full path of the node looked below ("Canvas" for the canvas, "(none)" for none)
     std::string path;
     bool found = false;
 };
