@@ -2,10 +2,10 @@
 #include "engine/core/FileAssetStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +64,51 @@ void CollectAtlases(const Node& node, std::set<std::string, std::less<>>& atlase
     for (const auto& child : node.Children()) {
         CollectAtlases(*child, atlases);
     }
+}
+
+// One sprite of an atlas from its file: rasterised or decoded with the decoders when there are any (else only its
+// size is read). Null, with `problem` set, when it cannot be used.
+std::shared_ptr<const DecodedSprite> DecodeSprite(std::string name, const std::filesystem::path& file,
+                                                  const AssetDecoders* decoders, std::string& problem) {
+    std::optional<std::string> bytes = ReadFile(file);
+    if (!bytes) {
+        problem = "cannot read the sprite " + file.string();
+        return nullptr;
+    }
+    std::optional<Vec2> nativeSize;
+    std::optional<RgbaImage> image;
+    if (file.extension() == ".svg") {
+        nativeSize = SpriteLibrary::ParseSvgSize(*bytes);
+        if (decoders && decoders->rasteriseSvg) {
+            const auto [w, h] = nativeSize ? SpriteCache::SvgRasterSize(*nativeSize) : std::pair{0, 0};
+            image = decoders->rasteriseSvg(*bytes, w, h);
+            if (image && !nativeSize) {
+                nativeSize = Vec2{static_cast<float>(image->width), static_cast<float>(image->height)};
+            }
+        }
+    } else if (decoders && decoders->decodeImage) {
+        image = decoders->decodeImage(*bytes);
+        if (image) {
+            nativeSize = Vec2{static_cast<float>(image->width), static_cast<float>(image->height)};
+        }
+    } else {
+        nativeSize = SpriteLibrary::ReadPngSize(file);
+    }
+    if (decoders && (!image || image->Empty())) {
+        problem = "the sprite " + name + " does not decode (" + file.string() + ")";
+        return nullptr;
+    }
+    if (!nativeSize) {
+        problem = "the sprite " + name + " has no readable size (" + file.string() + ")";
+        return nullptr;
+    }
+    auto sprite = std::make_shared<DecodedSprite>();
+    sprite->name = std::move(name);
+    sprite->nativeSize = *nativeSize;
+    if (image) {
+        sprite->image = std::move(*image);
+    }
+    return sprite;
 }
 
 } // namespace
@@ -249,7 +294,9 @@ std::shared_ptr<const Asset> FileAssetStore::LoadTemplate(std::string_view path,
 
 std::shared_ptr<const Asset> FileAssetStore::LoadAtlas(std::string_view path, std::vector<std::string>& problems) {
     if (path.substr(0, ATLAS_FOLDER.size()) != ATLAS_FOLDER || path.size() == ATLAS_FOLDER.size()) {
-        problems.push_back("\"" + std::string(path) + "\" is not an atlas path (Atlases/<name>)");
+        std::string problem = "not an atlas path (Atlases/<name>): ";
+        problem += path;
+        problems.push_back(std::move(problem));
         return nullptr;
     }
     AtlasResult result = Atlas(std::string(path.substr(ATLAS_FOLDER.size())));
@@ -366,50 +413,42 @@ FileAssetStore::AtlasResult FileAssetStore::DecodeAtlas(const std::string& name)
         }
     }
     const std::shared_ptr<const AssetDecoders> decoders = Decoders();
+    const std::vector<std::pair<std::string, std::filesystem::path>> entries(files.begin(), files.end());
+    std::vector<std::shared_ptr<const DecodedSprite>> decoded(entries.size());
+    std::vector<std::string> problems(entries.size());
+    // The sprites of one atlas are decoded side by side: one large picture (a background) must not hold up the
+    // rest. This thread takes part, helped by at most MAX_WORKERS - 1 more.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < entries.size(); i = next++) {
+            try {
+                decoded[i] =
+                    DecodeSprite(name + "/" + entries[i].first, entries[i].second, decoders.get(), problems[i]);
+            } catch (const std::exception& e) {
+                problems[i] = "cannot decode the sprite " + entries[i].second.string() + ": " + e.what();
+            }
+        }
+    };
+    const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helperCount = decoders ? std::min({entries.size(), MAX_WORKERS, hardware}) : 1;
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < helperCount; ++i) {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->name = name;
-    for (const auto& [sprite, file] : files) {
-        auto decoded = std::make_shared<DecodedSprite>();
-        decoded->name = name + "/" + sprite;
-        std::optional<std::string> bytes = ReadFile(file);
-        if (!bytes) {
-            result.problems.push_back("cannot read the sprite " + file.string());
-            continue;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!problems[i].empty()) {
+            result.problems.push_back(std::move(problems[i]));
         }
-        std::optional<Vec2> nativeSize;
-        std::optional<RgbaImage> image;
-        if (file.extension() == ".svg") {
-            nativeSize = SpriteLibrary::ParseSvgSize(*bytes);
-            if (decoders && decoders->rasteriseSvg) {
-                const auto [w, h] = nativeSize ? SpriteCache::SvgRasterSize(*nativeSize) : std::pair{0, 0};
-                image = decoders->rasteriseSvg(*bytes, w, h);
-                if (image && !nativeSize) {
-                    nativeSize = Vec2{static_cast<float>(image->width), static_cast<float>(image->height)};
-                }
-            }
-        } else if (decoders && decoders->decodeImage) {
-            image = decoders->decodeImage(*bytes);
-            if (image) {
-                nativeSize = Vec2{static_cast<float>(image->width), static_cast<float>(image->height)};
-            }
-        } else {
-            nativeSize = SpriteLibrary::ReadPngSize(file);
+        if (decoded[i]) {
+            sprites_.Put(decoded[i]);
+            atlas->sprites.emplace(entries[i].first, std::move(decoded[i]));
         }
-        if (decoders && (!image || image->Empty())) {
-            result.problems.push_back("the sprite " + decoded->name + " does not decode (" + file.string() + ")");
-            continue;
-        }
-        if (!nativeSize) {
-            result.problems.push_back("the sprite " + decoded->name + " has no readable size (" + file.string() + ")");
-            continue;
-        }
-        decoded->nativeSize = *nativeSize;
-        if (image) {
-            decoded->image = std::move(*image);
-        }
-        std::shared_ptr<const DecodedSprite> shared = std::move(decoded);
-        sprites_.Put(shared);
-        atlas->sprites.emplace(sprite, std::move(shared));
     }
     result.atlas = std::move(atlas);
     return result;

@@ -596,9 +596,9 @@ struct TreeRenderer::State {
 
     // A copy of decoded pixels as a surface of its own (ARGB8888), or null.
     static SDL_Surface* SurfaceOf(const RgbaImage& image) {
-        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
-                                                               image.height, 32, image.width * 4,
-                                                               SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* view =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32,
+                                               image.width * 4, SDL_PIXELFORMAT_RGBA32);
         if (!view) {
             return nullptr;
         }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/core/SpriteCache.h"
 #include "engine/sdl/CanvasViewport.h"
 
 struct SDL_Renderer;
@@ -24,7 +25,6 @@ namespace Zembrin::Engine {
 class Node;
 class SpriteLibrary;
 class FontLibrary;
-class SpriteCache;
 
 class TreeRenderer {
 public:
@@ -52,14 +52,14 @@ public:
     // For tests and diagnostics.
     size_t CachedTextCount() const;
     size_t CachedSpriteCount() const;
-    uint64_t TextRasterCount() const; // how many times a text was rasterised, ever
-    uint64_t SpriteFileLoadCount() const;   // sprites this renderer decoded from their files itself
-    uint64_t SpriteCacheUseCount() const;   // sprites it took from the decoded-sprite cache
+    uint64_t TextRasterCount() const;     // how many times a text was rasterised, ever
+    uint64_t SpriteFileLoadCount() const; // sprites this renderer decoded from their files itself
+    uint64_t SpriteCacheUseCount() const; // sprites it took from the decoded-sprite cache
 
     // Grey-out: colours become their luminance times this, so a disabled button reads as switched off.
     static constexpr float GREY_SHADE = 0.75f;
     // SVG sprites are rasterised at twice their native size, sharp up to a 2x output scale (as the asset store does).
-    static constexpr float SVG_RASTER_SCALE = 2.0f;
+    static constexpr float SVG_RASTER_SCALE = SpriteCache::SVG_RASTER_SCALE;
     // A text not drawn for this many frames gives its texture back.
     static constexpr uint64_t TEXT_EVICT_FRAMES = 600;
 
