@@ -125,6 +125,8 @@ void MyResourceManager::Complete(RequestInfo& request) {
 }
 
 void MyResourceManager::Clear() {
+    // The store belongs to the runtime, which goes away after this; nothing starts on it again until Init.
+    store_ = nullptr;
     mDicAaaet.clear();
     mInLoads.clear();
     mWaitting.clear();

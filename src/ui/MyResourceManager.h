@@ -81,7 +81,8 @@ public:
 
     // Once per frame: completes the finished loads (their callbacks run here), then starts waiting ones.
     void Update();
-    // Ends all pending work without calling anyone back, and empties the cache.
+    // Ends all pending work without calling anyone back and empties the cache (at shutdown: no load starts
+    // again until the next Init).
     void Clear();
 
 private:

@@ -167,7 +167,9 @@ TEST_F(MyResourceManagerTest, ClearEndsPendingWorkWithoutCallingBack) {
     store.FinishAll();
     Resources().Update();
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(store.started.size(), 1u);
+    Resources().Load("Panels/C", Count("after shutdown"));
+    Resources().Update();
+    EXPECT_EQ(store.started.size(), 1u) << "nothing starts on the store after shutdown";
     EXPECT_TRUE(Resources().mDicAaaet.empty());
 }
 
