@@ -6,12 +6,41 @@
 #include "data/MySaveManager.h"
 #include "data/SaveText.h"
 #include "engine/core/Runtime.h"
+#include "ui/MyUIManager.h"
 
 namespace Zembrin::AutomationDump {
+namespace {
+
+// The open panels in order, each with its class, its root as a path under its layer ("RewardPanel#2" for a
+// second copy) and the layer it is on now.
+nlohmann::ordered_json Panels() {
+    nlohmann::ordered_json panels = nlohmann::ordered_json::array();
+    if (!Singleton<MyUIManager>::HasInstance()) {
+        return panels;
+    }
+    const Engine::Node& canvas = Engine::Runtime::Get().Canvas();
+    for (const auto& panel : Singleton<MyUIManager>::Instance().openedPanel) {
+        const Engine::Node* root = panel->Root();
+        if (panel->IsClosed() || !root) {
+            continue;
+        }
+        const Engine::Node* layer = root;
+        while (layer->Parent() && layer->Parent() != &canvas) {
+            layer = layer->Parent();
+        }
+        const bool onCanvas = layer->Parent() == &canvas && layer != root;
+        panels.push_back({{"class", panel->ClassName()},
+                          {"root", onCanvas ? root->PathFrom(layer) : root->Name()},
+                          {"layer", onCanvas ? layer->Name() : MyUIManager::LayerName(panel->Layer())}});
+    }
+    return panels;
+}
+
+} // namespace
 
 void Fill(nlohmann::ordered_json& dump) {
     // Panels, the record and the round join the dump as the managers behind them come to exist.
-    dump["panels"] = nlohmann::ordered_json::array();
+    dump["panels"] = Panels();
     dump["record"] = nullptr;
     if (Singleton<MySaveManager>::HasInstance() && Singleton<MySaveManager>::Instance().HasRecord()) {
         // The save text itself, members in its own order.

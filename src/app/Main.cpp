@@ -18,6 +18,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "services/Localization.h"
+#include "ui/MyResourceManager.h"
+#include "ui/MyUIManager.h"
 
 namespace Zembrin {
 namespace {
@@ -29,8 +31,6 @@ constexpr int ALL_HANDLERS = std::numeric_limits<int32_t>::max();
 constexpr const char* BOOT_PANEL = "Panels/BootPanel";
 
 } // namespace
-
-const char* const Main::LAYER_NAMES[7] = {"Background", "Normal", "Popup", "Tutorial", "Top", "TopEffect", "Balloon"};
 
 void Main::OnCreate() {
     Engine::Runtime& runtime = Engine::Runtime::Get();
@@ -48,26 +48,14 @@ void Main::OnCreate() {
     LogUtil::Attach();
 
     // The managers, in this order: resources, panels (which find the layers), adverts, purchases.
-    BuildLayers();
+    Singleton<MyResourceManager>::Instance().Init();
+    Singleton<MyUIManager>::Instance().Init();
 
     Singleton<MyAdManager>::Instance().Init();
 
     // The request runner's and the remote configuration's host, then the server clock.
     HttpRequest::SetHost(&runtime);
     DataStorage::InitServerTime();
-}
-
-void Main::BuildLayers() {
-    Engine::Node& canvas = Engine::Runtime::Get().Canvas();
-    for (const char* name : LAYER_NAMES) {
-        if (canvas.Find(name)) {
-            continue;
-        }
-        Engine::Node* layer = canvas.CreateChild(name);
-        layer->anchorMin = {0, 0};
-        layer->anchorMax = {1, 1};
-        layer->sizeDelta = {0, 0};
-    }
 }
 
 void Main::OnStart() {
@@ -97,8 +85,10 @@ void Main::OnUpdate() {
     LogUtil::Update();
 
     // 2. The resource loader.
+    Singleton<MyResourceManager>::Instance().Update();
 
     // 3. The panel manager: admits new panels, drops closed ones, updates the open ones.
+    Singleton<MyUIManager>::Instance().Update();
 
     // 4. The save manager: writes the player's record if it changed.
     Singleton<MySaveManager>::Instance().Update();
@@ -131,6 +121,8 @@ void Main::OnPause(bool paused) {
 
 void Main::OnDestroy() {
     // The panel manager and the resource loader are cleared first.
+    Singleton<MyUIManager>::Instance().Clear();
+    Singleton<MyResourceManager>::Instance().Clear();
 
     // The player's record, if it changed since the last frame, and the preference store go to disk.
     Singleton<MySaveManager>::Instance().Flush();

@@ -30,12 +30,7 @@ public:
     const std::string& FirstPanel() const { return firstPanel_; }
     int StartLanguage() const { return startLanguage_; }
 
-    // The seven canvas layers, back to front, as the layer nodes are named.
-    static const char* const LAYER_NAMES[7];
-
 private:
-    void BuildLayers();
-
     // The game's one scene object, made at creation (it publishes itself as MyAudioManager::Instance()).
     std::unique_ptr<MyAudioManager> audio_;
     std::string firstPanel_;

@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/PrefStore.h"
 #include "support/TestRuntime.h"
+#include "ui/MyUIManager.h"
 
 namespace Zembrin {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(MainTest, CreationAppliesTheDeviceSettingsAndBuildsTheSevenLayersInOrder)
     const Engine::Node& canvas = runtime->Canvas();
     ASSERT_EQ(canvas.ChildCount(), 7u);
     for (size_t i = 0; i < 7; ++i) {
-        EXPECT_EQ(canvas.Child(i)->Name(), Main::LAYER_NAMES[i]);
+        EXPECT_EQ(canvas.Child(i)->Name(), MyUIManager::LAYER_NAMES[i]);
         EXPECT_EQ(canvas.Child(i)->Size(), (Engine::Vec2{720, 1280}));
     }
     EXPECT_NE(runtime->FindPath("Normal/BootPanel/txt_title"), nullptr);

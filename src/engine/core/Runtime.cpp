@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
 #include "engine/core/ClipPlayer.h"
+#include "engine/core/FileAssetStore.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -19,6 +20,7 @@
 #include "engine/core/RecordingAudio.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Settings.h"
+#include "engine/core/SpriteCache.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Templates.h"
 
@@ -81,6 +83,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     ads_ = std::make_unique<SandboxAds>(*overlay_, *settings_);
     SetAudio(nullptr);
     analytics_ = std::make_unique<AnalyticsSink>(options_.dataDir / "analytics.jsonl");
+    decodedSprites_ = std::make_unique<SpriteCache>();
+    assets_ = std::make_unique<FileAssetStore>(options_.assetDir, *decodedSprites_);
 }
 
 Runtime::~Runtime() {
@@ -93,6 +97,8 @@ Runtime::~Runtime() {
     http_.reset();
     ads_.reset();
     audio_.reset();
+    // Loads in flight end before anything they could touch goes.
+    assets_.reset();
     overlay_.reset();
     canvas_.reset();
 }

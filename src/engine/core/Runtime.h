@@ -27,6 +27,8 @@ class SandboxAds;
 class Audio;
 class AnalyticsSink;
 class Application;
+class SpriteCache;
+class FileAssetStore;
 
 struct RuntimeOptions {
     std::filesystem::path assetDir;        // empty: the build's asset folder
@@ -81,6 +83,10 @@ public:
     void SetAudio(std::unique_ptr<Audio> audio);
     // Analytics events, appended to analytics.jsonl in the data folder off the main thread.
     AnalyticsSink& Analytics() { return *analytics_; }
+    // Resources read and decoded on worker threads; the host installs its decoders here at start.
+    FileAssetStore& Assets() { return *assets_; }
+    // Sprites the asset store has decoded, waiting for the renderer to make textures of them.
+    SpriteCache& DecodedSprites() { return *decodedSprites_; }
     DeviceRequests& Device() { return device_; }
     const RuntimeOptions& Options() const { return options_; }
     const std::filesystem::path& AssetDir() const { return options_.assetDir; }
@@ -120,6 +126,9 @@ private:
     std::unique_ptr<SandboxAds> ads_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<AnalyticsSink> analytics_;
+    // The store's workers write into the cache, so the store goes first.
+    std::unique_ptr<SpriteCache> decodedSprites_;
+    std::unique_ptr<FileAssetStore> assets_;
 };
 
 // Drives an Application through its life on a runtime: creation, start, frames, pause and resume, destruction.

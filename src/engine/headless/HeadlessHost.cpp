@@ -7,10 +7,13 @@
 #include <fstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/FileAssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
 #include "engine/headless/SoftwareRenderer.h"
+#include "engine/sdl/SdlAssetDecoders.h"
+#include "engine/sdl/TreeRenderer.h"
 
 namespace Zembrin::Engine {
 namespace {
@@ -40,6 +43,10 @@ void HeadlessHost::Boot() {
         duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     runtime_.Clock().SetFixed(start);
     runtime_.GetPlatform().SetScreenSize({Runtime::CANVAS_WIDTH, runtime_.CanvasHeight()});
+    // Loads run on worker threads as in the window, but each is waited for at the first look after it started,
+    // so what a frame shows never depends on the machine's speed.
+    runtime_.Assets().SetDecoders(MakeSdlAssetDecoders());
+    runtime_.Assets().SetWaitForLoads(true);
     runner_.Create();
     runner_.Start();
 }
@@ -170,6 +177,7 @@ bool HeadlessHost::Screenshot(const std::filesystem::path& file) {
     if (!renderer_ || rendererHeight_ != height) {
         renderer_ = std::make_unique<SoftwareRenderer>(static_cast<int>(Runtime::CANVAS_WIDTH), height,
                                                        runtime_.AssetDir());
+        renderer_->Tree().UseDecodedSprites(&runtime_.DecodedSprites());
         rendererHeight_ = height;
     }
     renderer_->Render(runtime_.Canvas(), &runtime_.Overlay());

@@ -10,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
+#include "engine/core/FileAssetStore.h"
 #include "engine/core/FontLibrary.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/core/SpriteLibrary.h"
 #include "engine/sdl/CanvasViewport.h"
 #include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlAssetDecoders.h"
 #include "engine/sdl/TreeRenderer.h"
 
 namespace Zembrin::Engine {
@@ -134,6 +136,9 @@ private:
         sprites_ = std::make_unique<SpriteLibrary>(assets);
         fonts_ = std::make_unique<FontLibrary>(assets);
         tree_ = std::make_unique<TreeRenderer>(renderer_, *sprites_, *fonts_);
+        // Resources are decoded on the asset store's workers; the renderer makes textures of what they decoded.
+        runtime_.Assets().SetDecoders(MakeSdlAssetDecoders());
+        tree_->UseDecodedSprites(&runtime_.DecodedSprites());
         return true;
     }
 

@@ -21,14 +21,13 @@
 #include "engine/core/FontLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/SpriteCache.h"
 #include "engine/core/SpriteLibrary.h"
 
 namespace Zembrin::Engine {
 namespace {
 
 constexpr float PI = 3.14159265358979323846f;
-// Larger SVG rasters are scaled down to this many pixels a side (textures beyond it fail on small GPUs).
-constexpr int MAX_SPRITE_PIXELS = 4096;
 constexpr Color MISSING_SPRITE{1.0f, 0.0f, 1.0f, 1.0f};
 
 Uint8 ToByte(float v) {
@@ -203,6 +202,7 @@ struct TreeRenderer::State {
         bool failed = false;
         Vec2 size{1, 1}; // native size, for keeping the aspect
         std::filesystem::path path;
+        std::shared_ptr<const DecodedSprite> decoded; // the pixels it was made from, when they came decoded
     };
     struct TextEntry {
         NodeHandle node;
@@ -250,6 +250,9 @@ struct TreeRenderer::State {
     SDL_Renderer* renderer;
     SpriteLibrary& sprites;
     FontLibrary& fonts;
+    const SpriteCache* decodedSprites = nullptr;
+    uint64_t spriteFileLoads = 0;
+    uint64_t spriteCacheUses = 0;
     bool ttfReady = false;
     CanvasViewport viewport;
     float textScale = 0.0f; // the output scale the cached texts and fonts were made for
@@ -616,13 +619,8 @@ struct TreeRenderer::State {
         }
         SDL_Surface* surface = nullptr;
         if (nativeSize) {
-            Vec2 px = *nativeSize * SVG_RASTER_SCALE;
-            const float longest = std::max(px.x, px.y);
-            if (longest > static_cast<float>(MAX_SPRITE_PIXELS)) {
-                px = px * (static_cast<float>(MAX_SPRITE_PIXELS) / longest);
-            }
-            surface = IMG_LoadSizedSVG_RW(rw, std::max(1, static_cast<int>(std::lround(px.x))),
-                                          std::max(1, static_cast<int>(std::lround(px.y))));
+            const auto [w, h] = SpriteCache::SvgRasterSize(*nativeSize);
+            surface = IMG_LoadSizedSVG_RW(rw, w, h);
         } else {
             surface = IMG_LoadSVG_RW(rw);
         }
@@ -639,12 +637,39 @@ struct TreeRenderer::State {
         return texture;
     }
 
+    // A copy of decoded pixels as a surface of its own (ARGB8888), or null.
+    static SDL_Surface* SurfaceOf(const RgbaImage& image) {
+        SDL_Surface* view =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32,
+                                               image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!view) {
+            return nullptr;
+        }
+        SDL_Surface* copy = SDL_ConvertSurfaceFormat(view, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(view);
+        return copy;
+    }
+
     SpriteEntry& Sprite(const std::string& name) {
         if (auto it = spriteCache.find(name); it != spriteCache.end()) {
             return it->second;
         }
         SpriteEntry entry;
+        std::shared_ptr<const DecodedSprite> decoded = decodedSprites ? decodedSprites->Find(name) : nullptr;
+        if (decoded && !decoded->image.Empty()) {
+            if (SDL_Surface* surface = SurfaceOf(decoded->image)) {
+                entry.texture = MakeTexture(surface);
+                SDL_FreeSurface(surface);
+            }
+            if (entry.texture) {
+                ++spriteCacheUses;
+                entry.size = decoded->nativeSize;
+                entry.decoded = std::move(decoded);
+                return spriteCache.emplace(name, std::move(entry)).first->second;
+            }
+        }
         if (const auto path = sprites.PathOf(name)) {
+            ++spriteFileLoads;
             entry.path = *path;
             const auto nativeSize = sprites.NativeSize(name);
             SDL_Surface* surface = LoadSpriteSurface(*path, nativeSize);
@@ -669,7 +694,8 @@ struct TreeRenderer::State {
             return sprite.grey ? sprite.grey : sprite.texture;
         }
         sprite.greyTried = true;
-        SDL_Surface* surface = ToArgb(LoadSpriteSurface(sprite.path, sprite.size));
+        SDL_Surface* surface =
+            sprite.decoded ? SurfaceOf(sprite.decoded->image) : ToArgb(LoadSpriteSurface(sprite.path, sprite.size));
         if (surface && SDL_LockSurface(surface) == 0) {
             for (int y = 0; y < surface->h; ++y) {
                 auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
@@ -1017,6 +1043,18 @@ const CanvasViewport& TreeRenderer::Viewport() const {
 
 CanvasViewport TreeRenderer::FitToOutput(const Node& canvas) const {
     return state_->Fit(canvas);
+}
+
+void TreeRenderer::UseDecodedSprites(const SpriteCache* cache) {
+    state_->decodedSprites = cache;
+}
+
+uint64_t TreeRenderer::SpriteFileLoadCount() const {
+    return state_->spriteFileLoads;
+}
+
+uint64_t TreeRenderer::SpriteCacheUseCount() const {
+    return state_->spriteCacheUses;
 }
 
 void TreeRenderer::ClearCaches() {

@@ -6,6 +6,8 @@
 // fallback fonts for missing characters and <color=#rrggbb>/<b> spans, a pressed button drawn smaller, a
 // disabled button drawn grey, and children clipped to their parent (to its on-screen bounding box).
 // Sprites and texts are rasterised once and kept as textures of this renderer; steady frames allocate nothing.
+// Sprites the asset store has already decoded (the sprite cache) become textures straight from their pixels; only
+// a sprite nobody decoded is read from its file here.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/core/SpriteCache.h"
 #include "engine/sdl/CanvasViewport.h"
 
 struct SDL_Renderer;
@@ -40,18 +43,23 @@ public:
     // The placement a canvas of this size would get in the renderer's current output.
     CanvasViewport FitToOutput(const Node& canvas) const;
 
+    // Where decoded sprites are found (null: always read the files). The cache must outlive this object.
+    void UseDecodedSprites(const SpriteCache* cache);
+
     // Drops every texture (after the graphics device was reset, or to free memory).
     void ClearCaches();
 
     // For tests and diagnostics.
     size_t CachedTextCount() const;
     size_t CachedSpriteCount() const;
-    uint64_t TextRasterCount() const; // how many times a text was rasterised, ever
+    uint64_t TextRasterCount() const;     // how many times a text was rasterised, ever
+    uint64_t SpriteFileLoadCount() const; // sprites this renderer decoded from their files itself
+    uint64_t SpriteCacheUseCount() const; // sprites it took from the decoded-sprite cache
 
     // Grey-out: colours become their luminance times this, so a disabled button reads as switched off.
     static constexpr float GREY_SHADE = 0.75f;
-    // SVG sprites are rasterised at twice their native size, sharp up to a 2x output scale.
-    static constexpr float SVG_RASTER_SCALE = 2.0f;
+    // SVG sprites are rasterised at twice their native size, sharp up to a 2x output scale (as the asset store does).
+    static constexpr float SVG_RASTER_SCALE = SpriteCache::SVG_RASTER_SCALE;
     // A text not drawn for this many frames gives its texture back.
     static constexpr uint64_t TEXT_EVICT_FRAMES = 600;
 

@@ -1,0 +1,92 @@
+// The asset store over the asset folder: every load reads and decodes its files on a pool of worker threads
+// (template JSON parsed into a node tree, SVG sprites rasterised, PNG and WAV files decoded) and hands back a
+// finished asset; the main thread only polls. Each atlas is decoded once for the store's life, whether a sprite
+// request or a template that names its sprites asked for it first; its sprites then wait in the sprite cache for
+// the renderer.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/core/AssetDecoders.h"
+#include "engine/core/AssetStore.h"
+
+namespace Zembrin::Engine {
+
+class SpriteCache;
+
+class FileAssetStore : public AssetStore {
+public:
+    // Loads beyond this many at once wait for a free worker.
+    static constexpr size_t MAX_WORKERS = 8;
+
+    // `sprites` receives every decoded sprite and must outlive the store.
+    FileAssetStore(std::filesystem::path assetDir, SpriteCache& sprites);
+    // Loads not yet begun end with nothing; running ones are waited for.
+    ~FileAssetStore() override;
+    FileAssetStore(const FileAssetStore&) = delete;
+    FileAssetStore& operator=(const FileAssetStore&) = delete;
+
+    // The backend's decoders; without them atlases still load (with sizes, without pixels) and sounds do not.
+    void SetDecoders(AssetDecoders decoders);
+    bool HasDecoders() const;
+    // When set, polling a load waits for it to end: a load is always seen done at the first poll after it
+    // started, whatever the machine's speed (the headless host's simulated frames stay reproducible).
+    void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
+
+    std::shared_ptr<AssetLoad> Start(std::string_view path, AssetKind kind) override;
+    // The same load on the calling thread (tools and checks).
+    std::shared_ptr<const Asset> LoadNow(std::string_view path, AssetKind kind,
+                                         std::vector<std::string>* problems = nullptr);
+
+    const std::filesystem::path& AssetDir() const { return assetDir_; }
+    size_t WorkerCount() const;
+
+    // A resource path that stays inside the asset folder: relative, no "." or ".." segments, no backslashes.
+    static bool IsSafePath(std::string_view path);
+
+private:
+    struct AtlasResult {
+        std::shared_ptr<const SpriteAtlas> atlas;
+        std::vector<std::string> problems;
+    };
+
+    void WorkerLoop();
+    void Run(AssetLoad& load);
+    std::shared_ptr<const Asset> Load(std::string_view path, AssetKind kind, std::vector<std::string>& problems);
+    std::shared_ptr<const Asset> LoadTemplate(std::string_view path, std::vector<std::string>& problems);
+    std::shared_ptr<const Asset> LoadAtlas(std::string_view path, std::vector<std::string>& problems);
+    std::shared_ptr<const Asset> LoadFont(std::string_view path, std::vector<std::string>& problems);
+    std::shared_ptr<const Asset> LoadSound(std::string_view path, std::vector<std::string>& problems);
+    // The atlas, decoded by this call or by whichever load asked first (waiting for it). Failures are not kept,
+    // so a later load looks at the disk again.
+    AtlasResult Atlas(const std::string& name);
+    AtlasResult DecodeAtlas(const std::string& name);
+    std::shared_ptr<const AssetDecoders> Decoders() const;
+
+    std::filesystem::path assetDir_;
+    SpriteCache& sprites_;
+    bool waitForLoads_ = false;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<AssetLoad>> queue_;
+    std::vector<std::thread> workers_;
+    size_t idle_ = 0;
+    bool stopping_ = false;
+    std::shared_ptr<const AssetDecoders> decoders_;
+    std::map<std::string, std::shared_future<AtlasResult>, std::less<>> atlases_;
+};
+
+} // namespace Zembrin::Engine

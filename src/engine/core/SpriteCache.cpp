@@ -1,0 +1,42 @@
+// The decoded-sprite cache between the asset store's workers and the renderer.
+#include "engine/core/SpriteCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zembrin::Engine {
+
+std::pair<int, int> SpriteCache::SvgRasterSize(Vec2 nativeSize) {
+    Vec2 px = nativeSize * SVG_RASTER_SCALE;
+    const float longest = std::max(px.x, px.y);
+    if (longest > static_cast<float>(MAX_SPRITE_PIXELS)) {
+        px = px * (static_cast<float>(MAX_SPRITE_PIXELS) / longest);
+    }
+    return {std::max(1, static_cast<int>(std::lround(px.x))), std::max(1, static_cast<int>(std::lround(px.y)))};
+}
+
+void SpriteCache::Put(std::shared_ptr<const DecodedSprite> sprite) {
+    if (!sprite || sprite->image.Empty()) {
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    sprites_[sprite->name] = std::move(sprite);
+}
+
+std::shared_ptr<const DecodedSprite> SpriteCache::Find(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    const auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : it->second;
+}
+
+size_t SpriteCache::Count() const {
+    std::lock_guard lock(mutex_);
+    return sprites_.size();
+}
+
+void SpriteCache::Clear() {
+    std::lock_guard lock(mutex_);
+    sprites_.clear();
+}
+
+} // namespace Zembrin::Engine
