@@ -12,7 +12,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Runtime.h"
+#include "ui/MyAudioManager.h"
 #include "ui/MyUIManager.h"
+#include "ui/widgets/EnableBatch.h"
+#include "ui/widgets/EventTriggerListener.h"
+#include "ui/widgets/UIButtonScale.h"
+#include "ui/widgets/Widgets.h"
 
 namespace Zembrin {
 namespace {
@@ -111,8 +116,13 @@ void BasePanel::AddButtonClick(Engine::Node* btn, std::function<void()> onClick)
         Engine::Log::Warning(ClassName() + ": a click handler for a button that does not exist");
         return;
     }
-    Engine::ClickListener& click = btn->Click() ? *btn->Click() : btn->AddClick();
-    click.onClick = [onClick = std::move(onClick)] {
+    // The listener starts the tap sound itself on every tap it delivers, and the handler starts it once more,
+    // as the game always has.
+    EventTriggerListener::Get(*btn).onClick = [onClick = std::move(onClick)](Engine::Node&) {
+        if (MyAudioManager* audio = MyAudioManager::Instance()) {
+            audio->PlaySound(EventTriggerListener::TAP_SOUND, EventTriggerListener::TAP_SOUND_FOLDER, false, false,
+                             0);
+        }
         if (onClick) {
             onClick();
         }
@@ -182,12 +192,15 @@ void BasePanel::SetClickEnabled(Engine::Node* btn, bool enabled) {
         Engine::Log::Warning(ClassName() + ": switching a button that does not exist");
         return;
     }
-    Engine::ClickListener& click = btn->Click() ? *btn->Click() : btn->AddClick();
-    click.enabled = enabled;
-    if (!enabled) {
-        click.greyOut = true;
+    EventTriggerListener::Get(*btn).SetClickEnabled(enabled);
+    // The grey-out follows (added when disabling a button that has none), and the press-scale with it.
+    EnableBatch::Batch(*btn, enabled);
+    if (UIButtonScale* scale = Widgets::Get<UIButtonScale>(*btn)) {
+        scale->SetEnabled(enabled);
+    }
+    if (!enabled && btn->Click()) {
         // A press that began while it was enabled ends without the press look.
-        click.pressed = false;
+        btn->Click()->pressed = false;
     }
 }
 

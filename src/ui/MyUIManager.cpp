@@ -1,5 +1,7 @@
 // The panel manager's layers, lists and frame step.
 #include "ui/MyUIManager.h"
+#include "ui/MyAudioManager.h"
+#include "ui/widgets/WidgetTemplates.h"
 
 #include <algorithm>
 #include <array>
@@ -108,6 +110,8 @@ void MyUIManager::BuildPanel(const std::shared_ptr<BasePanel>& panel, UI_CANVAS_
     }
     std::unique_ptr<Engine::Node> copy = asset.prototype->Clone();
     copy->SetName(Engine::Templates::BaseName(assetName));
+    // The widgets the template names (press-scale, fitters and the like) join the copy.
+    WidgetTemplates::Apply(*copy, assetName);
     Engine::Node* obj = layer->AddChild(std::move(copy));
     panel->InitPanel(obj);
     panel->OpenPanel(args);
@@ -198,6 +202,9 @@ void MyUIManager::BackToLobby() {
     MyGameManager& game = Singleton<MyGameManager>::Instance();
     game.GameStatus = ENUM_GAME_STATUS::None;
     game.CurrentSceneType = ENUM_SCENE_TYPE::Lobby;
+    if (MyAudioManager* audio = MyAudioManager::Instance()) {
+        audio->PlayMusic(LobbyMusic(game.IsClassicMode), MyAudioManager::AUDIO_FOLDER, true);
+    }
 }
 
 const char* MyUIManager::LobbyMusic(bool isClassicMode) {

@@ -8,6 +8,8 @@
 #include "classic/MyGameManager.h"
 #include "engine/core/NodeTweens.h"
 #include "ui/UiTestFixture.h"
+#include "ui/widgets/EnableBatch.h"
+#include "ui/widgets/Widgets.h"
 
 namespace Zembrin {
 namespace {
@@ -227,12 +229,14 @@ TEST_F(MyUIManagerTest, ButtonHandlersReplaceEachOtherAndADisabledButtonGoesGrey
     panel->SetClickEnabled(title, false);
     ASSERT_NE(title->Click(), nullptr) << "a listener is added to switch off";
     EXPECT_FALSE(title->Click()->enabled);
-    EXPECT_TRUE(title->Click()->greyOut);
-    ok->Click()->greyOut = false;
+    EXPECT_NE(Widgets::Get<EnableBatch>(*title), nullptr) << "the grey-out is added to a button switched off";
+    ASSERT_NE(ok->Image(), nullptr);
+    const Engine::Color before = ok->Image()->color;
     panel->SetClickEnabled(ok, false);
-    EXPECT_TRUE(ok->Click()->greyOut);
+    EXPECT_NE(ok->Image()->color, before) << "a disabled button goes grey";
     panel->SetClickEnabled(ok, true);
     EXPECT_TRUE(ok->Click()->enabled);
+    EXPECT_EQ(ok->Image()->color, before);
 }
 
 TEST_F(MyUIManagerTest, ASecondCopyOfATemplateIsAddressedWithItsNumberAndTheDumpListsTheOpenPanels) {
