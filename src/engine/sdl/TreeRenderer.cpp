@@ -270,7 +270,26 @@ struct TreeRenderer::State {
     std::vector<Color> colorStack;
     std::string scratch;
 
+    // Sprites drawn at another size than their texture's, kept at that size: the software renderer blends an
+    // unscaled copy many times faster than it scales one. A fixed table, so drawing never allocates; a size seen
+    // in two frames in a row gets its texture (a size that changes every frame, as under a scale tween, never
+    // does), and an entry unused for a while gives its slot back.
+    struct ScaledEntry {
+        SDL_Texture* source = nullptr;
+        int w = 0;
+        int h = 0;
+        SDL_Texture* scaled = nullptr;
+        uint64_t lastFrame = 0;
+        uint64_t firstFrame = 0;
+    };
+    static constexpr size_t SCALED_SLOTS = 2048;
+    static constexpr uint64_t SCALED_STALE_FRAMES = 120;
+    std::array<ScaledEntry, SCALED_SLOTS> scaledCache{};
+    bool softwareRenderer = false;
+
     State(SDL_Renderer* r, SpriteLibrary& s, FontLibrary& f) : renderer(r), sprites(s), fonts(f) {
+        SDL_RendererInfo info{};
+        softwareRenderer = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         if (TTF_Init() < 0) {
             Log::Error(std::string("Text is off: cannot start the font engine: ") + TTF_GetError());
         } else {
@@ -300,7 +319,70 @@ struct TreeRenderer::State {
         fontCache.clear();
     }
 
+    void ClearScaled() {
+        for (ScaledEntry& e : scaledCache) {
+            if (e.scaled) {
+                SDL_DestroyTexture(e.scaled);
+            }
+            e = ScaledEntry{};
+        }
+    }
+
+    // The texture to blit for `source` drawn at w x h pixels: a kept copy at that size, or the source itself.
+    SDL_Texture* ScaledCopy(SDL_Texture* source, int w, int h) {
+        if (!softwareRenderer || w <= 0 || h <= 0 || w > 2048 || h > 2048) {
+            return source;
+        }
+        const size_t hash = (std::hash<const void*>{}(source) ^ (static_cast<size_t>(w) * 73856093u) ^
+                             (static_cast<size_t>(h) * 19349663u)) % SCALED_SLOTS;
+        ScaledEntry& e = scaledCache[hash];
+        if (e.source != source || e.w != w || e.h != h) {
+            if (e.source && e.lastFrame + SCALED_STALE_FRAMES > frame) {
+                return source;  // the slot is in use by another size
+            }
+            if (e.scaled) {
+                SDL_DestroyTexture(e.scaled);
+            }
+            e = ScaledEntry{source, w, h, nullptr, frame, frame};
+            return source;
+        }
+        e.lastFrame = frame;
+        if (!e.scaled && e.firstFrame < frame) {
+            e.scaled = MakeScaled(source, w, h);
+        }
+        return e.scaled ? e.scaled : source;
+    }
+
+    SDL_Texture* MakeScaled(SDL_Texture* source, int w, int h) {
+        SDL_Texture* scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!scaled) {
+            return nullptr;
+        }
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        SDL_Rect clip{};
+        const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+        if (clipped) {
+            SDL_RenderGetClipRect(renderer, &clip);
+        }
+        SDL_SetRenderTarget(renderer, scaled);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(source, &mode);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer, source, nullptr, nullptr);
+        SDL_SetTextureBlendMode(source, mode);
+        SDL_SetRenderTarget(renderer, previous);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+        return scaled;
+    }
+
     void Clear() {
+        ClearScaled();
         ClearTexts();
         for (auto& [name, entry] : spriteCache) {
             if (entry.texture) {
@@ -538,11 +620,24 @@ struct TreeRenderer::State {
                     const SDL_Rect src{sx, sy, static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - sx,
                                        static_cast<int>(std::lround(v1 * static_cast<float>(th))) - sy};
                     if (src.w > 0 && src.h > 0) {
-                        SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
-                        SDL_SetTextureAlphaMod(texture, col.a);
-                        SDL_RenderCopyF(renderer, texture, &src, &dst);
-                        SDL_SetTextureColorMod(texture, 255, 255, 255);
-                        SDL_SetTextureAlphaMod(texture, 255);
+                        SDL_Texture* drawn = texture;
+                        const SDL_Rect* from = &src;
+                        SDL_FRect to = dst;
+                        const int pw = static_cast<int>(std::lround(dst.w)), ph = static_cast<int>(std::lround(dst.h));
+                        if (src.x == 0 && src.y == 0 && src.w == tw && src.h == th && (pw != tw || ph != th)) {
+                            drawn = ScaledCopy(texture, pw, ph);
+                            if (drawn != texture) {
+                                // Whole pixels, so the copy is blitted one to one.
+                                from = nullptr;
+                                to = {std::round(dst.x), std::round(dst.y), static_cast<float>(pw),
+                                      static_cast<float>(ph)};
+                            }
+                        }
+                        SDL_SetTextureColorMod(drawn, col.r, col.g, col.b);
+                        SDL_SetTextureAlphaMod(drawn, col.a);
+                        SDL_RenderCopyF(renderer, drawn, from, &to);
+                        SDL_SetTextureColorMod(drawn, 255, 255, 255);
+                        SDL_SetTextureAlphaMod(drawn, 255);
                         return;
                     }
                 }
