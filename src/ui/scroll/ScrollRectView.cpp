@@ -215,9 +215,11 @@ void ScrollRectView::Update(float deltaTime) {
         }
         if (At(over, axis) != 0.0f) {
             const float target = pos - At(over, axis);
+            const float before = pos;
             pos = SpringTowards(pos, target, speed, elasticity, deltaTime);
-            // Within half a pixel and nearly still: settle exactly on the end.
-            if (std::fabs(pos - target) < 0.5f && std::fabs(speed) < SETTLE_SPEED) {
+            // Past the end's line, or within half a pixel of it and nearly still: settle exactly on the end.
+            const bool crossed = (pos - target) * (before - target) <= 0.0f;
+            if (crossed || (std::fabs(pos - target) < 0.5f && std::fabs(speed) < SETTLE_SPEED)) {
                 pos = target;
                 speed = 0.0f;
             }
