@@ -118,3 +118,49 @@ TEST(EventSystemTest, DragsReportBeginMoveAndEnd) {
     EXPECT_EQ(seen, (std::vector<std::string>{"begin", "end"}));
     EXPECT_NEAR(total.x, 32.0f, 1e-4f) << "the move that starts the drag counts, the one before it does not";
 }
+
+TEST(EventSystemDragTest, ADragStartingOnAButtonInAListMovesTheListAndDoesNotClick) {
+    auto canvas = std::make_unique<Node>("Canvas");
+    canvas->sizeDelta = {720, 1280};
+    Node* list = canvas->CreateChild("list");
+    list->sizeDelta = {600, 800};
+    std::vector<std::string> listSaw;
+    Vec2 moved{};
+    auto& ptr = list->AddPointer();
+    ptr.onDown = [&](Vec2) { listSaw.push_back("down"); };
+    ptr.onBeginDrag = [&](Vec2) { listSaw.push_back("begin"); };
+    ptr.onDrag = [&](Vec2, Vec2 d) { moved += d; };
+    ptr.onEndDrag = [&](Vec2) { listSaw.push_back("end"); };
+    ptr.onUp = [&](Vec2) { listSaw.push_back("up"); };
+    Node* row = list->CreateChild("row");
+    row->sizeDelta = {600, 100};
+    Node* button = row->CreateChild("btn_play");
+    button->sizeDelta = {200, 80};
+    int clicks = 0;
+    button->AddClick().onClick = [&] { ++clicks; };
+
+    EventSystem events;
+    events.SetRoots({canvas.get()});
+    Input input;
+    auto send = [&](PointerEvent::Kind kind, Vec2 pos) {
+        input.QueuePointer({kind, pos});
+        input.BeginFrame(1.0f / 60);
+        events.Process(input);
+        input.EndFrame();
+    };
+    const Vec2 c = button->WorldCenter();
+    send(PointerEvent::Kind::Down, c);
+    EXPECT_TRUE(button->Click()->pressed);
+    for (int i = 1; i <= 4; ++i) {
+        send(PointerEvent::Kind::Move, c + Vec2{0, 15.0f * static_cast<float>(i)});
+    }
+    send(PointerEvent::Kind::Up, c + Vec2{0, 60});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NEAR(moved.y, 60.0f, 1e-3f);
+    EXPECT_EQ(listSaw, (std::vector<std::string>{"down", "begin", "end", "up"}));
+
+    // A plain tap on the button still clicks it.
+    send(PointerEvent::Kind::Down, c);
+    send(PointerEvent::Kind::Up, c);
+    EXPECT_EQ(clicks, 1);
+}

@@ -63,6 +63,16 @@ Node* EventSystem::Receiver(Node* hit) {
     return nullptr;
 }
 
+Node* EventSystem::DragReceiver(Node* receiver) {
+    for (Node* n = receiver; n; n = n->Parent()) {
+        const PointerHandlers* ptr = n->Pointer();
+        if (ptr && (ptr->onBeginDrag || ptr->onDrag || ptr->onEndDrag)) {
+            return n;
+        }
+    }
+    return nullptr;
+}
+
 void EventSystem::Process(const Input& input) {
     for (size_t i = 0; i < input.PointerEventCount(); ++i) {
         const PointerEvent& e = input.PointerEventAt(i);
@@ -79,6 +89,7 @@ void EventSystem::Reset() {
         n->Click()->pressed = false;
     }
     pressed_ = NodeHandle();
+    dragger_ = NodeHandle();
     dragging_ = false;
 }
 
@@ -97,6 +108,12 @@ void EventSystem::OnDown(Vec2 pos) {
     if (PointerHandlers* ptr = receiver->Pointer(); ptr && ptr->onDown) {
         ptr->onDown(pos);
     }
+    // A list under the button hears the press too, as the start of a possible drag (it stops gliding).
+    Node* dragger = DragReceiver(receiver);
+    dragger_ = dragger ? dragger->Handle() : NodeHandle();
+    if (dragger && dragger != receiver && dragger->Pointer()->onDown) {
+        dragger->Pointer()->onDown(pos);
+    }
 }
 
 void EventSystem::OnMove(Vec2 pos) {
@@ -106,7 +123,8 @@ void EventSystem::OnMove(Vec2 pos) {
     if (!receiver) {
         return;
     }
-    PointerHandlers* ptr = receiver->Pointer();
+    Node* dragger = dragger_.Get();
+    PointerHandlers* ptr = dragger ? dragger->Pointer() : nullptr;
     if (!dragging_ && (pos - pressStart_).Length() >= DRAG_THRESHOLD) {
         dragging_ = true;
         // A finger that starts dragging is no longer tapping the button under it.
@@ -124,9 +142,17 @@ void EventSystem::OnMove(Vec2 pos) {
 
 void EventSystem::OnUp(Vec2 pos) {
     Node* receiver = pressed_.Get();
+    Node* dragger = dragger_.Get();
     const bool wasDragging = dragging_;
     pressed_ = NodeHandle();
+    dragger_ = NodeHandle();
     dragging_ = false;
+    if (dragger && wasDragging && dragger->Pointer()->onEndDrag) {
+        dragger->Pointer()->onEndDrag(pos);
+    }
+    if (dragger && dragger != receiver && dragger->Pointer()->onUp) {
+        dragger->Pointer()->onUp(pos);
+    }
     if (!receiver) {
         return;
     }
@@ -134,13 +160,8 @@ void EventSystem::OnUp(Vec2 pos) {
     if (click) {
         click->pressed = false;
     }
-    if (PointerHandlers* ptr = receiver->Pointer()) {
-        if (wasDragging && ptr->onEndDrag) {
-            ptr->onEndDrag(pos);
-        }
-        if (ptr->onUp) {
-            ptr->onUp(pos);
-        }
+    if (PointerHandlers* ptr = receiver->Pointer(); ptr && ptr->onUp) {
+        ptr->onUp(pos);
     }
     // A click needs the finger to come up on the same receiver it went down on, without a drag.
     if (!wasDragging && click && click->enabled && click->onClick && receiver->ActiveInHierarchy() &&

@@ -20,6 +20,9 @@ public:
     // The node that a press on `hit` is delivered to: the nearest of it and its parents with a click listener
     // or pointer handlers, or null.
     static Node* Receiver(Node* hit);
+    // The node that drags starting on `receiver` go to: the nearest of it and its parents with drag handlers, so
+    // a list scrolls when the finger starts on a button in one of its rows.
+    static Node* DragReceiver(Node* receiver);
 
     // Delivers this frame's pointer events.
     void Process(const Input& input);
@@ -37,6 +40,7 @@ private:
 
     std::vector<Node*> roots_;
     NodeHandle pressed_;   // receiver of the current press
+    NodeHandle dragger_;   // the nearest of it and its parents that takes drags (a list under a row's button)
     Vec2 pressStart_{};
     Vec2 lastPos_{};
     bool dragging_ = false;

@@ -120,6 +120,11 @@ void Widgets::HookPointer(Engine::Node& node, Entry& entry) {
         }
         Dispatch(handle, PointerKind::Up, {});
     };
+    // Drags are hooked only where the node takes drags itself (a scroll view): a plain button leaves them to
+    // the list it sits in, so a finger that starts on a row's button still scrolls the list.
+    if (!handlers.onBeginDrag && !handlers.onDrag && !handlers.onEndDrag) {
+        return;
+    }
     handlers.onBeginDrag = [handle, before = handlers.onBeginDrag](Engine::Vec2 pos) {
         if (before) {
             before(pos);
