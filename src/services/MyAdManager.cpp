@@ -1,6 +1,8 @@
 // Adverts: the show requests and the notices of the advert service.
 #include "services/MyAdManager.h"
 
+#include "app/Singleton.h"
+#include "config/ConfigMgr.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SandboxAds.h"
@@ -29,7 +31,8 @@ void MyAdManager::Init() {
     notices.initCompleted = [this] {
         Engine::Log::Info(">>>>>>>>>>>>>>>>>>>>>>>>>>>SdkInitializationCompleted!");
         _initSuccess = true;
-        // The remote configuration's banner rule joins here.
+        // The banner rule may have waited for the service.
+        Singleton<ConfigMgr>::Instance().ShowBanner();
     };
     notices.rewardedRewardGranted = [this] {
         ++_rewardCnt;
@@ -57,7 +60,7 @@ void MyAdManager::Init() {
     notices.bannerLoaded = [](const std::string& details) { Engine::Log::Info("Banner loaded: " + details); };
     notices.bannerLoadFailed = [](const std::string& error) {
         Engine::Log::Warning("Banner failed to load: " + error);
-        // The remote configuration reloads the banner later.
+        Singleton<ConfigMgr>::Instance().ReLoadBanner();
     };
     Engine::SandboxAds& ads = Engine::Runtime::Get().Ads();
     ads.Init(std::move(notices));
@@ -92,9 +95,13 @@ void MyAdManager::ShowBanner() {
     Engine::Runtime::Get().Ads().ShowBanner();
 }
 
-void MyAdManager::OnApplicationPause(bool pause) { Engine::Runtime::Get().Ads().OnApplicationPause(pause); }
+void MyAdManager::OnApplicationPause(bool pause) {
+    Engine::Runtime::Get().Ads().OnApplicationPause(pause);
+}
 
-void MyAdManager::OnSideVisitOpen() { _rewardCnt = 0; }
+void MyAdManager::OnSideVisitOpen() {
+    _rewardCnt = 0;
+}
 
 void MyAdManager::OnSideVisitClose() {
     if (_rewardCnt == 0) {
