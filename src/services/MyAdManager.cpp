@@ -95,13 +95,9 @@ void MyAdManager::ShowBanner() {
     Engine::Runtime::Get().Ads().ShowBanner();
 }
 
-void MyAdManager::OnApplicationPause(bool pause) {
-    Engine::Runtime::Get().Ads().OnApplicationPause(pause);
-}
+void MyAdManager::OnApplicationPause(bool pause) { Engine::Runtime::Get().Ads().OnApplicationPause(pause); }
 
-void MyAdManager::OnSideVisitOpen() {
-    _rewardCnt = 0;
-}
+void MyAdManager::OnSideVisitOpen() { _rewardCnt = 0; }
 
 void MyAdManager::OnSideVisitClose() {
     if (_rewardCnt == 0) {
