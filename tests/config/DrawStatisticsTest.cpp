@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "config/ConfigMgrFixture.h"
 #include "config/ConfigTestFixture.h"
 #include "config/MyConfigManager.h"
 #include "engine/core/Random.h"
@@ -121,7 +122,7 @@ ChiSquare ChiSquareOf(const std::vector<int32_t>& weight, const std::vector<int6
 
 // Draws DRAWS times and counts which entry of `items` came out; an item outside the list fails the test.
 template <class T, class Draw>
-std::vector<int64_t> Count(const std::vector<T>& items, Draw draw) {
+std::vector<int64_t> CountDraws(const std::vector<T>& items, Draw draw) {
     std::vector<int64_t> counts(items.size(), 0);
     for (int i = 0; i < DRAWS; ++i) {
         const T item = draw();
@@ -168,17 +169,17 @@ protected:
 
 TEST_F(DrawStatisticsTest, ThePickAndThePowerUpsFollowTheirWeights) {
     const MyConfigManager::Weighted<int> mixed{{7, 0, 1, 120, 3, 0, 60, 2}, {0, 1, 2, 3, 4, 5, 6, 7}};
-    ExpectFits(
-        mixed,
-        Count(mixed.items, [&] { return MyConfigManager::GetRandomItmeByWeight(mixed.weight, mixed.items, random); }),
-        "GetRandomItmeByWeight");
+    ExpectFits(mixed,
+               CountDraws(mixed.items,
+                          [&] { return MyConfigManager::GetRandomItmeByWeight(mixed.weight, mixed.items, random); }),
+               "GetRandomItmeByWeight");
 
     std::vector<int32_t> ids;
     for (const SkillInfo& skill : Config().NormalSkillList) {
         ids.push_back(skill.ID);
     }
     const MyConfigManager::Weighted<int32_t> skills{Config().NormalSkillWeight, ids};
-    const std::vector<int64_t> counts = Count(ids, [&] { return Config().GetRandomSkill(random).ID; });
+    const std::vector<int64_t> counts = CountDraws(ids, [&] { return Config().GetRandomSkill(random).ID; });
     ExpectFits(skills, counts, "GetRandomSkill");
 
     // The same counts against a table with two weights swapped must fail: the test has the power to notice.
@@ -193,12 +194,12 @@ TEST_F(DrawStatisticsTest, TheSlotMachineFollowsItsWeights) {
     SetPieces("phone", 4);
     const auto table = Config().SlotsRewardWeights(1, 1);
     ExpectFits(table,
-               Count(table.items,
-                     [&] {
-                         float count = 0.0f;
-                         int32_t multi = 0;
-                         return Config().GetSlotsReward(1, 1, count, multi, random);
-                     }),
+               CountDraws(table.items,
+                          [&] {
+                              float count = 0.0f;
+                              int32_t multi = 0;
+                              return Config().GetSlotsReward(1, 1, count, multi, random);
+                          }),
                "GetSlotsReward");
 }
 
@@ -210,40 +211,58 @@ TEST_F(DrawStatisticsTest, TheCloverAndTheWheelFollowTheirWeights) {
     using Slot = MyConfigManager::RewardSlot;
     const auto clover = Config().CloverRewardWeights();
     ExpectFits(clover,
-               Count(clover.items,
-                     [&] {
-                         float count = 0.0f;
-                         int32_t multi = 0;
-                         const ENUM_REWARD kind = Config().GetCloverReward(count, multi, random);
-                         return Slot{kind, count};
-                     }),
+               CountDraws(clover.items,
+                          [&] {
+                              float count = 0.0f;
+                              int32_t multi = 0;
+                              const ENUM_REWARD kind = Config().GetCloverReward(count, multi, random);
+                              return Slot{kind, count};
+                          }),
                "GetCloverReward");
 
     const auto spin = Config().SpinRewardWeights();
     ExpectFits(spin,
-               Count(spin.items,
-                     [&] {
-                         float count = 0.0f;
-                         int32_t multi = 0;
-                         const ENUM_REWARD kind = Config().GetSpinReward(count, multi, random);
-                         return Slot{kind, count};
-                     }),
+               CountDraws(spin.items,
+                          [&] {
+                              float count = 0.0f;
+                              int32_t multi = 0;
+                              const ENUM_REWARD kind = Config().GetSpinReward(count, multi, random);
+                              return Slot{kind, count};
+                          }),
                "GetSpinReward");
 }
 
 TEST_F(DrawStatisticsTest, TheLottoTheFruitAndThePuzzlePiecesFollowTheirWeights) {
     Player().Coin = 20000;
     const auto lotto = MyConfigManager::LottoResultWeights();
-    ExpectFits(lotto, Count(lotto.items, [&] { return MyConfigManager::GetLottoResult(random); }), "GetLottoResult");
+    ExpectFits(lotto, CountDraws(lotto.items, [&] { return MyConfigManager::GetLottoResult(random); }),
+               "GetLottoResult");
 
     const auto fruit = MyConfigManager::FruitRewardWeights();
-    ExpectFits(fruit, Count(fruit.items, [&] { return MyConfigManager::GetFruitReward(random); }), "GetFruitReward");
+    ExpectFits(fruit, CountDraws(fruit.items, [&] { return MyConfigManager::GetFruitReward(random); }),
+               "GetFruitReward");
 
     SetPieces("tv", 6);
     SetPieces("laptop", 8);
     SetPieces("huicer", 15);
     const auto puzzles = Config().PuzzleRewardWeights();
-    ExpectFits(puzzles, Count(puzzles.items, [&] { return Config().GetPuzzleReward(random); }), "GetPuzzleReward");
+    ExpectFits(puzzles, CountDraws(puzzles.items, [&] { return Config().GetPuzzleReward(random); }), "GetPuzzleReward");
+}
+
+class AdTestStatisticsTest : public Testing::ConfigMgrTest {};
+
+TEST_F(AdTestStatisticsTest, TheAdvertisingGroupsFollowTheirRates) {
+    WriteBuiltIn(R"({"ABTest": [{"Id": "1", "Key": "AD_Test", "Rate_A": 30, "Rate_B": 70}]})");
+    Mgr().InitConfig();
+    // Nothing is saved yet, so each draw stays in its own copy of the manager.
+    Engine::RandomGenerator random{SEED};
+    const std::vector<int32_t> groups{1, 2};
+    const std::vector<int64_t> counts = CountDraws(groups, [&] {
+        ConfigMgr run = Mgr();
+        run.CreateRandomAdTestValue(random);
+        return run.GetAdTestValue();
+    });
+    ExpectFits(MyConfigManager::Weighted<int32_t>{{30, 70}, groups}, counts, "CreateRandomAdTestValue");
 }
 
 } // namespace
