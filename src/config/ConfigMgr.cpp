@@ -128,14 +128,15 @@ void ConfigMgr::InitConfig() {
         text.resize(static_cast<size_t>(stream.gcount()));
     }
     std::string why = "the file is missing or cannot be read";
-    std::optional<configConfig> config = text.empty() ? std::nullopt : configConfig::Read(text, why);
-    if (!config) {
-        Engine::Log::Error("config: the built-in configuration " + file.string() + " cannot be used (" + why +
-                           "); no games are advertised and no A/B test runs until a download replaces it");
-        _config = {};
-        return;
+    if (!text.empty()) {
+        if (std::optional<configConfig> config = configConfig::Read(text, why)) {
+            _config = std::move(*config);
+            return;
+        }
     }
-    _config = std::move(*config);
+    Engine::Log::Error("config: the built-in configuration " + file.string() + " cannot be used (" + why +
+                       "); no games are advertised and no A/B test runs until a download replaces it");
+    _config = {};
 }
 
 const MoreGameDefine* ConfigMgr::GetMoreGameById(int32_t id) const {

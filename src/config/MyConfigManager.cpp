@@ -123,18 +123,18 @@ void MyConfigManager::LoadUKConfig() {
         text.resize(static_cast<size_t>(stream.gcount()));
     }
     std::string why = "the file is missing or cannot be read";
-    std::optional<Zembrin::UKConfig> table = stream.bad() || text.empty() ? std::nullopt : UKConfig::Read(text, why);
-    if (table && table->configs.size() < UKScenesList.size()) {
-        why = "it has " + std::to_string(table->configs.size()) + " rooms for the lobby's " +
-              std::to_string(UKScenesList.size());
-        table.reset();
+    if (!stream.bad() && !text.empty()) {
+        if (std::optional<Zembrin::UKConfig> table = UKConfig::Read(text, why)) {
+            if (table->configs.size() >= UKScenesList.size()) {
+                UKConfig = std::move(*table);
+                return;
+            }
+            why = "it has " + std::to_string(table->configs.size()) + " rooms for the lobby's " +
+                  std::to_string(UKScenesList.size());
+        }
     }
-    if (!table) {
-        Engine::Log::Error("MyConfigManager: the room table " + file.string() + " cannot be used (" + why +
-                           "); the 90-ball rooms cannot open");
-        return;
-    }
-    UKConfig = std::move(*table);
+    Engine::Log::Error("MyConfigManager: the room table " + file.string() + " cannot be used (" + why +
+                       "); the 90-ball rooms cannot open");
 }
 
 // ---- Puzzles ----
