@@ -216,9 +216,8 @@ bool ConfigMgr::LoadRemoteConf(std::string_view text) {
     _config = std::move(*config);
     _isServerConfig = true;
     CreateRandomAdTestValue();
-    // Copied first: a download may finish only in a later frame, but the list must not change under the loop.
-    const std::vector<MoreGameDefine> games = _config.MoreGame;
-    for (const MoreGameDefine& game : games) {
+    // The downloads report back in later frames, so the list stays as it is while they start.
+    for (const MoreGameDefine& game : _config.MoreGame) {
         if (game.isOpen > 0) {
             StartLoadUrl(game.remoteIcon);
         }

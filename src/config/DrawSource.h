@@ -15,8 +15,8 @@ public:
     // Returns a uniform integer in [minInclusive, maxExclusive); only ever asked for a range that is not empty.
     using RangeFunction = std::function<int(int minInclusive, int maxExclusive)>;
 
-    // Draws from `generator`, which must outlive the source.
-    DrawSource(Engine::RandomGenerator& generator); // NOLINT(google-explicit-constructor): a generator is a source
+    // Draws from `generator`, which must outlive the source; not explicit, so a draw takes a generator as it is.
+    DrawSource(Engine::RandomGenerator& generator);
     explicit DrawSource(RangeFunction range);
 
     // The running game's generator for outcomes (Runtime::GameRandom).
