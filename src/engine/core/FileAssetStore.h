@@ -41,6 +41,9 @@ public:
     // The backend's decoders; without them atlases still load (with sizes, without pixels) and sounds do not.
     void SetDecoders(AssetDecoders decoders);
     bool HasDecoders() const;
+    // The installed decoders (null before SetDecoders), also for bytes that come from elsewhere, such as a
+    // downloaded icon.
+    std::shared_ptr<const AssetDecoders> Decoders() const;
     // When set, polling a load waits for it to end: a load is always seen done at the first poll after it
     // started, whatever the machine's speed (the headless host's simulated frames stay reproducible).
     void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
@@ -73,7 +76,6 @@ private:
     // so a later load looks at the disk again.
     AtlasResult Atlas(const std::string& name);
     AtlasResult DecodeAtlas(const std::string& name);
-    std::shared_ptr<const AssetDecoders> Decoders() const;
 
     std::filesystem::path assetDir_;
     SpriteCache& sprites_;
