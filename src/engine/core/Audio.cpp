@@ -1,5 +1,6 @@
 // The audio interface's shared part: clips by resource name, checked requests, and the record.
 #include "engine/core/Audio.h"
+#include "engine/core/ResourcePath.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,27 +14,6 @@ namespace {
 // can never name a sound of the new one.
 std::atomic<Audio::Channel> nextChannel{1};
 
-// Clip names come from game code and, through the resource loader, maybe from data files: a name may only
-// point inside the asset folder.
-bool IsPlainRelativeName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos) {
-            end = name.size();
-        }
-        const std::string_view segment = name.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..") {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
 
 float Clamp01(float volume) {
     // NaN counts as silence.
@@ -49,7 +29,7 @@ Audio::~Audio() = default;
 
 std::optional<std::filesystem::path> Audio::ClipFile(const std::filesystem::path& assetDir,
                                                      std::string_view resourceName) {
-    if (!IsPlainRelativeName(resourceName)) {
+    if (!IsSafeResourcePath(resourceName)) {
         return std::nullopt;
     }
     return assetDir / (std::string(resourceName) + ".wav");

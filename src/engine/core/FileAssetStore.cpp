@@ -1,5 +1,6 @@
 // Loading and decoding resources from the asset folder on worker threads.
 #include "engine/core/FileAssetStore.h"
+#include "engine/core/ResourcePath.h"
 
 #include <algorithm>
 #include <atomic>
@@ -132,25 +133,7 @@ FileAssetStore::~FileAssetStore() {
     }
 }
 
-bool FileAssetStore::IsSafePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
-        path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string_view::npos) {
-            end = path.size();
-        }
-        const std::string_view segment = path.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..") {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
+bool FileAssetStore::IsSafePath(std::string_view path) { return IsSafeResourcePath(path); }
 
 void FileAssetStore::SetDecoders(AssetDecoders decoders) {
     auto shared = std::make_shared<const AssetDecoders>(std::move(decoders));

@@ -1,5 +1,6 @@
 // Reads font descriptions and resolves their files.
 #include "engine/core/FontLibrary.h"
+#include "engine/core/ResourcePath.h"
 
 #include <fstream>
 
@@ -8,22 +9,6 @@
 #include "engine/core/Log.h"
 
 namespace Zembrin::Engine {
-namespace {
-
-bool IsSafeResourceName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    for (const auto& part : std::filesystem::path(name)) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 FontLibrary::FontLibrary(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {}
 
@@ -37,7 +22,7 @@ const FontResource* FontLibrary::Find(std::string_view name) {
 
 std::optional<FontResource> FontLibrary::Load(std::string_view name) const {
     const std::string quoted = "Font \"" + std::string(name) + "\"";
-    if (!IsSafeResourceName(name)) {
+    if (!IsSafeResourcePath(name)) {
         Log::Warning(quoted + " is not a relative resource path");
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 // Sprite names to files, and native sizes read from SVG and PNG headers.
 #include "engine/core/SpriteLibrary.h"
+#include "engine/core/ResourcePath.h"
 
 #include <algorithm>
 #include <array>
@@ -11,27 +12,6 @@
 
 namespace Zembrin::Engine {
 namespace {
-
-// Sprite names come from templates and configuration; a name may only point inside the atlas folder.
-bool IsSafeRelativeName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
-        name.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos) {
-            end = name.size();
-        }
-        const std::string_view segment = name.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..") {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
-}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -176,7 +156,7 @@ SpriteLibrary::Entry& SpriteLibrary::Lookup(std::string_view name) {
         return it->second;
     }
     Entry entry;
-    if (IsSafeRelativeName(name)) {
+    if (IsSafeResourcePath(name)) {
         const std::filesystem::path base = assetDir_ / "Atlases" / std::filesystem::path(name);
         std::error_code ec;
         for (const char* ext : {".svg", ".png"}) {

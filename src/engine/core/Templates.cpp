@@ -6,6 +6,7 @@
 
 #include "engine/core/ClipPlayer.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
 
 namespace Zembrin::Engine {
 namespace TemplateJson {
@@ -283,7 +284,7 @@ const Node* Templates::Get(std::string_view resourcePath) {
         return it->second.get();
     }
     // Resource paths are ours, but a path that climbs out of the asset folder is refused all the same.
-    if (resourcePath.find("..") != std::string_view::npos || resourcePath.empty() || resourcePath[0] == '/') {
+    if (!IsSafeResourcePath(resourcePath)) {
         Log::Warning("Template path refused: " + std::string(resourcePath));
         return nullptr;
     }
