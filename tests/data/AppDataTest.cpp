@@ -10,32 +10,12 @@
 #include "config/MyConfigManager.h"
 #include "data/AppData.h"
 #include "engine/core/Random.h"
+#include "support/ScopedTimeZone.h"
 
 namespace Zembrin {
 namespace {
 
-// Sets the process time zone for one test and puts the old one back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            old_ = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone() {
-        if (old_) {
-            setenv("TZ", old_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+using Testing::ScopedTimeZone;
 
 // 2024-03-05 20:00:00 UTC: already the next day in a zone nine hours ahead.
 constexpr int64_t EVENING_UTC = 1709668800;
