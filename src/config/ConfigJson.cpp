@@ -129,4 +129,20 @@ bool ConfigJson::ReadString(const nlohmann::json& object, const char* key, size_
     return true;
 }
 
+bool ConfigJson::StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        if (c != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace Zembrin

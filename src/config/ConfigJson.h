@@ -29,6 +29,8 @@ public:
 
     // A JSON number as a finite float; nothing for any other value or one out of the float range.
     static std::optional<float> AsFloat(const nlohmann::json& value);
+    // Whether `text` begins with the lower-case `prefix`, ignoring the case of ASCII letters (URL schemes).
+    static bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 
 private:
     // The deepest nesting of arrays and objects in `text`, counted outside strings; stops counting past `limit`.

@@ -1,4 +1,5 @@
 // The remote configuration, the advertising group, the banner rule, the more-games award and the icon cache.
+#include "config/ConfigJson.h"
 #include "config/ConfigMgr.h"
 
 #include <algorithm>
@@ -57,22 +58,6 @@ bool IsPlainSegment(std::string_view name) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
                c == '.';
     });
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The group the stored save text holds (PlayerData.ShowAd), 0 when it holds none or cannot be read.
@@ -363,7 +348,7 @@ bool ConfigMgr::IsIconUrlAllowed(std::string_view url) {
         }
     }
     constexpr std::string_view HTTPS = "https://";
-    if (StartsWithIgnoringCase(url, HTTPS) && url.size() > HTTPS.size() && url[HTTPS.size()] != '/') {
+    if (ConfigJson::StartsWithIgnoringCase(url, HTTPS) && url.size() > HTTPS.size() && url[HTTPS.size()] != '/') {
         return true;
     }
     // The configuration's own host is a setting, so whatever scheme it names is the game's choice.

@@ -10,22 +10,6 @@ namespace {
 // {"MoreGame": [ {..} ]}: three levels; a little room for members the game does not read.
 constexpr int MAX_DEPTH = 8;
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool ReadGame(const nlohmann::json& json, MoreGameDefine& game, std::string& why) {
     if (!json.is_object()) {
         why = "a \"MoreGame\" entry is not an object";
@@ -91,7 +75,7 @@ bool configConfig::IsOpenableLink(std::string_view link) {
         }
     }
     for (std::string_view scheme : {"https://", "market://", "itms-apps://"}) {
-        if (StartsWithIgnoringCase(link, scheme) && link.size() > scheme.size()) {
+        if (ConfigJson::StartsWithIgnoringCase(link, scheme) && link.size() > scheme.size()) {
             return true;
         }
     }
