@@ -2,6 +2,8 @@
 // good body is put in force (group drawn, icons fetched, banner shown), anything else leaves the built-in copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -106,8 +108,11 @@ TEST_F(ConfigDownloadTest, AGoodBodyIsPutInForceDrawsTheGroupFetchesTheIconsAndS
     EXPECT_EQ(Mgr().GetMoreGameConf()[0].Id, 11);
     EXPECT_EQ(Mgr().GetMoreGameById(1), nullptr) << "the built-in list is gone";
 
-    // One request for the file, then one per listed game's icon.
-    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{CONFIG_PATH, "/icons/11.png", "/icons/bad.png"}));
+    // One request for the file, then one per listed game's icon (the icons in parallel, so in either order).
+    std::vector<std::string> paths = RequestedPaths();
+    ASSERT_FALSE(paths.empty());
+    std::sort(paths.begin() + 1, paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{CONFIG_PATH, "/icons/11.png", "/icons/bad.png"}));
     const IconSprite* icon = Mgr().GetSpriteByUrl(server.Url("/icons/11.png"));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width, 64);
