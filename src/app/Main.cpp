@@ -12,13 +12,14 @@
 #include "data/DataStorage.h"
 #include "data/HttpRequest.h"
 #include "data/MySaveManager.h"
-#include "services/MyAdManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "services/Localization.h"
+#include "services/MyAdManager.h"
+#include "services/MyPayManager.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
 
@@ -53,6 +54,7 @@ void Main::OnCreate() {
     Singleton<MyUIManager>::Instance().Init();
 
     Singleton<MyAdManager>::Instance().Init();
+    Singleton<MyPayManager>::Instance().Init();
 
     // The request runner's and the remote configuration's host, then the server clock.
     HttpRequest::SetHost(&runtime);

@@ -2,8 +2,8 @@
 #include "engine/core/Runtime.h"
 
 #include <cassert>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 #include "engine/core/AnalyticsSink.h"
@@ -16,8 +16,9 @@
 #include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Random.h"
-#include "engine/core/SandboxAds.h"
 #include "engine/core/RecordingAudio.h"
+#include "engine/core/SandboxAds.h"
+#include "engine/core/SandboxStore.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SpriteCache.h"
@@ -81,6 +82,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     templates_ = std::make_unique<Templates>(options_.assetDir);
     http_ = std::make_unique<HttpClient>();
     ads_ = std::make_unique<SandboxAds>(*overlay_, *settings_);
+    store_ = std::make_unique<SandboxStore>(*overlay_, *settings_, *prefs_);
     SetAudio(nullptr);
     analytics_ = std::make_unique<AnalyticsSink>(options_.dataDir / "analytics.jsonl");
     decodedSprites_ = std::make_unique<SpriteCache>();
@@ -96,6 +98,7 @@ Runtime::~Runtime() {
     // Requests in flight are dropped without calling back into a game that is going away.
     http_.reset();
     ads_.reset();
+    store_.reset();
     audio_.reset();
     // Loads in flight end before anything they could touch goes.
     assets_.reset();
@@ -108,9 +111,13 @@ Runtime& Runtime::Get() {
     return *current;
 }
 
-Runtime* Runtime::TryGet() { return current; }
+Runtime* Runtime::TryGet() {
+    return current;
+}
 
-void Runtime::MakeCurrent() { current = this; }
+void Runtime::MakeCurrent() {
+    current = this;
+}
 
 void Runtime::SetAudio(std::unique_ptr<Audio> audio) {
     audio_.reset();
@@ -146,8 +153,8 @@ void Runtime::Step(float deltaTime, Application* app) {
     time_.timeSinceStart += deltaTime;
     http_->Poll();
     input_.BeginFrame(deltaTime);
-    // An advert on screen takes every press and the back key, as it would on a phone.
-    if (ads_->IsShowing()) {
+    // An advert or a purchase on screen takes every press and the back key, as it would on a phone.
+    if (ads_->IsShowing() || store_->IsShowing()) {
         input_.Swallow(Keys::BACK);
     }
     events_.Process(input_);
@@ -156,6 +163,7 @@ void Runtime::Step(float deltaTime, Application* app) {
     }
     scheduler_->Update(deltaTime);
     ads_->Update(deltaTime);
+    store_->Update(deltaTime);
     ClipPlayer::Update(*canvas_, deltaTime);
     ClipPlayer::Update(*overlay_, deltaTime);
     canvas_->CollectDestroyed();
