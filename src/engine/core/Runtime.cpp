@@ -2,8 +2,8 @@
 #include "engine/core/Runtime.h"
 
 #include <cassert>
-#include <cmath>
 #include <cstdlib>
+#include <cmath>
 #include <random>
 
 #include "engine/core/AnalyticsSink.h"
@@ -16,9 +16,9 @@
 #include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Random.h"
-#include "engine/core/RecordingAudio.h"
 #include "engine/core/SandboxAds.h"
 #include "engine/core/SandboxStore.h"
+#include "engine/core/RecordingAudio.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Settings.h"
 #include "engine/core/SpriteCache.h"
@@ -111,13 +111,9 @@ Runtime& Runtime::Get() {
     return *current;
 }
 
-Runtime* Runtime::TryGet() {
-    return current;
-}
+Runtime* Runtime::TryGet() { return current; }
 
-void Runtime::MakeCurrent() {
-    current = this;
-}
+void Runtime::MakeCurrent() { current = this; }
 
 void Runtime::SetAudio(std::unique_ptr<Audio> audio) {
     audio_.reset();

@@ -32,10 +32,10 @@ class SpriteCache;
 class FileAssetStore;
 
 struct RuntimeOptions {
-    std::filesystem::path assetDir; // empty: the build's asset folder
-    std::filesystem::path dataDir;  // empty: the platform's user data folder
-    std::optional<uint32_t> seed;   // every generator derives from it when set
-    float canvasHeight = 1280.0f;   // logical pixels; the width is always 720
+    std::filesystem::path assetDir;        // empty: the build's asset folder
+    std::filesystem::path dataDir;         // empty: the platform's user data folder
+    std::optional<uint32_t> seed;          // every generator derives from it when set
+    float canvasHeight = 1280.0f;          // logical pixels; the width is always 720
     bool loadSettingsFromEnvironment = true;
 };
 
@@ -105,8 +105,8 @@ public:
     // The full path of a node, as FindPath reads it.
     std::string PathOf(const Node& node) const;
 
-    // One frame: time, finished web requests, input delivery, the application's update, tweens and delayed calls,
-    // clips, then the removal of destroyed nodes. The application may be null (engine-only tests).
+    // One frame: time, finished web requests, input delivery, the application's update, tweens and delayed calls, clips, then the
+    // removal of destroyed nodes. The application may be null (engine-only tests).
     void Step(float deltaTime, Application* app);
 
 private:
