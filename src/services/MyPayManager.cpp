@@ -63,7 +63,7 @@ int32_t MyPayManager::TicketsFor(const ProductInfo& product) {
 
 MyPayManager::~MyPayManager() {
     waitSeq.Kill();
-    if (isInited) {
+    if (isInited && MyEventHandler::IsEventRegistered(ConstData::EVENTS_ON_LOADING_STEP)) {
         MyEventHandler::Unregister(ConstData::EVENTS_ON_LOADING_STEP,
                                    GameEventHandler::Bind<&MyPayManager::OnLoadingStep>(this));
     }
