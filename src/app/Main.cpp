@@ -13,6 +13,7 @@
 #include "data/HttpRequest.h"
 #include "data/MySaveManager.h"
 #include "services/MyAdManager.h"
+#include "services/MyPayManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -53,6 +54,7 @@ void Main::OnCreate() {
     Singleton<MyUIManager>::Instance().Init();
 
     Singleton<MyAdManager>::Instance().Init();
+    Singleton<MyPayManager>::Instance().Init();
 
     // The request runner's and the remote configuration's host, then the server clock.
     HttpRequest::SetHost(&runtime);

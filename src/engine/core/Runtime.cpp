@@ -17,6 +17,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/SandboxAds.h"
+#include "engine/core/SandboxStore.h"
 #include "engine/core/RecordingAudio.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Settings.h"
@@ -81,6 +82,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     templates_ = std::make_unique<Templates>(options_.assetDir);
     http_ = std::make_unique<HttpClient>();
     ads_ = std::make_unique<SandboxAds>(*overlay_, *settings_);
+    store_ = std::make_unique<SandboxStore>(*overlay_, *settings_, *prefs_);
     SetAudio(nullptr);
     analytics_ = std::make_unique<AnalyticsSink>(options_.dataDir / "analytics.jsonl");
     decodedSprites_ = std::make_unique<SpriteCache>();
@@ -96,6 +98,7 @@ Runtime::~Runtime() {
     // Requests in flight are dropped without calling back into a game that is going away.
     http_.reset();
     ads_.reset();
+    store_.reset();
     audio_.reset();
     // Loads in flight end before anything they could touch goes.
     assets_.reset();
@@ -146,8 +149,8 @@ void Runtime::Step(float deltaTime, Application* app) {
     time_.timeSinceStart += deltaTime;
     http_->Poll();
     input_.BeginFrame(deltaTime);
-    // An advert on screen takes every press and the back key, as it would on a phone.
-    if (ads_->IsShowing()) {
+    // An advert or a purchase on screen takes every press and the back key, as it would on a phone.
+    if (ads_->IsShowing() || store_->IsShowing()) {
         input_.Swallow(Keys::BACK);
     }
     events_.Process(input_);
@@ -156,6 +159,7 @@ void Runtime::Step(float deltaTime, Application* app) {
     }
     scheduler_->Update(deltaTime);
     ads_->Update(deltaTime);
+    store_->Update(deltaTime);
     ClipPlayer::Update(*canvas_, deltaTime);
     ClipPlayer::Update(*overlay_, deltaTime);
     canvas_->CollectDestroyed();

@@ -24,6 +24,7 @@ class Platform;
 class Templates;
 class HttpClient;
 class SandboxAds;
+class SandboxStore;
 class Audio;
 class AnalyticsSink;
 class Application;
@@ -77,6 +78,8 @@ public:
     HttpClient& Http() { return *http_; }
     // The sandbox advert service, drawn in the overlay.
     SandboxAds& Ads() { return *ads_; }
+    // The sandbox store, drawn in the overlay; its unfinished transactions live in the preference store.
+    SandboxStore& Store() { return *store_; }
     // The sound output: muted (recording what is played) unless a host installed a device's backend.
     Audio& GetAudio() { return *audio_; }
     // Replaces the sound output; null puts the muted one back. Sounds of the old backend stop with it.
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<Templates> templates_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<SandboxAds> ads_;
+    std::unique_ptr<SandboxStore> store_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<AnalyticsSink> analytics_;
     // The store's workers write into the cache, so the store goes first.

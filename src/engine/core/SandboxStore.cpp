@@ -1,0 +1,348 @@
+// The sandbox store: the catalogue, the confirmation overlay, the answers each behaviour gives, and the
+// unfinished transactions kept in the preference store across starts.
+#include "engine/core/SandboxStore.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/PrefStore.h"
+#include "engine/core/Settings.h"
+
+namespace Zembrin::Engine {
+namespace {
+
+constexpr Color MASK = Color::FromRgba(0x0B0820F0);
+constexpr Color FRAME = Color::FromRgba(0x2B1B5AFF);
+constexpr Color MARK = Color::FromRgba(0xE0457BFF);
+constexpr Color CONFIRM = Color::FromRgba(0xF5B82EFF);
+constexpr Color CANCEL = Color::FromRgba(0x8C84A8FF);
+constexpr Color INK = Color::FromRgba(0x1E1240FF);
+constexpr Color PALE = Color::FromRgba(0xFFE9A8FF);
+
+Node* AddText(Node& parent, const char* name, Vec2 pos, Vec2 size, const char* font, int fontSize, Color color) {
+    Node* node = parent.CreateChild(name);
+    node->anchoredPosition = pos;
+    node->sizeDelta = size;
+    TextComponent& text = node->AddText();
+    text.font = font;
+    text.fontSize = fontSize;
+    text.color = color;
+    return node;
+}
+
+std::string PriceText(float price) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f USD", static_cast<double>(price));
+    return buffer;
+}
+
+} // namespace
+
+SandboxStore::SandboxStore(Node& overlay, const Settings& settings, PrefStore& prefs)
+    : overlay_(overlay), settings_(settings), prefs_(prefs) {}
+
+void SandboxStore::Init(std::vector<StoreProduct> products, StoreNotices notices) {
+    products_ = std::move(products);
+    notices_ = std::move(notices);
+    initialized_ = false;
+    initPending_ = true;
+    late_.clear();
+    instant_.clear();
+    Load();
+    BuildOverlay();
+}
+
+const StoreProduct* SandboxStore::FindProduct(const std::string& productId) const {
+    auto it = std::find_if(products_.begin(), products_.end(),
+                           [&](const StoreProduct& product) { return product.id == productId; });
+    return it == products_.end() ? nullptr : &*it;
+}
+
+void SandboxStore::BuildOverlay() {
+    if (mask_) {
+        return;
+    }
+    Node* mask = overlay_.CreateChild("img_store_mask");
+    mask->anchorMin = {0, 0};
+    mask->anchorMax = {1, 1};
+    mask->sizeDelta = {0, 0};
+    mask->AddImage().color = MASK;
+
+    Node* frame = overlay_.CreateChild("node_store");
+    frame->anchoredPosition = {0, 60};
+    frame->sizeDelta = {620, 560};
+    frame->AddImage().color = FRAME;
+    Node* mark = frame->CreateChild("img_test_mark");
+    mark->anchoredPosition = {0, 220};
+    mark->sizeDelta = {360, 70};
+    mark->AddImage().color = MARK;
+    AddText(*mark, "txt_test_mark", {0, 0}, {340, 60}, "Fonts/bold", 34, Color::White())->SetText("Test purchase");
+    Node* title = AddText(*frame, "txt_store_title", {0, 90}, {580, 120}, "Fonts/bold", 40, Color::White());
+    AddText(*frame, "txt_store_body", {0, -60}, {560, 140}, "Fonts/default", 26, PALE)
+        ->SetText("A sandbox store stands in for a real one on this device. No money is charged.");
+
+    Node* confirm = overlay_.CreateChild("btn_confirm");
+    confirm->anchoredPosition = {150, -290};
+    confirm->sizeDelta = {260, 96};
+    confirm->AddImage().color = CONFIRM;
+    confirm->AddClick().onClick = [this] { Confirm(); };
+    AddText(*confirm, "txt_label", {0, 0}, {240, 80}, "Fonts/bold", 36, INK)->SetText("Buy");
+
+    Node* cancel = overlay_.CreateChild("btn_cancel");
+    cancel->anchoredPosition = {-150, -290};
+    cancel->sizeDelta = {260, 96};
+    cancel->AddImage().color = CANCEL;
+    cancel->AddClick().onClick = [this] { Cancel(); };
+    AddText(*cancel, "txt_label", {0, 0}, {240, 80}, "Fonts/bold", 36, INK)->SetText("Cancel");
+
+    mask_ = mask->Handle();
+    frame_ = frame->Handle();
+    titleText_ = title->Handle();
+    confirmButton_ = confirm->Handle();
+    cancelButton_ = cancel->Handle();
+    SetOverlayShown(false);
+}
+
+void SandboxStore::SetOverlayShown(bool shown) {
+    for (const NodeHandle& handle : {mask_, frame_, confirmButton_, cancelButton_}) {
+        if (Node* node = handle.Get()) {
+            node->SetActive(shown);
+            node->SetAsLastSibling();
+        }
+    }
+}
+
+void SandboxStore::Load() {
+    entries_.clear();
+    nextNumber_ = 1;
+    const std::string text = prefs_.GetString(PENDING_KEY);
+    if (text.empty()) {
+        return;
+    }
+    try {
+        const nlohmann::json json = nlohmann::json::parse(text);
+        nextNumber_ = std::max(1, json.value("next", 1));
+        for (const nlohmann::json& item : json.at("pending")) {
+            entries_.push_back({item.at("product").get<std::string>(), item.at("transaction").get<std::string>(),
+                                item.value("completed", false)});
+        }
+    } catch (const nlohmann::json::exception& error) {
+        // Kept aside, never dropped: those may be paid purchases.
+        Log::Error(std::string("Sandbox store: unreadable pending transactions kept under ") + PENDING_KEY +
+                   ".unreadable: " + error.what());
+        prefs_.SetString(std::string(PENDING_KEY) + ".unreadable", text);
+        entries_.clear();
+    }
+}
+
+void SandboxStore::Save() {
+    nlohmann::json pending = nlohmann::json::array();
+    for (const Entry& entry : entries_) {
+        pending.push_back(
+            {{"product", entry.productId}, {"transaction", entry.transactionId}, {"completed", entry.completed}});
+    }
+    prefs_.SetString(PENDING_KEY, nlohmann::json{{"next", nextNumber_}, {"pending", pending}}.dump());
+    prefs_.Save();
+}
+
+std::string SandboxStore::NewTransactionId() {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "sandbox-%06d", nextNumber_++);
+    return buffer;
+}
+
+SandboxStore::Entry* SandboxStore::FindEntry(const std::string& transactionId) {
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& entry) { return entry.transactionId == transactionId; });
+    return it == entries_.end() ? nullptr : &*it;
+}
+
+StorePurchase SandboxStore::MakePurchase(const Entry& entry) const {
+    const nlohmann::json receipt{{"Store", STORE_NAME},
+                                 {"TransactionID", entry.transactionId},
+                                 {"ProductID", entry.productId},
+                                 {"Payload", "sandbox:" + entry.transactionId},
+                                 {"Test", true}};
+    return {entry.productId, entry.transactionId, receipt.dump()};
+}
+
+bool SandboxStore::Purchase(const std::string& productId) {
+    if (!initialized_) {
+        Log::Info("Sandbox store: purchase refused, the store is not initialized");
+        return false;
+    }
+    const StoreProduct* product = FindProduct(productId);
+    if (!product) {
+        Log::Info("Sandbox store: purchase refused, unknown product " + productId);
+        return false;
+    }
+    if (IsShowing()) {
+        Log::Info("Sandbox store: purchase refused, another one is waiting for the player");
+        return false;
+    }
+    if (settings_.Get("store.behaviour", "ask") == "instant") {
+        Log::Info("Sandbox store: instant purchase of " + productId + " (automated runs only)");
+        const std::string transactionId = NewTransactionId();
+        entries_.push_back({productId, transactionId, false});
+        Save();
+        instant_.push_back(transactionId);
+        return true;
+    }
+    asking_ = productId;
+    if (Node* title = titleText_.Get()) {
+        title->SetText(product->title + "\n" + PriceText(product->price));
+    }
+    SetOverlayShown(true);
+    return true;
+}
+
+void SandboxStore::Confirm() {
+    if (!IsShowing()) {
+        return;
+    }
+    const std::string productId = asking_;
+    asking_.clear();
+    SetOverlayShown(false);
+    const std::string behaviour = settings_.Get("store.behaviour", "ask");
+    const std::string transactionId = NewTransactionId();
+    if (behaviour == "decline") {
+        Save();
+        Fail(productId, transactionId, PAYMENT_DECLINED);
+        return;
+    }
+    // Kept before any answer: from here on the purchase is the player's, whatever happens to the game.
+    entries_.push_back({productId, transactionId, false});
+    Save();
+    if (behaviour == "defer") {
+        Log::Info("Sandbox store: purchase of " + productId + " deferred until the next start");
+        if (notices_.purchaseDeferred) {
+            notices_.purchaseDeferred(productId, transactionId);
+        }
+    } else if (behaviour == "timeout") {
+        Log::Info("Sandbox store: purchase of " + productId + " left unanswered until the next start");
+    } else if (behaviour == "late") {
+        const float seconds = static_cast<float>(settings_.GetDouble("store.late_seconds", DEFAULT_LATE_SECONDS));
+        late_.push_back({transactionId, std::max(0.0f, seconds)});
+    } else {
+        Complete(transactionId);
+    }
+}
+
+void SandboxStore::Cancel() {
+    if (!IsShowing()) {
+        return;
+    }
+    const std::string productId = asking_;
+    asking_.clear();
+    SetOverlayShown(false);
+    Fail(productId, NewTransactionId(), USER_CANCELLED);
+    Save();
+}
+
+void SandboxStore::Fail(const std::string& productId, const std::string& transactionId, const char* reason) {
+    Log::Info("Sandbox store: purchase of " + productId + " failed: " + reason);
+    if (notices_.purchaseFailed) {
+        notices_.purchaseFailed(productId, transactionId, reason);
+    }
+}
+
+void SandboxStore::Complete(const std::string& transactionId) {
+    Entry* entry = FindEntry(transactionId);
+    if (!entry) {
+        return;
+    }
+    entry->completed = true;
+    const StorePurchase purchase = MakePurchase(*entry);
+    Save();
+    if (notices_.purchaseCompleted) {
+        notices_.purchaseCompleted(purchase);
+    }
+}
+
+void SandboxStore::FinishTransaction(const std::string& transactionId) {
+    const auto before = entries_.size();
+    std::erase_if(entries_, [&](const Entry& entry) { return entry.transactionId == transactionId; });
+    std::erase_if(late_, [&](const Late& late) { return late.transactionId == transactionId; });
+    if (entries_.size() != before) {
+        Save();
+    }
+}
+
+void SandboxStore::RedeliverPending() {
+    // Copied first: the game finishes transactions from inside the notice.
+    std::vector<StorePurchase> purchases;
+    for (const Entry& entry : entries_) {
+        if (entry.completed) {
+            purchases.push_back(MakePurchase(entry));
+        }
+    }
+    for (const StorePurchase& purchase : purchases) {
+        if (notices_.purchaseCompleted) {
+            notices_.purchaseCompleted(purchase);
+        }
+    }
+}
+
+std::vector<StorePurchase> SandboxStore::Pending() const {
+    std::vector<StorePurchase> purchases;
+    for (const Entry& entry : entries_) {
+        purchases.push_back(MakePurchase(entry));
+    }
+    return purchases;
+}
+
+void SandboxStore::Update(float deltaTime) {
+    if (initPending_) {
+        initPending_ = false;
+        if (!settings_.GetBool("store.available", true)) {
+            Log::Info("Sandbox store: unavailable (setting)");
+            if (notices_.initializeFailed) {
+                notices_.initializeFailed(PURCHASING_UNAVAILABLE);
+            }
+            return;
+        }
+        if (products_.empty()) {
+            if (notices_.initializeFailed) {
+                notices_.initializeFailed(NO_PRODUCTS_AVAILABLE);
+            }
+            return;
+        }
+        initialized_ = true;
+        if (notices_.initialized) {
+            notices_.initialized();
+        }
+        // What the player confirmed in an earlier run and was never answered has gone through by now.
+        bool changed = false;
+        for (Entry& entry : entries_) {
+            changed = changed || !entry.completed;
+            entry.completed = true;
+        }
+        if (changed) {
+            Save();
+        }
+        RedeliverPending();
+    }
+    if (!instant_.empty()) {
+        const std::vector<std::string> due = std::move(instant_);
+        instant_.clear();
+        for (const std::string& transactionId : due) {
+            Complete(transactionId);
+        }
+    }
+    std::vector<std::string> due;
+    for (Late& late : late_) {
+        late.left -= deltaTime;
+        if (late.left <= 0.0f) {
+            due.push_back(late.transactionId);
+        }
+    }
+    std::erase_if(late_, [](const Late& late) { return late.left <= 0.0f; });
+    for (const std::string& transactionId : due) {
+        Complete(transactionId);
+    }
+}
+
+} // namespace Zembrin::Engine

@@ -1,0 +1,134 @@
+// The sandbox store: what a phone's in-app purchase service gives a game, made for desktops and tests. A
+// purchase shows an overlay above every layer, taking all input while shown, that names the product and its
+// price, marks itself a test purchase and asks the player to confirm or cancel; nothing is ever sold unless the
+// player confirmed it there (or an automated run chose the "instant" behaviour). Like a real store it keeps every
+// purchase it has not been told is delivered and hands those again at the next start, until FinishTransaction.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace Zembrin::Engine {
+
+class Settings;
+class PrefStore;
+
+// A product as the store's catalogue knows it.
+struct StoreProduct {
+    std::string id;     // the store's product identifier
+    std::string title;  // shown on the purchase overlay
+    float price = 0.0f; // US dollars
+};
+
+// A completed purchase, pending until the game finishes its transaction.
+struct StorePurchase {
+    std::string productId;
+    std::string transactionId;
+    std::string receipt; // JSON text: "Store", "TransactionID", "ProductID", "Payload", "Test"
+};
+
+// The notices the store sends; each is optional. They arrive on the main thread, during a frame, never from
+// inside the call that started a purchase.
+struct StoreNotices {
+    std::function<void()> initialized;
+    std::function<void(const std::string& reason)> initializeFailed;
+    std::function<void(const StorePurchase& purchase)> purchaseCompleted;
+    std::function<void(const std::string& productId, const std::string& transactionId, const std::string& reason)>
+        purchaseFailed;
+    std::function<void(const std::string& productId, const std::string& transactionId)> purchaseDeferred;
+};
+
+class SandboxStore {
+public:
+    static constexpr const char* STORE_NAME = "SandboxStore";
+    // The preference key of the transactions not yet finished (and of the next transaction number).
+    static constexpr const char* PENDING_KEY = "ZembrinSandboxStorePending";
+    static constexpr float DEFAULT_LATE_SECONDS = 45.0f;
+
+    // Failure reasons, as a purchase service names them.
+    static constexpr const char* PURCHASING_UNAVAILABLE = "PurchasingUnavailable";
+    static constexpr const char* NO_PRODUCTS_AVAILABLE = "NoProductsAvailable";
+    static constexpr const char* USER_CANCELLED = "UserCancelled";
+    static constexpr const char* PAYMENT_DECLINED = "PaymentDeclined";
+    static constexpr const char* PRODUCT_UNAVAILABLE = "ProductUnavailable";
+
+    // Settings, read at every purchase (so a test can change them on the way):
+    // "store.available" (default true; false: initialization fails with PurchasingUnavailable),
+    // "store.behaviour", what follows the player's confirmation:
+    //   "ask" (default) the purchase completes at once; "decline" it fails with PaymentDeclined;
+    //   "defer" the store reports it deferred and completes it only at the next start; "timeout" the store never
+    //   answers in this run and completes it at the next start; "late" it completes after "store.late_seconds"
+    //   (default 45); "instant" no overlay at all, the purchase completes on the next update (automated runs
+    //   only, never the default).
+    // `overlay` is the root drawn above every layer; `prefs` keeps the unfinished transactions.
+    SandboxStore(Node& overlay, const Settings& settings, PrefStore& prefs);
+
+    // Starts the service with its catalogue. On the next update: initializeFailed (store unavailable, or no
+    // products), or initialized followed by purchaseCompleted for every transaction not yet finished.
+    void Init(std::vector<StoreProduct> products, StoreNotices notices);
+    bool IsInitialized() const { return initialized_; }
+
+    // Starts buying `productId`: false when the store is not initialized, the product is unknown, or another
+    // purchase is waiting for the player. Otherwise the overlay shows (or, "instant", the purchase completes on
+    // the next update).
+    bool Purchase(const std::string& productId);
+    // The game has delivered this transaction: the store forgets it. An unknown identifier changes nothing.
+    void FinishTransaction(const std::string& transactionId);
+    // Hands every completed but unfinished transaction to purchaseCompleted again, as a store does when it
+    // reconnects.
+    void RedeliverPending();
+    // Transactions the store keeps: completed and unfinished, or confirmed and still unanswered.
+    std::vector<StorePurchase> Pending() const;
+
+    // The overlay's buttons.
+    void Confirm();
+    void Cancel();
+    // True while the purchase overlay covers the screen.
+    bool IsShowing() const { return !asking_.empty(); }
+
+    // Delivers the initialization, instant and late answers. The runtime calls it once per frame.
+    void Update(float deltaTime);
+
+private:
+    // A transaction the store keeps until it is finished. `completed` false: confirmed but not yet answered.
+    struct Entry {
+        std::string productId;
+        std::string transactionId;
+        bool completed = false;
+    };
+    struct Late {
+        std::string transactionId;
+        float left = 0.0f;
+    };
+
+    const StoreProduct* FindProduct(const std::string& productId) const;
+    void BuildOverlay();
+    void SetOverlayShown(bool shown);
+    void Load();
+    void Save();
+    std::string NewTransactionId();
+    Entry* FindEntry(const std::string& transactionId);
+    StorePurchase MakePurchase(const Entry& entry) const;
+    // Marks a kept transaction completed (saved first) and hands it to the game.
+    void Complete(const std::string& transactionId);
+    void Fail(const std::string& productId, const std::string& transactionId, const char* reason);
+
+    Node& overlay_;
+    const Settings& settings_;
+    PrefStore& prefs_;
+    StoreNotices notices_;
+    std::vector<StoreProduct> products_;
+    std::vector<Entry> entries_;
+    std::vector<Late> late_;
+    std::vector<std::string> instant_;
+    int nextNumber_ = 1;
+    bool initialized_ = false;
+    bool initPending_ = false;
+    std::string asking_; // the product on the overlay, empty when none
+    NodeHandle mask_, frame_, titleText_, confirmButton_, cancelButton_;
+};
+
+} // namespace Zembrin::Engine
