@@ -8,6 +8,7 @@
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "classic/MyGameManager.h"
+#include "config/ConfigMgr.h"
 #include "data/DataStorage.h"
 #include "data/HttpRequest.h"
 #include "data/MySaveManager.h"
@@ -55,6 +56,7 @@ void Main::OnCreate() {
 
     // The request runner's and the remote configuration's host, then the server clock.
     HttpRequest::SetHost(&runtime);
+    Singleton<ConfigMgr>::Instance().Init(&runtime);
     DataStorage::InitServerTime();
 }
 

@@ -10,6 +10,7 @@
 #include "app/Singleton.h"
 #include "app/TimeManager.h"
 #include "classic/MyGameManager.h"
+#include "config/ConfigMgr.h"
 #include "config/MyConfigManager.h"
 #include "data/SaveText.h"
 #include "engine/core/Log.h"
@@ -57,7 +58,8 @@ int64_t MySaveManager::ServerTime() const {
 void MySaveManager::DataInit() {
     const std::string stored = Engine::Runtime::Get().Prefs().GetString(ConstData::PLAYERPREFS_LOCAL_DATA, "");
     LoadFromJson(stored);
-    // The remote configuration's download starts here (ReqRemoveConfig).
+    // The loading screen does not wait for the remote configuration.
+    Singleton<ConfigMgr>::Instance().ReqRemoveConfig();
 }
 
 void MySaveManager::LoadFromJson(std::string_view json) {
@@ -76,7 +78,11 @@ void MySaveManager::LoadFromJson(std::string_view json) {
     }
     appData_ = read ? std::move(*read) : fresh;
     loaded_ = true;
-    // The advertising test group drawn by the remote configuration goes into PlayerData.ShowAd here.
+    // A group the remote configuration drew before the record existed goes into it now.
+    if (const int32_t adTestValue = Singleton<ConfigMgr>::Instance().GetAdTestValue(); adTestValue > 0) {
+        appData_.PlayerData.ShowAd = adTestValue;
+        SavePlayerData(true);
+    }
     CheckDeviceClock();
     RefreshDailyData();
     MyEventHandler::Brocast(ConstData::EVENTS_ON_LOADING_STEP, MyEventHandler::ALL,

@@ -35,11 +35,12 @@ public:
     // --- Life ---
 
     // Run once by the loading screen: loads the stored record (or starts a new one), then starts the remote
-    // configuration's download.
+    // configuration's download (ConfigMgr::ReqRemoveConfig).
     void DataInit();
     // Makes the record from a save text: read from it, or a new one when the text is empty or unreadable (an
-    // unreadable text is first kept aside under its own key); then the daily reset; then reports LOADING_STEP
-    // on EVENTS_ON_LOADING_STEP.
+    // unreadable text is first kept aside under its own key); then an advertising group the remote
+    // configuration has already drawn goes into it (and it is saved); then the daily reset; then reports
+    // LOADING_STEP on EVENTS_ON_LOADING_STEP.
     void LoadFromJson(std::string_view json);
     // The daily reset: at the first look on a new UTC day the daily counters go to 0 and the task and bubble
     // flags are rebuilt. Nothing happens while the game manager's cheat flag is set.

@@ -2,6 +2,7 @@
 #include "services/MyAdManager.h"
 
 #include "app/Singleton.h"
+#include "config/ConfigMgr.h"
 #include "engine/core/Log.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
@@ -32,7 +33,8 @@ void MyAdManager::Init() {
     notices.initCompleted = [this] {
         Engine::Log::Info(">>>>>>>>>>>>>>>>>>>>>>>>>>>SdkInitializationCompleted!");
         _initSuccess = true;
-        // The remote configuration's banner rule joins here.
+        // The banner rule may have waited for the service.
+        Singleton<ConfigMgr>::Instance().ShowBanner();
     };
     notices.rewardedRewardGranted = [this] {
         ++_rewardCnt;
@@ -61,7 +63,7 @@ void MyAdManager::Init() {
     notices.bannerLoaded = [](const std::string& details) { Engine::Log::Info("Banner loaded: " + details); };
     notices.bannerLoadFailed = [](const std::string& error) {
         Engine::Log::Warning("Banner failed to load: " + error);
-        // The remote configuration reloads the banner later.
+        Singleton<ConfigMgr>::Instance().ReLoadBanner();
     };
     Engine::SandboxAds& ads = Engine::Runtime::Get().Ads();
     ads.Init(std::move(notices));
