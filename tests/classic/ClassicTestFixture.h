@@ -18,10 +18,14 @@
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileAssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/sdl/SdlAssetDecoders.h"
 #include "support/TestRuntime.h"
+#include "ui/MyResourceManager.h"
+#include "ui/MyUIManager.h"
 
 namespace Zembrin::Testing {
 
@@ -39,9 +43,12 @@ public:
     // When set, a full bar fires the power-up at once (as the screen does when its bar animation ends).
     bool fireSkills = true;
 
+    // Where the cards go (none: they run without screen objects).
+    Engine::Node* cardParent = nullptr;
+
     void AddCards(const std::vector<std::shared_ptr<GameCard>>& cardCtrls) override {
         for (size_t i = 0; i < cardCtrls.size(); ++i) {
-            cardCtrls[i]->Init(nullptr, static_cast<int32_t>(i));
+            cardCtrls[i]->Init(cardParent, static_cast<int32_t>(i));
         }
     }
     void CreateBall(int32_t num, bool, float, float) override { balls.push_back(num); }
@@ -100,9 +107,23 @@ protected:
         game.Dialogs.IsSlotsOpen = [] { return false; };
     }
     void TearDown() override {
+        if (screen) {
+            Singleton<MyUIManager>::Instance().Clear();
+            Singleton<MyResourceManager>::Instance().Clear();
+        }
         Engine::Log::SetSink({});
         TestReset();
         RuntimeTest::TearDown();
+    }
+
+    // The resource loader and panel layers, for cards with screen objects (loads finish by the next frame).
+    void UseScreen() {
+        screen = true;
+        runtime->Assets().SetDecoders(Engine::MakeSdlAssetDecoders());
+        runtime->Assets().SetWaitForLoads(true);
+        Singleton<MyResourceManager>::Instance().Init(4, runtime->Assets());
+        Singleton<MyUIManager>::Instance().Init();
+        slots = runtime->Canvas().CreateChild("card_slots");
     }
 
     static MyGameManager& Game() { return Singleton<MyGameManager>::Instance(); }
@@ -126,7 +147,12 @@ protected:
     struct RoundFrame : Engine::Application {
         void OnCreate() override {}
         void OnStart() override {}
-        void OnUpdate() override { Singleton<MyGameManager>::Instance().Update(); }
+        void OnUpdate() override {
+            if (Singleton<MyResourceManager>::HasInstance()) {
+                Singleton<MyResourceManager>::Instance().Update();
+            }
+            Singleton<MyGameManager>::Instance().Update();
+        }
         void OnPause(bool) override {}
         void OnDestroy() override {}
     };
@@ -170,6 +196,8 @@ protected:
     }
 
     RoundFrame app;
+    bool screen = false;
+    Engine::Node* slots = nullptr;
     std::shared_ptr<RecordingGamePanel> panel;
     std::vector<std::string> roundLog;
     std::vector<std::string> sounds;
