@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ConstData.h"
+#include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "app/TestReset.h"
 #include "classic/ClassicGameCard.h"
+#include "classic/GameBall.h"
 #include "classic/GamePanel.h"
 #include "classic/MyGameManager.h"
 #include "config/MyConfigManager.h"
@@ -51,7 +54,42 @@ public:
             cardCtrls[i]->Init(cardParent, static_cast<int32_t>(i));
         }
     }
-    void CreateBall(int32_t num, bool, float, float) override { balls.push_back(num); }
+    // The rail of ball displays, newest first; the newest one's ring runs while the round is playing.
+    std::vector<std::unique_ptr<GameBall>> rail;
+    GameBall* actingBall = nullptr;
+
+    void CreateBall(int32_t num, bool, float initDuration, float) override {
+        balls.push_back(num);
+        MyGameManager& game = Singleton<MyGameManager>::Instance();
+        auto ball = std::make_unique<GameBall>();
+        ball->Init(nullptr);
+        ball->FillUI(num);
+        GameBall* raw = ball.get();
+        // The ball grows in, then its ring starts.
+        CreateSequence({initDuration / game.SpeedFactor(), std::function<void()>([raw] { raw->StartCountdown(); })});
+        if (actingBall) {
+            actingBall->Countdown(1.0f);
+        }
+        actingBall = raw;
+        rail.insert(rail.begin(), std::move(ball));
+    }
+    void Update() override {
+        if (actingBall && Singleton<MyGameManager>::Instance().GameStatus == ENUM_GAME_STATUS::Playing) {
+            actingBall->Countdown(Engine::Runtime::Get().Time().deltaTime);
+        }
+    }
+    // The screen's judgement of a ring that ran out.
+    void OnGameBallCountdown(const EventData& data) {
+        if (const int32_t* index = data.empty() ? nullptr : data[0].Get<int32_t>()) {
+            ringsRunOut.push_back(*index);
+            Singleton<MyGameManager>::Instance().OnGameBallCountdown(*index);
+        }
+    }
+    void Listen() {
+        MyEventHandler::Register(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN,
+                                 GameEventHandler::Bind<&RecordingGamePanel::OnGameBallCountdown>(this));
+    }
+    std::vector<int32_t> ringsRunOut;
     void RefreshSwitchLight() override { ++switchRefreshes; }
     void UpdateBallsCount() override { ++ballsCountUpdates; }
     void RoundOver() override { ++roundOvers; }
@@ -92,6 +130,8 @@ protected:
         });
         Singleton<MyConfigManager>::Instance();
         panel = std::make_shared<RecordingGamePanel>();
+        panel->Listen();
+        app.panel = panel.get();
         MyGameManager& game = Game();
         game.RoundObserver = [this](const std::string& line) { roundLog.push_back(line); };
         game.SoundObserver = [this](const std::string& name) { sounds.push_back(name); };
@@ -151,8 +191,12 @@ protected:
             if (Singleton<MyResourceManager>::HasInstance()) {
                 Singleton<MyResourceManager>::Instance().Update();
             }
+            if (panel) {
+                panel->Update();
+            }
             Singleton<MyGameManager>::Instance().Update();
         }
+        RecordingGamePanel* panel = nullptr;
         void OnPause(bool) override {}
         void OnDestroy() override {}
     };
