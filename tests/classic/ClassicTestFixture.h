@@ -129,6 +129,12 @@ protected:
             }
         });
         Singleton<MyConfigManager>::Instance();
+        roundLog.clear();
+        sounds.clear();
+        logs.clear();
+        addBallsOpened = slotsOpened = puzzlesOpened = 0;
+        screen = false;
+        slots = nullptr;
         panel = std::make_shared<RecordingGamePanel>();
         panel->Listen();
         app.panel = panel.get();
