@@ -1,7 +1,6 @@
 // The called ball's display and its countdown ring.
 #include "classic/GameBall.h"
 
-#include <filesystem>
 #include <string>
 
 #include "app/ConstData.h"
@@ -60,12 +59,11 @@ void GameBall::FillUI(int32_t num) {
         if (Engine::TextComponent* component = text->Text()) {
             component->color = txt_color;
             if (classic) {
-                std::string font = "Fonts/classicscene_" + std::to_string(game.CurrentSceneId);
-                const std::filesystem::path file = Engine::Runtime::Get().AssetDir() / (font + ".json");
-                if (!std::filesystem::exists(file)) {
-                    font = "Fonts/classicscene_1";
-                }
-                component->font = font;
+                // The scene's number font; scenes without one of their own use the first scene's.
+                static const char* const FONTS[] = {"Fonts/classicscene_1", "Fonts/classicscene_2",
+                                                    "Fonts/classicscene_3"};
+                const int32_t scene = game.CurrentSceneId;
+                component->font = scene >= 1 && scene <= 3 ? FONTS[scene - 1] : FONTS[0];
             }
         }
     }
