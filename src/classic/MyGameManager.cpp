@@ -268,9 +268,15 @@ void MyGameManager::OweSlotSpins(int32_t spins) {
     if (!isShowSlots) {
         isShowSlots = true;
         Note("slots open");
-        if (Dialogs.Slots) {
-            Dialogs.Slots();
-        }
+        OpenSlots();
+    }
+}
+
+void MyGameManager::OpenSlots() {
+    if (Dialogs.Slots) {
+        Dialogs.Slots();
+    } else {
+        Engine::Log::Warning("No slot machine is bound to the round");
     }
 }
 
@@ -304,9 +310,7 @@ void MyGameManager::TryToOpenSlotsPanel() {
         slotsCount -= 1;
         if (slotsCount > 0) {
             Note("slots open");
-            if (Dialogs.Slots) {
-                Dialogs.Slots();
-            }
+            OpenSlots();
             return;
         }
         isShowSlots = false;
@@ -593,6 +597,8 @@ void MyGameManager::GameFailed() {
         Note("offer extra balls " + std::to_string(addBallsCount));
         if (Dialogs.AddBalls) {
             Dialogs.AddBalls();
+        } else {
+            Engine::Log::Warning("No extra-balls dialog is bound to the round");
         }
         return;
     }
@@ -752,7 +758,7 @@ Engine::Node* MyGameManager::GetObj(const std::string& name, Engine::Node* newpa
 }
 
 void MyGameManager::ReleaseObj(const std::string& name, Engine::Node* obj, float delay) {
-    std::vector<Engine::NodeHandle>& idle = objsPool[name];
+    objsPool[name]; // the idle list exists from the first release on
     if (!obj) {
         return;
     }
@@ -767,7 +773,6 @@ void MyGameManager::ReleaseObj(const std::string& name, Engine::Node* obj, float
         release();
         return;
     }
-    (void)idle;
     Delay(delay, release);
 }
 

@@ -179,6 +179,7 @@ public:
 
 private:
     void CancelPendingFailure();
+    void OpenSlots();
 
     struct Prefab {
         Engine::NodeHandle node;

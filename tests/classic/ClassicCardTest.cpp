@@ -2,6 +2,7 @@
 #include <set>
 
 #include "ClassicTestFixture.h"
+#include "engine/core/Templates.h"
 
 namespace Zembrin::Testing {
 namespace {
@@ -175,6 +176,49 @@ TEST_F(ClassicCardTest, OnScreenTheCardIsBuiltFromItsTemplateByTag) {
     EXPECT_FLOAT_EQ(square.selectedImg->scale.x, 1.0f);
     EXPECT_FALSE(square.numTxt->ActiveSelf()) << "the number shows on the mark once the effect has played";
     EXPECT_GE(Game().IdleCount(ClassicGameNum::CARD_EFFECT), 1u) << "the effect went back to the pool";
+}
+
+} // namespace
+} // namespace Zembrin::Testing
+
+namespace Zembrin::Testing {
+namespace {
+
+TEST_F(ClassicCardTest, ABallShowsItsColumnColourLetterAndNumberAndItsRingRunsDown) {
+    UseScreen();
+    Engine::Node* node = slots->AddChild(runtime->GetTemplates().Instantiate(GameBall::TEMPLATE));
+    ASSERT_NE(node, nullptr);
+    Game().CurrentSceneType(ENUM_SCENE_TYPE::ClassicGame);
+    Game().CurrentSceneId = 7; // a scene without a font of its own
+    Game().IsAddBall = true;
+    GameBall ball;
+    ball.Init(node);
+    const struct {
+        int32_t number;
+        const char* sprite;
+        const char* letter;
+    } cases[] = {{1, "Common/gameball_1", "B"},  {15, "Common/gameball_1", "B"}, {16, "Common/gameball_2", "I"},
+                 {45, "Common/gameball_3", "N"}, {60, "Common/gameball_4", "G"}, {75, "Common/gameball_5", "O"}};
+    for (const auto& c : cases) {
+        ball.FillUI(c.number);
+        EXPECT_EQ(ball.img_ball->Image()->sprite, c.sprite);
+        EXPECT_EQ(ball.txt_letter->GetText(), c.letter);
+        EXPECT_EQ(ball.txt_ball->GetText(), std::to_string(c.number));
+    }
+    EXPECT_EQ(ball.txt_ball->Text()->font, "Fonts/classicscene_1");
+    EXPECT_TRUE(node->Find("icon_add")->ActiveSelf());
+    EXPECT_FALSE(ball.img_countdown->ActiveSelf());
+    EXPECT_FALSE(ball.Running());
+    Game().TimeScale(1); // 1.5 game seconds per second
+    ball.StartCountdown();
+    EXPECT_TRUE(ball.img_countdown->ActiveSelf());
+    ball.Countdown(2.0f);
+    EXPECT_NEAR(ball.img_progress->Image()->fillAmount, 2.0f / 5.0f, 1e-5f);
+    ball.Countdown(1.0f);
+    EXPECT_TRUE(ball.Running()) << "half a game second left";
+    ball.Countdown(1.0f);
+    EXPECT_FALSE(ball.Running());
+    EXPECT_FALSE(ball.img_countdown->ActiveSelf());
 }
 
 } // namespace
