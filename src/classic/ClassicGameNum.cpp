@@ -52,13 +52,16 @@ void ClassicGameNum::Init(Engine::Node* trans, ClassicGameCard* card) {
     gameCard = card;
     numState = ENUM_GAME_NUM_STATE::None;
     if (trans) {
-        selectedImg = FindChild("img_selected") ? FindChild("img_selected")->Handle() : Engine::NodeHandle();
-        rewardImg = FindChild("img_reward") ? FindChild("img_reward")->Handle() : Engine::NodeHandle();
-        itemImg = FindChild("img_item") ? FindChild("img_item")->Handle() : Engine::NodeHandle();
-        numTxt = FindChild("txt_num") ? FindChild("txt_num")->Handle() : Engine::NodeHandle();
-        selectedNumTxt =
-            FindChild("img_selected/txt_num") ? FindChild("img_selected/txt_num")->Handle() : Engine::NodeHandle();
-        hintTxt = FindChild("txt_num_hint") ? FindChild("txt_num_hint")->Handle() : Engine::NodeHandle();
+        const auto find = [this](std::string_view path) {
+            const Engine::Node* node = FindChild(path);
+            return node ? node->Handle() : Engine::NodeHandle();
+        };
+        selectedImg = find("img_selected");
+        rewardImg = find("img_reward");
+        itemImg = find("img_item");
+        numTxt = find("txt_num");
+        selectedNumTxt = find("img_selected/txt_num");
+        hintTxt = find("txt_num_hint");
         for (Engine::NodeHandle* text : {&numTxt, &hintTxt, &selectedNumTxt}) {
             if (Engine::Node* node = text->Get(); node && node->Text()) {
                 node->Text()->font = FontName();
