@@ -3,6 +3,8 @@
 
 #include "app/Singleton.h"
 #include "app/TimeManager.h"
+#include "classic/ClassicGameCard.h"
+#include "classic/MyGameManager.h"
 #include "data/MySaveManager.h"
 #include "data/SaveText.h"
 #include "engine/core/Runtime.h"
@@ -36,6 +38,34 @@ nlohmann::ordered_json Panels() {
     return panels;
 }
 
+// The current round: its status and where the player is, the balls called in calling order, and each card's
+// numbers in tag order with the tags daubed. Null before any round was set up.
+nlohmann::ordered_json Round() {
+    if (!Singleton<MyGameManager>::HasInstance()) {
+        return nullptr;
+    }
+    const MyGameManager& game = Singleton<MyGameManager>::Instance();
+    if (game.gameCards.empty()) {
+        return nullptr;
+    }
+    nlohmann::ordered_json cards = nlohmann::ordered_json::array();
+    for (const auto& card : game.gameCards) {
+        nlohmann::ordered_json daubed = nlohmann::ordered_json::array();
+        if (const auto* classic = dynamic_cast<const ClassicGameCard*>(card.get())) {
+            for (const auto& square : classic->allCardNums) {
+                if (square->RightMarked()) {
+                    daubed.push_back(square->Tag + 1);
+                }
+            }
+        }
+        cards.push_back({{"numbers", card->CardNum}, {"daubed", daubed}});
+    }
+    return {{"status", ToString(game.GameStatus)},
+            {"sceneType", ToString(game.CurrentSceneType())},
+            {"ballsCalled", game.ballsCreated},
+            {"cards", cards}};
+}
+
 } // namespace
 
 void Fill(nlohmann::ordered_json& dump) {
@@ -44,10 +74,9 @@ void Fill(nlohmann::ordered_json& dump) {
     dump["record"] = nullptr;
     if (Singleton<MySaveManager>::HasInstance() && Singleton<MySaveManager>::Instance().HasRecord()) {
         // The save text itself, members in its own order.
-        dump["record"] =
-            nlohmann::ordered_json::parse(SaveText::Write(Singleton<MySaveManager>::Instance().Record()));
+        dump["record"] = nlohmann::ordered_json::parse(SaveText::Write(Singleton<MySaveManager>::Instance().Record()));
     }
-    dump["round"] = nullptr;
+    dump["round"] = Round();
     Engine::Runtime& runtime = Engine::Runtime::Get();
     dump["time"] = {{"gameClock", nullptr},
                     {"serverTime", Singleton<TimeManager>::Instance().GetServerTime()},

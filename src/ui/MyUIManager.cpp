@@ -201,7 +201,7 @@ void MyUIManager::BackToLobby() {
     }
     MyGameManager& game = Singleton<MyGameManager>::Instance();
     game.GameStatus = ENUM_GAME_STATUS::None;
-    game.CurrentSceneType = ENUM_SCENE_TYPE::Lobby;
+    game.CurrentSceneType(ENUM_SCENE_TYPE::Lobby);
     if (MyAudioManager* audio = MyAudioManager::Instance()) {
         audio->PlayMusic(LobbyMusic(game.IsClassicMode), MyAudioManager::AUDIO_FOLDER, true);
     }

@@ -291,13 +291,13 @@ TEST_F(MyUIManagerTest, BackToLobbyKeepsTheLobbyTheTopBarAndTheEntrances) {
     ASSERT_EQ(Ui().openedPanel.size(), 5u);
     MyGameManager& game = Singleton<MyGameManager>::Instance();
     game.GameStatus = ENUM_GAME_STATUS::Pause;
-    game.CurrentSceneType = ENUM_SCENE_TYPE::ClassicGame;
+    game.CurrentSceneType(ENUM_SCENE_TYPE::ClassicGame);
 
     Ui().BackToLobby();
     EXPECT_TRUE(round->IsClosed());
     EXPECT_TRUE(pause->IsClosed());
     EXPECT_EQ(game.GameStatus, ENUM_GAME_STATUS::None);
-    EXPECT_EQ(game.CurrentSceneType, ENUM_SCENE_TYPE::Lobby);
+    EXPECT_EQ(game.CurrentSceneType(), ENUM_SCENE_TYPE::Lobby);
     Frame();
     EXPECT_EQ(OpenClasses(), (std::vector<std::string>{"LobbyPanel", "TopPanel", "PeripheralsEntrancePanel"}));
     EXPECT_STREQ(MyUIManager::LobbyMusic(true), "bgm_lobby_classic");

@@ -1,0 +1,78 @@
+// A classic 5-by-5 card: its squares laid out by tag, daubing and hints, the prizes printed on its squares,
+// bingo detection and effects, the slot results and the power-ups on it. The scene variants differ only in their
+// template and pictures.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classic/ClassicGameNum.h"
+#include "classic/GameCard.h"
+
+namespace Zembrin {
+
+class ClassicGameCard : public GameCard {
+public:
+    static constexpr float BINGO_EFFECT_SECONDS = 0.83f;
+
+    ClassicGameCard() = default;
+    ~ClassicGameCard() override;
+    ClassicGameCard(const ClassicGameCard&) = delete;
+    ClassicGameCard& operator=(const ClassicGameCard&) = delete;
+
+    std::vector<int32_t> createdNum;
+    std::vector<int32_t> allNums;
+    std::vector<std::unique_ptr<ClassicGameNum>> allCardNums;
+    std::vector<int32_t> matchedPatterns;
+    std::vector<int32_t> bingoedPatterns;
+    int32_t currentBingos = 0;
+    Engine::NodeHandle bingoRoot;
+    Engine::NodeHandle markRoot;
+    Engine::NodeHandle CollectRoot;
+
+    void Init(Engine::Node* parent, int32_t index) override;
+    void Reset() override;
+    void SetData(int32_t tag, const std::vector<int32_t>& nums) override;
+    void Hint(int32_t num, float delay) override;
+    void FinishBingo(int32_t& bingo_count, int32_t& blackout_count) override;
+    void PutItem(ENUM_REWARD item, int32_t count, float delay) override;
+    void AutoDuab(int32_t tempNewBallNum) override;
+    void UpdateRewardBySlots(ENUM_REWARD type) override;
+    void HideHint() override;
+    void HideBingoEffect() override;
+    bool AddRewardBySkill(Engine::Vec2 pos) override;
+    bool UseFreeDaubSkill(Engine::Vec2 pos) override;
+    bool UpdateRewardBySkill(Engine::Vec2 pos) override;
+    bool HasHintNum() override;
+    virtual void EffectBingo(int32_t bingo, int32_t singleBingo);
+    virtual void EffectFullHouse();
+
+    void BadCall(int32_t tag);
+    void AfterMarkNum(int32_t tag, bool manual, bool by_item);
+    void CheckBingo();
+    void CollectNum(bool manual, ENUM_REWARD reward, float rewardCount);
+    // Undaubed squares without prize, in tag order.
+    std::vector<ClassicGameNum*> GetAvailableNums() const;
+    // The square of a tag from 1, or null.
+    ClassicGameNum* Square(int32_t tag) const;
+
+    // The scene variant's card template and its square.
+    virtual const char* TemplatePath() const { return "Items/ClassicGame/Card1"; }
+    virtual std::unique_ptr<ClassicGameNum> NewNum() const { return std::make_unique<ClassicGameNum>(); }
+    virtual const char* BingoAnimation(int32_t bingo) const;
+
+private:
+    void Build(Engine::Node* copy, int32_t index);
+    // A pooled prize icon under the card's bingo root at `pos` (the power-up icon's place), showing `sprite`.
+    Engine::Node* FlyingIcon(Engine::Vec2 pos, const std::string& sprite, float scale);
+    void Fly(Engine::Node* icon, const ClassicGameNum& target, float seconds, float toScale,
+             std::function<void()> onArrival);
+    Engine::NodeHandle bingoEffect_;
+    // Loads that arrive after the card is gone find this expired.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace Zembrin
