@@ -44,7 +44,7 @@ void Put32(std::string& out, uint32_t v) {
     Put16(out, v >> 16);
 }
 
-struct WavSpec {
+struct WavLayout {
     uint16_t format = 1;
     uint16_t channels = 1;
     uint32_t rate = 22050;
@@ -58,30 +58,30 @@ struct WavSpec {
     std::optional<uint32_t> dataSize; // default: the data's real size
 };
 
-std::string Wav(const WavSpec& spec) {
-    std::string body = "WAVE" + spec.before;
-    if (spec.withFormat) {
+std::string Wav(const WavLayout& layout) {
+    std::string body = "WAVE" + layout.before;
+    if (layout.withFormat) {
         body += "fmt ";
-        Put32(body, spec.extensible ? 40 : 16);
-        Put16(body, spec.extensible ? 0xFFFE : spec.format);
-        Put16(body, spec.channels);
-        Put32(body, spec.rate);
-        const uint16_t align = spec.blockAlign.value_or(static_cast<uint16_t>(spec.channels * spec.bits / 8));
-        Put32(body, spec.rate * align);
+        Put32(body, layout.extensible ? 40 : 16);
+        Put16(body, layout.extensible ? 0xFFFE : layout.format);
+        Put16(body, layout.channels);
+        Put32(body, layout.rate);
+        const uint16_t align = layout.blockAlign.value_or(static_cast<uint16_t>(layout.channels * layout.bits / 8));
+        Put32(body, layout.rate * align);
         Put16(body, align);
-        Put16(body, spec.bits);
-        if (spec.extensible) {
+        Put16(body, layout.bits);
+        if (layout.extensible) {
             Put16(body, 22);
-            Put16(body, spec.bits);
+            Put16(body, layout.bits);
             Put32(body, 0);
-            Put16(body, spec.format);
+            Put16(body, layout.format);
             body += std::string(14, '\0');
         }
     }
-    if (spec.withData) {
+    if (layout.withData) {
         body += "data";
-        Put32(body, spec.dataSize.value_or(static_cast<uint32_t>(spec.data.size())));
-        body += spec.data;
+        Put32(body, layout.dataSize.value_or(static_cast<uint32_t>(layout.data.size())));
+        body += layout.data;
     }
     std::string file = "RIFF";
     Put32(file, static_cast<uint32_t>(body.size()));
@@ -103,28 +103,28 @@ std::span<const uint8_t> Bytes(const std::string& s) {
 TEST(AudioClipTest, ReadsPcmInTheLayoutsTheGameAndCommonToolsWrite) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavLayout layout;
         int channels;
         int rate;
         std::vector<int16_t> samples;
     };
-    WavSpec mono16;
+    WavLayout mono16;
     mono16.data = Samples16({0, 1000, -32768, 32767});
-    WavSpec stereo8;
+    WavLayout stereo8;
     stereo8.channels = 2;
     stereo8.bits = 8;
     stereo8.rate = 11025;
     stereo8.data = std::string("\x80\x00\xff\x40", 4);
-    WavSpec extensible = mono16;
+    WavLayout extensible = mono16;
     extensible.extensible = true;
-    WavSpec oddChunkFirst = mono16;
+    WavLayout oddChunkFirst = mono16;
     // A chunk of odd length is padded to an even one; a reader that forgets the pad byte misses the format.
     oddChunkFirst.before = std::string("LIST\x03\x00\x00\x00"
                                        "abc\0",
                                        12);
-    WavSpec truncated = mono16;
+    WavLayout truncated = mono16;
     truncated.dataSize = 1000; // claims more than the file holds: what is there is read
-    WavSpec halfFrame = mono16;
+    WavLayout halfFrame = mono16;
     halfFrame.data += "\x01"; // a trailing byte that is not a whole sample is left out
 
     const Case cases[] = {
@@ -138,7 +138,7 @@ TEST(AudioClipTest, ReadsPcmInTheLayoutsTheGameAndCommonToolsWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
-        const std::string file = Wav(c.spec);
+        const std::string file = Wav(c.layout);
         auto clip = AudioClip::DecodeWav(Bytes(file), "Audio/test", &error);
         ASSERT_NE(clip, nullptr) << error;
         EXPECT_EQ(clip->name, "Audio/test");
@@ -156,10 +156,10 @@ TEST(AudioClipTest, RefusesWhatItCannotPlayAndSaysWhy) {
         const char* reason;
     };
     auto with = [](auto change) {
-        WavSpec spec;
-        spec.data = Samples16({1, 2});
-        change(spec);
-        return Wav(spec);
+        WavLayout layout;
+        layout.data = Samples16({1, 2});
+        change(layout);
+        return Wav(layout);
     };
     const Case cases[] = {
         {"empty", "", "not a RIFF WAVE"},
@@ -167,26 +167,26 @@ TEST(AudioClipTest, RefusesWhatItCannotPlayAndSaysWhy) {
          "RIFF\x04\x00\x00\x00"
          "AVI ",
          "not a RIFF WAVE"},
-        {"no format chunk", with([](WavSpec& s) { s.withFormat = false; }), "no format chunk"},
-        {"no data chunk", with([](WavSpec& s) { s.withData = false; }), "no data chunk"},
-        {"floating point", with([](WavSpec& s) {
+        {"no format chunk", with([](WavLayout& s) { s.withFormat = false; }), "no format chunk"},
+        {"no data chunk", with([](WavLayout& s) { s.withData = false; }), "no data chunk"},
+        {"floating point", with([](WavLayout& s) {
              s.format = 3;
              s.bits = 32;
          }),
          "not uncompressed PCM"},
-        {"compressed in an extensible header", with([](WavSpec& s) {
+        {"compressed in an extensible header", with([](WavLayout& s) {
              s.extensible = true;
              s.format = 2;
          }),
          "not uncompressed PCM"},
-        {"24-bit", with([](WavSpec& s) { s.bits = 24; }), "24-bit"},
-        {"no channels", with([](WavSpec& s) {
+        {"24-bit", with([](WavLayout& s) { s.bits = 24; }), "24-bit"},
+        {"no channels", with([](WavLayout& s) {
              s.channels = 0;
              s.blockAlign = 2;
          }),
          "0 channels"},
-        {"absurd rate", with([](WavSpec& s) { s.rate = 1000; }), "rate of 1000"},
-        {"block size disagrees", with([](WavSpec& s) { s.blockAlign = 4; }), "block size"},
+        {"absurd rate", with([](WavLayout& s) { s.rate = 1000; }), "rate of 1000"},
+        {"block size disagrees", with([](WavLayout& s) { s.blockAlign = 4; }), "block size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,9 +213,9 @@ protected:
     void TearDown() override { Log::SetSink(nullptr); }
 
     void WriteClip(const std::string& name, size_t frames) {
-        WavSpec spec;
-        spec.data = std::string(frames * 2, '\x10');
-        Testing::WriteFile(folder / (name + ".wav"), Wav(spec));
+        WavLayout layout;
+        layout.data = std::string(frames * 2, '\x10');
+        Testing::WriteFile(folder / (name + ".wav"), Wav(layout));
     }
 
     std::vector<Audio::Record> Requests(Audio::Request kind) const {
@@ -244,7 +244,7 @@ TEST_F(AudioTest, AClipIsFoundByItsResourceNameAndDecodedOnce) {
 }
 
 TEST_F(AudioTest, NamesOutsideTheAssetFolderAndMissingClipsGiveNothingAndAreLoggedOnce) {
-    Testing::WriteFile(folder.Path().parent_path() / "outside.wav", Wav(WavSpec{}));
+    Testing::WriteFile(folder.Path().parent_path() / "outside.wav", Wav(WavLayout{}));
     for (const char* name :
          {"../outside", "/etc/passwd", "Audio\\short", "Audio//short", "Audio/./short", "", "Audio/missing"}) {
         SCOPED_TRACE(name);

@@ -79,24 +79,24 @@ std::optional<DecodedSound> DecodeWav(std::string_view bytes) {
     if (!rw) {
         return std::nullopt;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wave, &buffer, &length)) {
         return std::nullopt;
     }
     DecodedSound sound;
-    sound.sampleRate = spec.freq;
-    sound.channels = spec.channels;
-    bool ok = spec.freq > 0 && spec.channels > 0;
-    if (ok && spec.format == AUDIO_S16SYS) {
+    sound.sampleRate = wave.freq;
+    sound.channels = wave.channels;
+    bool ok = wave.freq > 0 && wave.channels > 0;
+    if (ok && wave.format == AUDIO_S16SYS) {
         sound.samples.resize(length / sizeof(int16_t));
         std::memcpy(sound.samples.data(), buffer, sound.samples.size() * sizeof(int16_t));
     } else if (ok) {
         // Any other sample format becomes signed 16-bit at the same rate and channel count.
         SDL_AudioCVT cvt;
         ok =
-            SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) >= 0;
+            SDL_BuildAudioCVT(&cvt, wave.format, wave.channels, wave.freq, AUDIO_S16SYS, wave.channels, wave.freq) >= 0;
         if (ok) {
             std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(1, cvt.len_mult)));
             std::memcpy(work.data(), buffer, length);
