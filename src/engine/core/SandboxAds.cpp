@@ -6,28 +6,15 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/OverlayKit.h"
 #include "engine/core/Settings.h"
 
 namespace Zembrin::Engine {
 namespace {
 
-constexpr Color MASK = Color::FromRgba(0x0B0820F0);
-constexpr Color FRAME = Color::FromRgba(0x2B1B5AFF);
-constexpr Color BUTTON = Color::FromRgba(0xF5B82EFF);
-constexpr Color BANNER = Color::FromRgba(0x1E1240FF);
-constexpr Color INK = Color::FromRgba(0x1E1240FF);
-constexpr Color PALE = Color::FromRgba(0xFFE9A8FF);
+using namespace OverlayKit;
 
-Node* AddText(Node& parent, const char* name, Vec2 pos, Vec2 size, const char* font, int fontSize, Color color) {
-    Node* node = parent.CreateChild(name);
-    node->anchoredPosition = pos;
-    node->sizeDelta = size;
-    TextComponent& text = node->AddText();
-    text.font = font;
-    text.fontSize = fontSize;
-    text.color = color;
-    return node;
-}
+constexpr Color BANNER = Color::FromRgba(0x1E1240FF);
 
 } // namespace
 
@@ -37,11 +24,7 @@ void SandboxAds::BuildOverlay() {
     if (mask_) {
         return;
     }
-    Node* mask = overlay_.CreateChild("img_ad_mask");
-    mask->anchorMin = {0, 0};
-    mask->anchorMax = {1, 1};
-    mask->sizeDelta = {0, 0};
-    mask->AddImage().color = MASK;
+    Node* mask = AddMask(overlay_, "img_ad_mask");
 
     Node* frame = overlay_.CreateChild("node_ad");
     frame->anchoredPosition = {0, 60};
@@ -53,12 +36,7 @@ void SandboxAds::BuildOverlay() {
     countdownText_ = AddText(*frame, "txt_ad_countdown", {0, -120}, {540, 80}, "Fonts/bold", 34, Color::White())
                          ->Handle();
 
-    Node* close = overlay_.CreateChild("btn_close");
-    close->anchoredPosition = {0, -300};
-    close->sizeDelta = {280, 96};
-    close->AddImage().color = BUTTON;
-    close->AddClick().onClick = [this] { Close(); };
-    AddText(*close, "txt_label", {0, 0}, {260, 80}, "Fonts/bold", 36, INK)->SetText("Close");
+    Node* close = AddButton(overlay_, "btn_close", {0, -300}, {280, 96}, GOLD, "Close", [this] { Close(); });
 
     mask_ = mask->Handle();
     frame_ = frame->Handle();
@@ -66,14 +44,7 @@ void SandboxAds::BuildOverlay() {
     SetOverlayShown(false);
 }
 
-void SandboxAds::SetOverlayShown(bool shown) {
-    for (const NodeHandle& handle : {mask_, frame_, closeButton_}) {
-        if (Node* node = handle.Get()) {
-            node->SetActive(shown);
-            node->SetAsLastSibling();
-        }
-    }
-}
+void SandboxAds::SetOverlayShown(bool shown) { SetShown({mask_, frame_, closeButton_}, shown); }
 
 void SandboxAds::ReadSettings() {
     available_ = settings_.GetBool("ads.available", true);

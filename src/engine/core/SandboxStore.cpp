@@ -8,30 +8,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OverlayKit.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Settings.h"
 
 namespace Zembrin::Engine {
 namespace {
 
-constexpr Color MASK = Color::FromRgba(0x0B0820F0);
-constexpr Color FRAME = Color::FromRgba(0x2B1B5AFF);
-constexpr Color MARK = Color::FromRgba(0xE0457BFF);
-constexpr Color CONFIRM = Color::FromRgba(0xF5B82EFF);
-constexpr Color CANCEL = Color::FromRgba(0x8C84A8FF);
-constexpr Color INK = Color::FromRgba(0x1E1240FF);
-constexpr Color PALE = Color::FromRgba(0xFFE9A8FF);
+using namespace OverlayKit;
 
-Node* AddText(Node& parent, const char* name, Vec2 pos, Vec2 size, const char* font, int fontSize, Color color) {
-    Node* node = parent.CreateChild(name);
-    node->anchoredPosition = pos;
-    node->sizeDelta = size;
-    TextComponent& text = node->AddText();
-    text.font = font;
-    text.fontSize = fontSize;
-    text.color = color;
-    return node;
-}
+constexpr Color MARK = Color::FromRgba(0xE0457BFF);
+constexpr Color CANCEL = Color::FromRgba(0x8C84A8FF);
 
 std::string PriceText(float price) {
     char buffer[32];
@@ -65,11 +52,7 @@ void SandboxStore::BuildOverlay() {
     if (mask_) {
         return;
     }
-    Node* mask = overlay_.CreateChild("img_store_mask");
-    mask->anchorMin = {0, 0};
-    mask->anchorMax = {1, 1};
-    mask->sizeDelta = {0, 0};
-    mask->AddImage().color = MASK;
+    Node* mask = AddMask(overlay_, "img_store_mask");
 
     Node* frame = overlay_.CreateChild("node_store");
     frame->anchoredPosition = {0, 60};
@@ -84,19 +67,8 @@ void SandboxStore::BuildOverlay() {
     AddText(*frame, "txt_store_body", {0, -60}, {560, 140}, "Fonts/default", 26, PALE)
         ->SetText("A sandbox store stands in for a real one on this device. No money is charged.");
 
-    Node* confirm = overlay_.CreateChild("btn_confirm");
-    confirm->anchoredPosition = {150, -290};
-    confirm->sizeDelta = {260, 96};
-    confirm->AddImage().color = CONFIRM;
-    confirm->AddClick().onClick = [this] { Confirm(); };
-    AddText(*confirm, "txt_label", {0, 0}, {240, 80}, "Fonts/bold", 36, INK)->SetText("Buy");
-
-    Node* cancel = overlay_.CreateChild("btn_cancel");
-    cancel->anchoredPosition = {-150, -290};
-    cancel->sizeDelta = {260, 96};
-    cancel->AddImage().color = CANCEL;
-    cancel->AddClick().onClick = [this] { Cancel(); };
-    AddText(*cancel, "txt_label", {0, 0}, {240, 80}, "Fonts/bold", 36, INK)->SetText("Cancel");
+    Node* confirm = AddButton(overlay_, "btn_confirm", {150, -290}, {260, 96}, GOLD, "Buy", [this] { Confirm(); });
+    Node* cancel = AddButton(overlay_, "btn_cancel", {-150, -290}, {260, 96}, CANCEL, "Cancel", [this] { Cancel(); });
 
     mask_ = mask->Handle();
     frame_ = frame->Handle();
@@ -106,14 +78,7 @@ void SandboxStore::BuildOverlay() {
     SetOverlayShown(false);
 }
 
-void SandboxStore::SetOverlayShown(bool shown) {
-    for (const NodeHandle& handle : {mask_, frame_, confirmButton_, cancelButton_}) {
-        if (Node* node = handle.Get()) {
-            node->SetActive(shown);
-            node->SetAsLastSibling();
-        }
-    }
-}
+void SandboxStore::SetOverlayShown(bool shown) { SetShown({mask_, frame_, confirmButton_, cancelButton_}, shown); }
 
 void SandboxStore::Load() {
     entries_.clear();
