@@ -140,7 +140,10 @@ Engine::Node* MyUIManager::GetCanvasTrasfrom(UI_CANVAS_TYPE type) const {
 
 bool MyUIManager::IsPanelExist(const std::type_info& panelType) const {
     return std::any_of(openedPanel.begin(), openedPanel.end(),
-                       [&](const std::shared_ptr<BasePanel>& panel) { return typeid(*panel) == panelType; });
+                       [&](const std::shared_ptr<BasePanel>& panel) {
+                           const BasePanel& p = *panel;
+                           return typeid(p) == panelType;
+                       });
 }
 
 bool MyUIManager::IsPanelExist(std::string_view className) const {
@@ -161,7 +164,8 @@ void MyUIManager::ClosePanel(const std::type_info& panelType) {
     // By index: a closing panel may close others, which only ever queues them for removal.
     for (size_t i = 0; i < openedPanel.size(); ++i) {
         const std::shared_ptr<BasePanel> panel = openedPanel[i];
-        if (typeid(*panel) == panelType && !panel->IsClosed()) {
+        const BasePanel& p = *panel;
+        if (typeid(p) == panelType && !panel->IsClosed()) {
             panel->Close();
         }
     }
