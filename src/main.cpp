@@ -40,6 +40,7 @@ struct CommandLine {
     Zembrin::Engine::HeadlessOptions headlessOptions;
     int screenWidth = 720;
     int screenHeight = 1280;
+    bool screenGiven = false;
 };
 
 // Parses the arguments; on a mistake prints why and returns nothing.
@@ -101,6 +102,7 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
                 std::fprintf(stderr, "--screen needs WIDTHxHEIGHT, for example 1080x2400\n");
                 return std::nullopt;
             }
+            cl.screenGiven = true;
         } else {
             std::fprintf(stderr, "unknown option %s\n%s", argv[i], USAGE);
             return std::nullopt;
@@ -138,7 +140,10 @@ int main(int argc, char** argv) {
         return host.Run();
     }
     Zembrin::Engine::WindowOptions window;
-    window.width = cl->screenWidth == 720 && cl->screenHeight == 1280 ? 0 : cl->screenWidth;
-    window.height = cl->screenWidth == 720 && cl->screenHeight == 1280 ? 0 : cl->screenHeight;
+    // Without --screen the window host picks its own size (fitted to the display); with it, that size.
+    if (cl->screenGiven) {
+        window.width = cl->screenWidth;
+        window.height = cl->screenHeight;
+    }
     return Zembrin::Engine::RunWindow(runtime, game, window);
 }
