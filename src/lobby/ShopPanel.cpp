@@ -1,7 +1,13 @@
 // The shop panel's number format.
 #include "lobby/ShopPanel.h"
 
+#include "engine/core/Log.h"
+
 namespace Zembrin {
+
+void ShopPanel::NewPanel() {
+    Engine::Log::Warning("ShopPanel is not built yet");
+}
 
 std::string ShopPanel::FormatCount(int64_t count) {
     // Built on the magnitude as unsigned, so the smallest int64 has a positive form too.

@@ -1,0 +1,18 @@
+// The settings panel. (Placeholder: the screen is built with its own change.)
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/Enums.h"
+#include "ui/BasePanel.h"
+
+namespace Zembrin {
+
+class SettingPanel : public BasePanel {
+public:
+    static void NewPanel();
+};
+
+} // namespace Zembrin

@@ -1,0 +1,19 @@
+// The nine puzzle boxes that the clovers of a classic round open. (Placeholder: the screen is built with its own
+// change.)
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/Enums.h"
+#include "ui/BasePanel.h"
+
+namespace Zembrin {
+
+class PuzzlePanel : public BasePanel {
+public:
+    static void NewPanel();
+};
+
+} // namespace Zembrin
