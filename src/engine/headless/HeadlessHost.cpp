@@ -18,15 +18,21 @@
 namespace Zembrin::Engine {
 namespace {
 
-void CollectClickable(const Runtime& runtime, const Node& node, nlohmann::ordered_json& out) {
+// Every shown node with an enabled click listener: its path, and its centre in canvas pixels counted from the
+// canvas's top-left corner (where a tap lands), so tools that click a real window can find it.
+void CollectClickable(const Runtime& runtime, const Node& node, Vec2 canvasTopLeft, nlohmann::ordered_json& out,
+                      nlohmann::ordered_json& centres) {
     if (!node.ActiveSelf() || node.IsDestroyed()) {
         return;
     }
     if (const ClickListener* click = node.Click(); click && click->enabled) {
-        out.push_back(runtime.PathOf(node));
+        const std::string path = runtime.PathOf(node);
+        const Vec2 centre = node.WorldCenter();
+        out.push_back(path);
+        centres[path] = {std::lround(centre.x - canvasTopLeft.x), std::lround(canvasTopLeft.y - centre.y)};
     }
     for (const auto& child : node.Children()) {
-        CollectClickable(runtime, *child, out);
+        CollectClickable(runtime, *child, canvasTopLeft, out, centres);
     }
 }
 
@@ -189,13 +195,18 @@ nlohmann::ordered_json HeadlessHost::Dump() const {
     dump["frame"] = runtime_.Time().frameCount;
     dump["panels"] = nlohmann::ordered_json::array();
     nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
-    for (const auto& child : runtime_.Canvas().Children()) {
-        CollectClickable(runtime_, *child, nodes);
+    nlohmann::ordered_json centres = nlohmann::ordered_json::object();
+    const Node& canvas = runtime_.Canvas();
+    const Rect box = canvas.LocalRect();
+    const Vec2 topLeft = canvas.LocalToWorld().Apply({box.x, box.y + box.h});
+    for (const auto& child : canvas.Children()) {
+        CollectClickable(runtime_, *child, topLeft, nodes, centres);
     }
     for (const auto& child : const_cast<Runtime&>(runtime_).Overlay().Children()) {
-        CollectClickable(runtime_, *child, nodes);
+        CollectClickable(runtime_, *child, topLeft, nodes, centres);
     }
     dump["nodes"] = nodes;
+    dump["centres"] = centres;
     dump["record"] = nullptr;
     dump["round"] = nullptr;
     dump["time"] = {{"seconds", runtime_.Time().timeSinceStart},
