@@ -154,3 +154,23 @@ TEST_F(HeadlessHostTest, TheSoftwareRenderOfTheFixtureDialogHasItsColoursWhereTh
     const auto corner = renderer.PixelAt(5, 5);
     EXPECT_EQ(corner.r + corner.g + corner.b, 0) << "nothing is drawn where no node is";
 }
+
+TEST_F(HeadlessHostTest, TheDumpGivesWhereATapOnEachClickableNodeLands) {
+    host = std::make_unique<HeadlessHost>(*runtime, game, HeadlessOptions{});
+    host->Boot();
+    const auto dump = host->Dump();
+    const char* path = "Normal/TestDialog/node_main/btn_ok";
+    ASSERT_TRUE(dump["centres"].contains(path));
+    const Node* button = runtime->FindPath(path);
+    ASSERT_NE(button, nullptr);
+    // Counted from the canvas's top-left corner, y down: the canvas is 720 wide and y grows upwards inside it.
+    const Vec2 centre = button->WorldCenter();
+    const Rect box = runtime->Canvas().LocalRect();
+    const Vec2 topLeft = runtime->Canvas().LocalToWorld().Apply({box.x, box.y + box.h});
+    EXPECT_EQ(dump["centres"][path][0].get<long>(), std::lround(centre.x - topLeft.x));
+    EXPECT_EQ(dump["centres"][path][1].get<long>(), std::lround(topLeft.y - centre.y));
+    EXPECT_GT(dump["centres"][path][1].get<long>(), 0);
+    EXPECT_LT(dump["centres"][path][1].get<long>(), std::lround(runtime->CanvasHeight()));
+    EXPECT_FALSE(dump["centres"].contains("Normal/TestDialog/node_main/btn_hidden"));
+    host->Shutdown();
+}
