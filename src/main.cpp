@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/Main.h"
 #include "app/AutomationDump.h"
+#include "app/Main.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/headless/HeadlessHost.h"
@@ -25,6 +25,7 @@ constexpr const char* USAGE = R"(usage: zembrin-bingo [options]
   --frames N            stop after N frames (headless; without it a script run stops at its end)
   --screen WxH          the screen's pixel size, whose shape sets the canvas height (default 720x1280)
   --asset-dir DIR       load the game's assets from DIR
+  --quit-when-open NAME end the run after the first frame that shows the panel class NAME (e.g. LobbyPanel)
   --help                this text
 )";
 
@@ -41,6 +42,7 @@ struct CommandLine {
     int screenWidth = 720;
     int screenHeight = 1280;
     bool screenGiven = false;
+    std::string quitWhenOpen;
 };
 
 // Parses the arguments; on a mistake prints why and returns nothing.
@@ -62,11 +64,13 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
             cl.headless = true;
         } else if (arg == "--data-dir") {
             const char* v = value("--data-dir");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             cl.runtime.dataDir = v;
         } else if (arg == "--asset-dir") {
             const char* v = value("--asset-dir");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             cl.runtime.assetDir = v;
         } else if (arg == "--seed") {
             const char* v = value("--seed");
@@ -78,11 +82,13 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
             cl.runtime.seed = seed;
         } else if (arg == "--script") {
             const char* v = value("--script");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             cl.headlessOptions.script = v;
         } else if (arg == "--screenshot-dir") {
             const char* v = value("--screenshot-dir");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             cl.headlessOptions.screenshotDir = v;
         } else if (arg == "--frames") {
             const char* v = value("--frames");
@@ -94,7 +100,8 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
             cl.headlessOptions.frames = frames;
         } else if (arg == "--screen") {
             const char* v = value("--screen");
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             const std::string_view s = v;
             const size_t x = s.find('x');
             if (x == std::string_view::npos || !ParseNumber(s.substr(0, x), cl.screenWidth) ||
@@ -103,6 +110,11 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
                 return std::nullopt;
             }
             cl.screenGiven = true;
+        } else if (arg == "--quit-when-open") {
+            const char* v = value("--quit-when-open");
+            if (!v)
+                return std::nullopt;
+            cl.quitWhenOpen = v;
         } else {
             std::fprintf(stderr, "unknown option %s\n%s", argv[i], USAGE);
             return std::nullopt;
@@ -112,9 +124,13 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
         std::fprintf(stderr, "--script and --frames need --headless\n");
         return std::nullopt;
     }
-    if (cl.headless && cl.headlessOptions.script.empty() && !cl.headlessOptions.frames) {
-        std::fprintf(stderr, "a headless run needs --script or --frames\n");
+    if (cl.headless && cl.headlessOptions.script.empty() && !cl.headlessOptions.frames && cl.quitWhenOpen.empty()) {
+        std::fprintf(stderr, "a headless run needs --script, --frames or --quit-when-open\n");
         return std::nullopt;
+    }
+    if (cl.headless && cl.headlessOptions.script.empty() && !cl.headlessOptions.frames) {
+        // Waiting for a panel: a minute of game time at most.
+        cl.headlessOptions.frames = 3600;
     }
     return cl;
 }
@@ -134,6 +150,7 @@ int main(int argc, char** argv) {
     Runtime runtime(cl->runtime);
     runtime.MakeCurrent();
     Zembrin::Main game;
+    game.quitWhenOpen = cl->quitWhenOpen;
     if (cl->headless) {
         cl->headlessOptions.dumpProvider = Zembrin::AutomationDump::Fill;
         Zembrin::Engine::HeadlessHost host(runtime, game, cl->headlessOptions);

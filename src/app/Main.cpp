@@ -12,14 +12,14 @@
 #include "data/DataStorage.h"
 #include "data/HttpRequest.h"
 #include "data/MySaveManager.h"
-#include "services/MyAdManager.h"
-#include "services/MyPayManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "services/Localization.h"
+#include "services/MyAdManager.h"
+#include "services/MyPayManager.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
 
@@ -93,6 +93,11 @@ void Main::OnUpdate() {
 
     // 3. The panel manager: admits new panels, drops closed ones, updates the open ones.
     Singleton<MyUIManager>::Instance().Update();
+    if (!quitWhenOpen.empty() && Singleton<MyUIManager>::Instance().IsPanelExist(quitWhenOpen)) {
+        Engine::Log::Info("first frame of " + quitWhenOpen + " at " +
+                          std::to_string(Engine::Runtime::Get().Time().frameCount) + " frames");
+        Engine::Runtime::Get().RequestQuit();
+    }
 
     // 4. The save manager: writes the player's record if it changed.
     Singleton<MySaveManager>::Instance().Update();

@@ -30,6 +30,10 @@ public:
     const std::string& FirstPanel() const { return firstPanel_; }
     int StartLanguage() const { return startLanguage_; }
 
+    // When set, the run ends after the first frame in which a panel of this class is open (the start-up
+    // measurements use it to stop at the lobby's first frame).
+    std::string quitWhenOpen;
+
 private:
     // The game's one scene object, made at creation (it publishes itself as MyAudioManager::Instance()).
     std::unique_ptr<MyAudioManager> audio_;

@@ -32,10 +32,10 @@ class SpriteCache;
 class FileAssetStore;
 
 struct RuntimeOptions {
-    std::filesystem::path assetDir;        // empty: the build's asset folder
-    std::filesystem::path dataDir;         // empty: the platform's user data folder
-    std::optional<uint32_t> seed;          // every generator derives from it when set
-    float canvasHeight = 1280.0f;          // logical pixels; the width is always 720
+    std::filesystem::path assetDir; // empty: the build's asset folder
+    std::filesystem::path dataDir;  // empty: the platform's user data folder
+    std::optional<uint32_t> seed;   // every generator derives from it when set
+    float canvasHeight = 1280.0f;   // logical pixels; the width is always 720
     bool loadSettingsFromEnvironment = true;
 };
 
@@ -59,6 +59,10 @@ public:
     static Runtime& Get();
     static Runtime* TryGet();
     void MakeCurrent();
+
+    // Asks the host to end the run after the current frame (the window closes, a script stops where it is).
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
 
     Node& Canvas() { return *canvas_; }
     // The sandbox overlay above every layer; addressed as the pseudo-layer "Overlay".
@@ -105,11 +109,12 @@ public:
     // The full path of a node, as FindPath reads it.
     std::string PathOf(const Node& node) const;
 
-    // One frame: time, finished web requests, input delivery, the application's update, tweens and delayed calls, clips, then the
-    // removal of destroyed nodes. The application may be null (engine-only tests).
+    // One frame: time, finished web requests, input delivery, the application's update, tweens and delayed calls,
+    // clips, then the removal of destroyed nodes. The application may be null (engine-only tests).
     void Step(float deltaTime, Application* app);
 
 private:
+    bool quitRequested_ = false;
     RuntimeOptions options_;
     std::unique_ptr<Node> canvas_;
     std::unique_ptr<Node> overlay_;

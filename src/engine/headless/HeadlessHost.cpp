@@ -41,12 +41,14 @@ void CollectClickable(const Runtime& runtime, const Node& node, Vec2 canvasTopLe
 HeadlessHost::HeadlessHost(Runtime& runtime, Application& app, HeadlessOptions options)
     : runtime_(runtime), app_(app), options_(std::move(options)), runner_(runtime, app) {}
 
-HeadlessHost::~HeadlessHost() { Shutdown(); }
+HeadlessHost::~HeadlessHost() {
+    Shutdown();
+}
 
 void HeadlessHost::Boot() {
     using namespace std::chrono;
-    const int64_t start = options_.startUtcMillis.value_or(
-        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    const int64_t start =
+        options_.startUtcMillis.value_or(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     runtime_.Clock().SetFixed(start);
     runtime_.GetPlatform().SetScreenSize({Runtime::CANVAS_WIDTH, runtime_.CanvasHeight()});
     // Loads run on worker threads as in the window, but each is waited for at the first look after it started,
@@ -60,7 +62,7 @@ void HeadlessHost::Boot() {
 bool HeadlessHost::StepFrames(uint64_t count) {
     const auto stepMillis = static_cast<int64_t>(std::llround(static_cast<double>(options_.step) * 1000.0));
     for (uint64_t i = 0; i < count; ++i) {
-        if (options_.frames && framesRun_ >= *options_.frames) {
+        if ((options_.frames && framesRun_ >= *options_.frames) || runtime_.QuitRequested()) {
             budgetSpent_ = true;
             return false;
         }
@@ -84,8 +86,8 @@ std::filesystem::path HeadlessHost::Output(const std::string& name) const {
 }
 
 bool HeadlessHost::Fail(const ScriptCommand& command, const std::string& why) {
-    error_ = options_.script.filename().string() + ":" + std::to_string(command.line) + ": " + command.text +
-             ": " + why;
+    error_ =
+        options_.script.filename().string() + ":" + std::to_string(command.line) + ": " + command.text + ": " + why;
     return false;
 }
 
@@ -93,7 +95,7 @@ bool HeadlessHost::PressReaches(const Node& target, std::string& why) const {
     const Vec2 centre = target.WorldCenter();
     Node* hit = runtime_.Events().HitTest(centre);
     if (!hit) {
-        return true;  // nothing takes the press, so nothing else takes it either
+        return true; // nothing takes the press, so nothing else takes it either
     }
     // The press reaches the node when it lands on the node or inside it, or on a parent of it that the node
     // only decorates (a label without a hit area of its own inside a button).
@@ -181,8 +183,8 @@ bool HeadlessHost::Screenshot(const std::filesystem::path& file) {
     }
     const int height = static_cast<int>(std::lround(runtime_.CanvasHeight()));
     if (!renderer_ || rendererHeight_ != height) {
-        renderer_ = std::make_unique<SoftwareRenderer>(static_cast<int>(Runtime::CANVAS_WIDTH), height,
-                                                       runtime_.AssetDir());
+        renderer_ =
+            std::make_unique<SoftwareRenderer>(static_cast<int>(Runtime::CANVAS_WIDTH), height, runtime_.AssetDir());
         renderer_->Tree().UseDecodedSprites(&runtime_.DecodedSprites());
         rendererHeight_ = height;
     }
@@ -217,7 +219,9 @@ nlohmann::ordered_json HeadlessHost::Dump() const {
     return dump;
 }
 
-void HeadlessHost::Shutdown() { runner_.Destroy(); }
+void HeadlessHost::Shutdown() {
+    runner_.Destroy();
+}
 
 int HeadlessHost::Run() {
     ScriptParseResult script;
@@ -242,7 +246,7 @@ int HeadlessHost::Run() {
             return 1;
         }
     }
-    if (options_.frames && framesRun_ < *options_.frames) {
+    if (options_.frames && framesRun_ < *options_.frames && !budgetSpent_) {
         StepFrames(*options_.frames - framesRun_);
     }
     Shutdown();

@@ -18,8 +18,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SpriteLibrary.h"
 #include "engine/sdl/CanvasViewport.h"
-#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlAssetDecoders.h"
+#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/TreeRenderer.h"
 
 namespace Zembrin::Engine {
@@ -339,7 +339,7 @@ private:
                 SaveRendererScreenshot(renderer_, options_.screenshotPath);
             }
             SDL_RenderPresent(renderer_);
-            if (options_.maxFrames > 0 && frames >= options_.maxFrames) {
+            if ((options_.maxFrames > 0 && frames >= options_.maxFrames) || runtime_.QuitRequested()) {
                 running_ = false;
             }
             Pace(frequency, deadline);
