@@ -1,6 +1,7 @@
 // The dialog that shows one prize and pays it at once, after a video, or multiplied by the reel.
 #include "lobby/RewardPanel.h"
 
+#include <cmath>
 #include <utility>
 
 #include "app/ConstData.h"
@@ -279,7 +280,8 @@ void RewardPanel::EndMultiSlots() {
     ScrollValue(
         std::function<void(float)>([text, kind](float value) {
             if (Engine::Node* node = text.Get()) {
-                node->SetText(CountText(kind, value));
+                // Coins and tickets count in whole numbers, cash in its decimals.
+                node->SetText(CountText(kind, kind == ENUM_REWARD::Cash ? value : std::round(value)));
             }
         }),
         count, count * static_cast<float>(multi), COUNT_UP_SECONDS,
