@@ -756,8 +756,18 @@ inline constexpr const char* UK_WINNING_JACKPOT = "UK_WINNING_JACKPOT";
 // A countdown in seconds: "{0}s".
 inline constexpr const char* COUNTDOWN_SECONDS_FORMATE = "COUNTDOWN_SECONDS_FORMATE";
 
+// The privacy gate: its title, its text, the two page buttons and the acceptance; the loading screen's message when
+// a step does not arrive in time, and its retry button.
+inline constexpr const char* PRIVACY_TITLE = "PRIVACY_TITLE";
+inline constexpr const char* PRIVACY_TXT = "PRIVACY_TXT";
+inline constexpr const char* PRIVACY_BUTTON_TERMS = "PRIVACY_BUTTON_TERMS";
+inline constexpr const char* PRIVACY_BUTTON_PRIVACY = "PRIVACY_BUTTON_PRIVACY";
+inline constexpr const char* PRIVACY_BUTTON_ACCEPT = "PRIVACY_BUTTON_ACCEPT";
+inline constexpr const char* LOADING_TIMEOUT_TXT = "LOADING_TIMEOUT_TXT";
+inline constexpr const char* LOADING_BUTTON_RETRY = "LOADING_BUTTON_RETRY";
+
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
-inline constexpr std::array<std::string_view, 35> ADDED_TEXT_KEYS = {
+inline constexpr std::array<std::string_view, 42> ADDED_TEXT_KEYS = {
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
     REWARD_BUTTON_COLLECT,  REWARD_BUTTON_NO_THANKS, SLOTS_BUTTON_SPIN,         SLOTS_BUTTON_EXTRA_PRIZES,
     LOBBY_MORE_GAME_TXT,    DAILY_TASK_CONTENT_1,    DAILY_TASK_CONTENT_2,      DAILY_TASK_CONTENT_3,
@@ -767,6 +777,9 @@ inline constexpr std::array<std::string_view, 35> ADDED_TEXT_KEYS = {
     PUZZLE_TITLE_NS,        PUZZLE_TITLE_HUICER,     PUZZLE_TITLE_PERFUME,      PUZZLE_TITLE_LIPSTICK,
     PUZZLE_TITLE_OTHER,     PUZZLE_REWARD_PIECE,     UK_WINNING_1_LINE,         UK_WINNING_2_LINE,
     UK_WINNING_HOUSE,       UK_WINNING_JACKPOT,      COUNTDOWN_SECONDS_FORMATE,
+    // privacy gate and loading screen
+    PRIVACY_TITLE, PRIVACY_TXT, PRIVACY_BUTTON_TERMS, PRIVACY_BUTTON_PRIVACY, PRIVACY_BUTTON_ACCEPT,
+    LOADING_TIMEOUT_TXT, LOADING_BUTTON_RETRY,
 };
 
 } // namespace Zembrin::ConstData

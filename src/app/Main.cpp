@@ -16,7 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Templates.h"
+#include "lobby/LoadingPanel.h"
+#include "lobby/PrivacyPanel.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "services/MyPayManager.h"
@@ -28,9 +29,6 @@ namespace {
 
 // Every sender in the game delivers to all handlers.
 constexpr int ALL_HANDLERS = std::numeric_limits<int32_t>::max();
-
-// The first screen until the panels that follow it exist: the game's title over the canvas.
-constexpr const char* BOOT_PANEL = "Panels/BootPanel";
 
 } // namespace
 
@@ -77,10 +75,10 @@ void Main::StartGame() {
     Engine::Runtime& runtime = Engine::Runtime::Get();
     firstPanel_ = runtime.Prefs().GetInt(AGREED_PREF, 0) != 0 ? "LoadingPanel" : "PrivacyPanel";
     Engine::Log::Info(">>>>>>>>>>StartGame " + firstPanel_);
-    if (auto boot = runtime.GetTemplates().Instantiate(BOOT_PANEL)) {
-        if (Engine::Node* normal = runtime.Canvas().Find("Normal")) {
-            normal->AddChild(std::move(boot));
-        }
+    if (firstPanel_ == "LoadingPanel") {
+        LoadingPanel::NewPanel();
+    } else {
+        PrivacyPanel::NewPanel();
     }
 }
 

@@ -1,12 +1,411 @@
 // The loading screen: preloads the templates and atlases, waits for the player's data, opens the lobby.
 #include "lobby/LoadingPanel.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "app/ConstData.h"
+#include "app/MyEventHandler.h"
+#include "app/Singleton.h"
+#include "app/TimeManager.h"
+#include "app/Utils.h"
+#include "classic/MyGameManager.h"
+#include "data/MySaveManager.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Runtime.h"
+#include "lobby/LobbyPanel.h"
+#include "lobby/TopPanel.h"
+#include "services/BIEvents.h"
+#include "services/BIManager.h"
+#include "services/Localization.h"
+#include "ui/MyResourceManager.h"
+#include "ui/MyUIManager.h"
 
 namespace Zembrin {
+namespace {
+
+constexpr const char* ATLAS_FOLDER = "Atlases/";
+constexpr const char* TYPEWRITER_TAIL = "...";
+
+// The length in bytes of the UTF-8 character that starts with `lead`.
+size_t CharLength(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if ((lead >> 5) == 0x6) {
+        return 2;
+    }
+    if ((lead >> 4) == 0xE) {
+        return 3;
+    }
+    if ((lead >> 3) == 0x1E) {
+        return 4;
+    }
+    return 1; // a stray continuation byte counts as a character of its own
+}
+
+// Walks `text` as the typewriter sees it: `onTag` for every rich-text tag ("<b>", "</color>"), `onChar` for
+// every character; a callback that returns false ends the walk. Returns the byte offset where it stopped.
+template <class OnTag, class OnChar>
+size_t WalkTypewriter(std::string_view text, OnTag onTag, OnChar onChar) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const size_t close = text.find('>', i);
+            if (close != std::string_view::npos) {
+                if (!onTag(text.substr(i, close - i + 1))) {
+                    return i;
+                }
+                i = close + 1;
+                continue;
+            }
+        }
+        const size_t length = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        if (!onChar(text.substr(i, length))) {
+            return i;
+        }
+        i += length;
+    }
+    return i;
+}
+
+} // namespace
 
 void LoadingPanel::NewPanel() {
-    Engine::Log::Warning("LoadingPanel is not built yet");
+    Singleton<MyUIManager>::Instance().NewPanel(UI_CANVAS_TYPE::Popup, RES_PATH, std::make_shared<LoadingPanel>());
+}
+
+const std::vector<LoadingPanel::Step>& LoadingPanel::Steps() {
+    static const std::vector<Step> steps = [] {
+        std::vector<Step> list;
+        for (const char* path : {
+                 "Panels/ClassicGame/AddBall",
+                 "Panels/ClassicGame/GamePanel_1Card",
+                 "Panels/ClassicGame/GamePanel_2Card",
+                 "Panels/Dialog/AutoDaubPanel",
+                 "Panels/Dialog/GamePause",
+                 "Panels/Dialog/GetCardByAdsPanel",
+                 "Panels/Dialog/PayoutsPanel",
+                 "Panels/Dialog/PromotionPanel",
+                 "Panels/Dialog/RewardPanel",
+                 "Panels/Dialog/RewardPanel1",
+                 "Panels/Dialog/RewardPanel2",
+                 "Panels/Dialog/TipsPanel",
+                 "Panels/Lobby/LobbyPanel",
+                 "Panels/Lobby/TopPanel",
+                 "Panels/MoreGame/MoreGamePanel",
+                 "Panels/Peripherals/BubblePanel",
+                 "Panels/Peripherals/FruitPanel",
+                 "Panels/Peripherals/LottoPanel",
+                 "Panels/Peripherals/PuzzlePanel",
+                 "Panels/Peripherals/ShopPanel",
+                 "Panels/Peripherals/SlotsPanel",
+                 "Panels/Peripherals/SpinPanel",
+                 "Panels/Peripherals/TaskPanel",
+                 "Panels/Setting/HelpPanel",
+                 "Panels/Setting/LanguageSelectPanel",
+                 "Panels/Setting/RateUsPanel",
+                 "Panels/Setting/SettingPanel",
+                 "Panels/Setting/SettingPanelInGame",
+                 "Panels/UKGame/Common/UKMain",
+                 "Panels/UKGame/UK1/UKBuyCard",
+                 "Panels/UKGame/UK2/UKBuyCard",
+                 "Panels/UKGame/UK3/UKBuyCard",
+                 "Items/ClassicGame/Card1",
+                 "Items/GameBall",
+             }) {
+            list.emplace_back(path, StepKind::Template);
+        }
+        for (const char* atlas : {"Background", "CardItems", "ClassicGame", "Common", "Fruits", "ProfileIcons",
+                                  "TopIcons", "SceneIcons", "UK1", "UK2", "UK3", "UKBalls"}) {
+            list.emplace_back(atlas, StepKind::Atlas);
+        }
+        list.emplace_back(PLAYER_DATA_STEP, StepKind::None);
+        return list;
+    }();
+    return steps;
+}
+
+float LoadingPanel::ProgressFor(size_t remaining, size_t total) {
+    if (total == 0) {
+        return 1.0f;
+    }
+    return 1.0f - static_cast<float>(remaining) / static_cast<float>(total) - PROGRESS_HOLD_BACK;
+}
+
+std::string LoadingPanel::TypewriterText(std::string_view from, std::string_view to, size_t count) {
+    std::string shown;
+    size_t written = 0;
+    // The target's first `count` characters, with every tag on the way.
+    WalkTypewriter(
+        to,
+        [&](std::string_view tag) {
+            shown += tag;
+            return true;
+        },
+        [&](std::string_view ch) {
+            if (written == count) {
+                return false;
+            }
+            shown += ch;
+            ++written;
+            return true;
+        });
+    // Then what is left of the starting text beyond as many characters.
+    size_t skipped = 0;
+    WalkTypewriter(
+        from,
+        [&](std::string_view tag) {
+            if (skipped >= written) {
+                shown += tag;
+            }
+            return true;
+        },
+        [&](std::string_view ch) {
+            if (skipped >= written) {
+                shown += ch;
+            }
+            ++skipped;
+            return true;
+        });
+    return shown;
+}
+
+size_t LoadingPanel::TypewriterLength(std::string_view text) {
+    size_t count = 0;
+    WalkTypewriter(
+        text, [](std::string_view) { return true; },
+        [&](std::string_view) {
+            ++count;
+            return true;
+        });
+    return count;
+}
+
+std::string LoadingPanel::NetworkState() {
+    // A phone tells carrier data from a local network; a desktop or the headless host is on a local network
+    // whenever it is online, and the game does not probe for it.
+    return "ReachableViaLocalAreaNetwork";
+}
+
+void LoadingPanel::InitPanel(Engine::Node* obj) {
+    BasePanel::InitPanel(obj);
+    progressBar = Engine::NodeHandle(FindChild("progress_bar"));
+    contentText = Engine::NodeHandle(FindChild("txt_content"));
+    timeoutNode = Engine::NodeHandle(FindChild("node_timeout"));
+    Localization& localization = Singleton<Localization>::Instance();
+    if (Engine::Node* contact = FindChild("node_contact")) {
+        AddButtonClick(contact, [] { Utils::OpenEmailClient(); });
+        if (Engine::Node* label = FindChild(contact, "txt_content")) {
+            localization.SetLabel(*label, ConstData::FIRST_PAGE_BUTTON_CONTACT);
+        }
+    }
+    if (Engine::Node* timeout = timeoutNode.Get()) {
+        if (Engine::Node* message = FindChild(timeout, "txt_timeout")) {
+            localization.SetLabel(*message, ConstData::LOADING_TIMEOUT_TXT);
+        }
+        if (Engine::Node* retry = FindChild(timeout, "btn_retry")) {
+            AddButtonClick(retry, [this] { Retry(); });
+            if (Engine::Node* label = FindChild(retry, "txt_label")) {
+                localization.SetLabel(*label, ConstData::LOADING_BUTTON_RETRY);
+            }
+        }
+    }
+    if (auto* version = GetChildComponent<Engine::TextComponent>("txt_version")) {
+        version->text = "V" + Engine::Runtime::Get().GetPlatform().AppVersion();
+        ++version->revision;
+    }
+}
+
+void LoadingPanel::OpenPanel(const PanelArgs& args) {
+    BasePanel::OpenPanel(args);
+    MyEventHandler::Register(ConstData::EVENTS_ON_LOADING_STEP,
+                             GameEventHandler::Bind<&LoadingPanel::LoadingStep>(this));
+    StartTypewriter();
+    SetProgress(0.0f);
+    ShowTimeout(false);
+
+    stepDic = Steps();
+    judgeList.clear();
+    for (const Step& step : stepDic) {
+        judgeList.push_back(step.first);
+    }
+    totalCount = static_cast<int>(judgeList.size());
+    sinceLastStep_ = 0.0f;
+
+    for (const Step& step : stepDic) {
+        RequestStep(step);
+    }
+    // Reports the player's data before it returns, so that step is normally the first to arrive.
+    Singleton<MySaveManager>::Instance().DataInit();
+}
+
+void LoadingPanel::RequestStep(const Step& step) {
+    const std::string key = step.first;
+    auto report = [key](const std::shared_ptr<const Engine::Asset>&) {
+        MyEventHandler::Brocast(ConstData::EVENTS_ON_LOADING_STEP, MyEventHandler::ALL, EventData{EventValue(key)});
+    };
+    MyResourceManager& resources = Singleton<MyResourceManager>::Instance();
+    switch (step.second) {
+    case StepKind::Template:
+        resources.Load(key, report, Engine::AssetKind::Template, false);
+        break;
+    case StepKind::Atlas:
+        resources.Load(ATLAS_FOLDER + key, report, Engine::AssetKind::SpriteAtlas, false);
+        break;
+    case StepKind::None:
+        break;
+    }
+}
+
+void LoadingPanel::StartTypewriter() {
+    Engine::Node* node = contentText.Get();
+    if (!node || !node->Text()) {
+        return;
+    }
+    Localization& localization = Singleton<Localization>::Instance();
+    localization.SetLabel(*node, ConstData::LOADING_GAME_DATA);
+    node->Text()->richText = true;
+    const std::string from = node->Text()->text;
+    const std::string to = from + TYPEWRITER_TAIL;
+    const size_t length = TypewriterLength(to);
+    Engine::NodeHandle handle = contentText;
+    auto shown = std::make_shared<size_t>(static_cast<size_t>(-1));
+    Engine::Tween typing = Engine::Tween::Custom(
+        TYPEWRITER_SECONDS,
+        [handle, from, to, length, shown](float eased) {
+            Engine::Node* target = handle.Get();
+            if (!target || !target->Text()) {
+                return;
+            }
+            // One more step than there are characters, so the whole text stays a moment before the next round
+            // starts (a loop goes straight from its end into the next start, and the last dot would never show).
+            const auto count = std::min(length, static_cast<size_t>(eased * static_cast<float>(length + 1)));
+            if (count == *shown) {
+                return;
+            }
+            *shown = count;
+            target->Text()->text = TypewriterText(from, to, count);
+            ++target->Text()->revision;
+        },
+        Engine::Ease::Linear);
+    CreateSequence({typing}).SetLoops(-1, Engine::LoopType::Restart);
+}
+
+void LoadingPanel::Update() {
+    if (complete_ || IsClosed()) {
+        return;
+    }
+    sinceLastStep_ += Engine::Runtime::Get().Time().deltaTime;
+    if (sinceLastStep_ >= STEP_TIMEOUT_SECONDS && !IsTimeoutShown()) {
+        std::string missing;
+        for (const std::string& key : judgeList) {
+            missing += (missing.empty() ? "" : ", ") + key;
+        }
+        Engine::Log::Warning("LoadingPanel: no step for " + std::to_string(static_cast<int>(STEP_TIMEOUT_SECONDS)) +
+                             " s; still missing " + std::to_string(judgeList.size()) + ": " + missing);
+        ShowTimeout(true);
+    }
+}
+
+void LoadingPanel::LoadingStep(const EventData& data) {
+    const std::string* text = data.empty() ? nullptr : data[0].Get<std::string>();
+    const std::string key = text ? *text : std::string();
+    Engine::Log::Info("step " + key);
+    if (complete_) {
+        return;
+    }
+    if (const auto it = std::find(judgeList.begin(), judgeList.end(), key); it != judgeList.end()) {
+        judgeList.erase(it);
+        sinceLastStep_ = 0.0f;
+        if (IsTimeoutShown()) {
+            ShowTimeout(false);
+        }
+    }
+    SetProgress(ProgressFor(judgeList.size(), static_cast<size_t>(totalCount)));
+    if (judgeList.empty()) {
+        EnterLobby();
+    }
+}
+
+void LoadingPanel::EnterLobby() {
+    if (complete_) {
+        return;
+    }
+    complete_ = true;
+    Engine::Log::Info("----------------------------Loading Complete-------------------------");
+    SetProgress(1.0f);
+    ShowTimeout(false);
+    Singleton<MyGameManager>::Instance().CurrentDateTime = Singleton<TimeManager>::Instance().GetServerDateTime();
+    CreateSequence({LOBBY_DELAY_SECONDS, std::function<void()>([] { LobbyPanel::NewPanel(); }), TOP_BAR_DELAY_SECONDS,
+                    std::function<void()>([this] {
+                        TopPanel::NewPanel();
+                        Close();
+                    })});
+    Singleton<BIManager>::Instance().SendEvent(BIEvents::OPEN_TO_SPLASH_PAGE, {{"state", NetworkState()}});
+}
+
+void LoadingPanel::Retry() {
+    if (complete_) {
+        return;
+    }
+    std::string missing;
+    for (const std::string& key : judgeList) {
+        missing += (missing.empty() ? "" : ", ") + key;
+    }
+    Engine::Log::Info("LoadingPanel: retrying " + missing);
+    ShowTimeout(false);
+    sinceLastStep_ = 0.0f;
+    // A copy: a step that is cached reports at once and so changes the list.
+    const std::vector<std::string> keys = judgeList;
+    for (const std::string& key : keys) {
+        const auto step = std::find_if(stepDic.begin(), stepDic.end(), [&](const Step& s) { return s.first == key; });
+        if (step == stepDic.end()) {
+            continue;
+        }
+        if (step->second != StepKind::None) {
+            RequestStep(*step);
+            continue;
+        }
+        MySaveManager& save = Singleton<MySaveManager>::Instance();
+        if (save.HasRecord()) {
+            // The record is there; only its report went missing.
+            MyEventHandler::Brocast(ConstData::EVENTS_ON_LOADING_STEP, MyEventHandler::ALL,
+                                    EventData{EventValue(std::string(PLAYER_DATA_STEP))});
+        } else {
+            save.DataInit();
+        }
+    }
+}
+
+void LoadingPanel::UnRegisterEvent() {
+    MyEventHandler::Unregister(ConstData::EVENTS_ON_LOADING_STEP,
+                               GameEventHandler::Bind<&LoadingPanel::LoadingStep>(this));
+    BasePanel::UnRegisterEvent();
+}
+
+void LoadingPanel::SetProgress(float fill) {
+    if (Engine::Node* bar = progressBar.Get(); bar && bar->Image()) {
+        bar->Image()->fillAmount = std::clamp(fill, 0.0f, 1.0f);
+    }
+}
+
+float LoadingPanel::Progress() const {
+    const Engine::Node* bar = progressBar.Get();
+    return bar && bar->Image() ? bar->Image()->fillAmount : 0.0f;
+}
+
+bool LoadingPanel::IsTimeoutShown() const {
+    const Engine::Node* node = timeoutNode.Get();
+    return node && node->ActiveSelf();
+}
+
+void LoadingPanel::ShowTimeout(bool show) {
+    SetActive(timeoutNode.Get(), show);
+    // The message takes the status text's place.
+    SetActive(contentText.Get(), !show);
 }
 
 } // namespace Zembrin

@@ -2,16 +2,19 @@
 // without messages, and a file that cannot be written.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/ConstData.h"
 #include "app/LogUtil.h"
 #include "app/Main.h"
 #include "app/MyEventHandler.h"
+#include "app/Singleton.h"
 #include "app/TestReset.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -19,6 +22,7 @@
 #include "support/FrameLoop.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TestRuntime.h"
+#include "ui/MyUIManager.h"
 
 namespace Zembrin {
 namespace {
@@ -206,7 +210,12 @@ protected:
 };
 
 TEST_F(LogUtilFailingTest, AFailingWriteKeepsTheFrameGoingAndTheCacheBounded) {
-    runner->Frame(1.0f / 60);
+    // Past the start, whose first screen logs as it loads (on the store's threads) and opens.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        runner->Frame(1.0f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (Singleton<MyUIManager>::Instance().openedPanel.empty() && std::chrono::steady_clock::now() < giveUp);
     const size_t before = LogUtil::CachedCount(); // what the start logged, still waiting
     const int extra = 6000;
     for (int i = 0; i < extra; ++i) {

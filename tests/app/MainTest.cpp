@@ -82,7 +82,6 @@ TEST_F(MainTest, CreationAppliesTheDeviceSettingsAndBuildsTheSevenLayersInOrder)
         EXPECT_EQ(canvas.Child(i)->Name(), MyUIManager::LAYER_NAMES[i]);
         EXPECT_EQ(canvas.Child(i)->Size(), (Engine::Vec2{720, 1280}));
     }
-    EXPECT_NE(runtime->FindPath("Normal/BootPanel/txt_title"), nullptr);
 }
 
 TEST_F(MainTest, TheBackKeyRaisesItsEventOnEveryFrameItIsHeld) {

@@ -121,7 +121,7 @@ TEST(TemplateCheck, EveryResourceTheGameCodeNamesExists) {
     }
     // The two the game starts with, so a reader that finds nothing fails here.
     EXPECT_TRUE(paths.count("Scenes/MainScene"));
-    EXPECT_TRUE(paths.count("Panels/BootPanel"));
+    EXPECT_TRUE(paths.count("Panels/PrivacyPanel"));
 
     Engine::SpriteCache sprites;
     Engine::FileAssetStore store(ASSET_DIR, sprites);
