@@ -756,8 +756,20 @@ inline constexpr const char* UK_WINNING_JACKPOT = "UK_WINNING_JACKPOT";
 // A countdown in seconds: "{0}s".
 inline constexpr const char* COUNTDOWN_SECONDS_FORMATE = "COUNTDOWN_SECONDS_FORMATE";
 
+// The classic screen and its dialogs.
+inline constexpr const char* CLASSIC_ROUND_OVER = "CLASSIC_ROUND_OVER";
+inline constexpr const char* CLASSIC_AUTODAUB_ON = "CLASSIC_AUTODAUB_ON";
+inline constexpr const char* CLASSIC_START_READY = "CLASSIC_START_READY";
+inline constexpr const char* CLASSIC_START_GO = "CLASSIC_START_GO";
+inline constexpr const char* AUTODAUB_OFFER_TXT = "AUTODAUB_OFFER_TXT";
+inline constexpr const char* AUTODAUB_OFFER_BTN = "AUTODAUB_OFFER_BTN";
+inline constexpr const char* GETCARD_ADS_TITLE = "GETCARD_ADS_TITLE";
+inline constexpr const char* GETCARD_ADS_TXT = "GETCARD_ADS_TXT";
+inline constexpr const char* GETCARD_ADS_LEFT = "GETCARD_ADS_LEFT";
+inline constexpr const char* CLASSIC_ADDBALL_NO_COINS = "CLASSIC_ADDBALL_NO_COINS";
+
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
-inline constexpr std::array<std::string_view, 35> ADDED_TEXT_KEYS = {
+inline constexpr std::array<std::string_view, 45> ADDED_TEXT_KEYS = {
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
     REWARD_BUTTON_COLLECT,  REWARD_BUTTON_NO_THANKS, SLOTS_BUTTON_SPIN,         SLOTS_BUTTON_EXTRA_PRIZES,
     LOBBY_MORE_GAME_TXT,    DAILY_TASK_CONTENT_1,    DAILY_TASK_CONTENT_2,      DAILY_TASK_CONTENT_3,
@@ -767,6 +779,17 @@ inline constexpr std::array<std::string_view, 35> ADDED_TEXT_KEYS = {
     PUZZLE_TITLE_NS,        PUZZLE_TITLE_HUICER,     PUZZLE_TITLE_PERFUME,      PUZZLE_TITLE_LIPSTICK,
     PUZZLE_TITLE_OTHER,     PUZZLE_REWARD_PIECE,     UK_WINNING_1_LINE,         UK_WINNING_2_LINE,
     UK_WINNING_HOUSE,       UK_WINNING_JACKPOT,      COUNTDOWN_SECONDS_FORMATE,
+    // the classic screen
+    CLASSIC_ROUND_OVER,
+    CLASSIC_AUTODAUB_ON,
+    CLASSIC_START_READY,
+    CLASSIC_START_GO,
+    AUTODAUB_OFFER_TXT,
+    AUTODAUB_OFFER_BTN,
+    GETCARD_ADS_TITLE,
+    GETCARD_ADS_TXT,
+    GETCARD_ADS_LEFT,
+    CLASSIC_ADDBALL_NO_COINS,
 };
 
 } // namespace Zembrin::ConstData
