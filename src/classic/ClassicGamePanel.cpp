@@ -169,6 +169,11 @@ void ClassicGamePanel::OnClose() {
 }
 
 void ClassicGamePanel::Update() {
+    // The round refreshes the highlight before a new ball's numbers start blinking, so it would show the last
+    // ball's state until the next daub; looking every frame keeps it true to what blinks.
+    if (cardNum == 4) {
+        RefreshSwitchLight();
+    }
     if (actingBall && Game().GameStatus == ENUM_GAME_STATUS::Playing) {
         actingBall->Countdown(Engine::Runtime::Get().Time().deltaTime);
     }
