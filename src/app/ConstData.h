@@ -766,8 +766,20 @@ inline constexpr const char* PRIVACY_BUTTON_ACCEPT = "PRIVACY_BUTTON_ACCEPT";
 inline constexpr const char* LOADING_TIMEOUT_TXT = "LOADING_TIMEOUT_TXT";
 inline constexpr const char* LOADING_BUTTON_RETRY = "LOADING_BUTTON_RETRY";
 
+// The classic screen and its dialogs.
+inline constexpr const char* CLASSIC_ROUND_OVER = "CLASSIC_ROUND_OVER";
+inline constexpr const char* CLASSIC_AUTODAUB_ON = "CLASSIC_AUTODAUB_ON";
+inline constexpr const char* CLASSIC_START_READY = "CLASSIC_START_READY";
+inline constexpr const char* CLASSIC_START_GO = "CLASSIC_START_GO";
+inline constexpr const char* AUTODAUB_OFFER_TXT = "AUTODAUB_OFFER_TXT";
+inline constexpr const char* AUTODAUB_OFFER_BTN = "AUTODAUB_OFFER_BTN";
+inline constexpr const char* GETCARD_ADS_TITLE = "GETCARD_ADS_TITLE";
+inline constexpr const char* GETCARD_ADS_TXT = "GETCARD_ADS_TXT";
+inline constexpr const char* GETCARD_ADS_LEFT = "GETCARD_ADS_LEFT";
+inline constexpr const char* CLASSIC_ADDBALL_NO_COINS = "CLASSIC_ADDBALL_NO_COINS";
+
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
-inline constexpr std::array<std::string_view, 42> ADDED_TEXT_KEYS = {
+inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
     REWARD_BUTTON_COLLECT,  REWARD_BUTTON_NO_THANKS, SLOTS_BUTTON_SPIN,         SLOTS_BUTTON_EXTRA_PRIZES,
     LOBBY_MORE_GAME_TXT,    DAILY_TASK_CONTENT_1,    DAILY_TASK_CONTENT_2,      DAILY_TASK_CONTENT_3,
@@ -780,6 +792,17 @@ inline constexpr std::array<std::string_view, 42> ADDED_TEXT_KEYS = {
     // privacy gate and loading screen
     PRIVACY_TITLE, PRIVACY_TXT, PRIVACY_BUTTON_TERMS, PRIVACY_BUTTON_PRIVACY, PRIVACY_BUTTON_ACCEPT,
     LOADING_TIMEOUT_TXT, LOADING_BUTTON_RETRY,
-};
+    // the classic screen
+    CLASSIC_ROUND_OVER,
+    CLASSIC_AUTODAUB_ON,
+    CLASSIC_START_READY,
+    CLASSIC_START_GO,
+    AUTODAUB_OFFER_TXT,
+    AUTODAUB_OFFER_BTN,
+    GETCARD_ADS_TITLE,
+    GETCARD_ADS_TXT,
+    GETCARD_ADS_LEFT,
+    CLASSIC_ADDBALL_NO_COINS,
+});
 
 } // namespace Zembrin::ConstData

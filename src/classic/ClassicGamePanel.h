@@ -1,24 +1,119 @@
-// The screen of a classic round. (Placeholder: the screen is built with its own change.)
+// The screen of a classic round: one, two or four cards (two at a time, with a switch, when there are four), the
+// rail of called balls with the balls-left counter and the speed button, the power-up icon with its charge bar,
+// the lucky-clover counter, the auto-daub indicator, and the start and round-over animations.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "app/Enums.h"
+#include "app/EventValue.h"
+#include "classic/GameBall.h"
 #include "classic/GamePanel.h"
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
 
 namespace Zembrin {
 
 class ClassicGamePanel : public GamePanel {
 public:
-    static void NewPanel();
+    static constexpr const char* TEMPLATE_ONE_CARD = "Panels/ClassicGame/GamePanel_1Card";
+    static constexpr const char* TEMPLATE_TWO_CARDS = "Panels/ClassicGame/GamePanel_2Card";
+    // Seconds of the start animation: the "Ready" call, the "Go" call after it, and the first ball's clock.
+    static constexpr float READY_SOUND_DELAY = 0.2f;
+    static constexpr float GO_SOUND_DELAY = 1.1f;
+    static constexpr float GAME_START_DELAY = 2.2f;
+    // The round-over banner: its grow-in and the wait before the payouts.
+    static constexpr float OVER_GROW_SECONDS = 0.33f;
+    static constexpr float OVER_PAYOUTS_DELAY = 1.0f;
+    // The clover counter's shake before the puzzle boxes open by themselves.
+    static constexpr float CLOVER_SHAKE_DELAY = 0.7f;
+    static constexpr float CLOVER_SHAKE_SECONDS = 1.0f;
+    static constexpr float SKILL_BAR_SECONDS = 0.16f;
+    // The rail's slots; the sixth stays empty.
+    static constexpr int32_t RAIL_SLOTS = 6;
 
-    void AddCards(const std::vector<std::shared_ptr<GameCard>>& /*cardCtrls*/) override {}
-    void CreateBall(int32_t /*num*/, bool /*silent*/, float /*initDuration*/, float /*moveDuration*/) override {}
-    void RefreshSwitchLight() override {}
-    void UpdateBallsCount() override {}
-    void RoundOver() override {}
+    // The labels of the speed settings 0 to 3.
+    static constexpr std::array<int32_t, 4> SpeedUpContent{1, 2, 3, 4};
+
+    // Opens the screen for the round the lobby has charged (the card option in MyGameManager.ClassicTicketsType).
+    static void NewPanel();
+    // The template of a round of `cards` cards.
+    static const char* TemplateFor(int32_t cards);
+
+    void InitPanel(Engine::Node* obj) override;
+    void OpenPanel(const PanelArgs& args) override;
+    void Update() override;
+    void UnRegisterEvent() override;
+    void GamePause() override;
+
+    void AddCards(const std::vector<std::shared_ptr<GameCard>>& cardCtrls) override;
+    void CreateBall(int32_t tempNewBallNum, bool silent, float initDuration, float moveDuration) override;
+    void RefreshSwitchLight() override;
+    void UpdateBallsCount() override;
+    void RoundOver() override;
+    void SkillInit() override;
+    void UseSkill() override;
+    void UpdateSkillProgress(float progress) override;
+    void OpenCloverPanel(bool manual) override;
+    Engine::Vec2 SkillIconPosition() const override;
+
+    // Starts the round (when the auto-daub offer closes): prizes on the cards, the start animation, and the first
+    // ball's clock 2.2 s later.
+    void PlayStartAnim();
+    void HideAutoDaubTrans();
+    // Shows the other pair of cards (four cards only).
+    void SwitchCardIndex();
+    void RefreshCard();
+    // The speed button: the next setting, x1 to x4 and round again.
+    void SpeedUp();
+
+    void OnGameBallCountdown(const EventData& data);
+    void OnUpdatePlayerWealth(const EventData& data);
+
+    int32_t cardNum = 1;
+    // The rail's ball displays, newest first.
+    std::vector<std::unique_ptr<GameBall>> gameBalls;
+    GameBall* actingBall = nullptr;
+    int32_t cardIndex = 0;
+    bool isAutoDaubWait = true;
+    float autoDaubCountdown = 0.0f;
+    Engine::Vec2 autoDaubTransDefaultPos;
+
+    Engine::NodeHandle overNode;
+    Engine::NodeHandle switchCardBtn;
+    std::array<Engine::NodeHandle, 2> switchCardTxt;
+    Engine::NodeHandle switchHighlight;
+    Engine::NodeHandle skillIcon;
+    Engine::NodeHandle skillProgressBar;
+    Engine::NodeHandle ballsLeftTxt;
+    Engine::NodeHandle startAnimator;
+    Engine::NodeHandle cardsNode;
+    Engine::NodeHandle ballsNode;
+    std::array<Engine::NodeHandle, RAIL_SLOTS> ballsPos;
+    Engine::NodeHandle speedUpTxt;
+    Engine::NodeHandle autoDaubTrans;
+    Engine::NodeHandle cloverNode;
+    std::array<Engine::NodeHandle, 3> cloverLists;
+    Engine::NodeHandle cloverTips;
+
+protected:
+    void OnClose() override;
+
+private:
+    void MoveBall(float duration, bool silent);
+    void RefreshClovers();
+    void RefreshSpeedLabel();
+    Engine::Node* CardSlot(int32_t i) const;
+
+    // The bar's fill animation and the icon's, so a new one replaces the last.
+    Engine::SequenceHandle skillBarSeq_;
+    Engine::SequenceHandle skillIconSeq_;
+    Engine::SequenceHandle cloverShake_;
+    Engine::Vec2 cloverHome_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace Zembrin

@@ -10,6 +10,7 @@
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "app/Utils.h"
+#include "classic/AddBallPanel.h"
 #include "classic/ClassicGameCard.h"
 #include "classic/ClassicGameCard1.h"
 #include "classic/ClassicGameCard2.h"
@@ -21,6 +22,9 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "lobby/TipsPanel.h"
+#include "minigames/PuzzlePanel.h"
+#include "minigames/SlotsPanel.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
 #include "ui/MyAudioManager.h"
@@ -61,6 +65,17 @@ std::shared_ptr<GameCard> NewCard(int32_t sceneId) {
 }
 
 } // namespace
+
+MyGameManager::MyGameManager() {
+    Dialogs.AddBalls = [] { AddBallPanel::NewPanel(); };
+    Dialogs.Slots = [] { SlotsPanel::NewPanel(); };
+    Dialogs.Puzzle = [] { PuzzlePanel::NewPanel(); };
+    Dialogs.ShowMessage = [](const ClassicDialogs::Message& message) {
+        TipsPanel::NewPanel(message.title, message.content, message.button, message.button, message.onButton,
+                            message.onButton, true);
+    };
+    Dialogs.IsSlotsOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<SlotsPanel>(); };
+}
 
 MyGameManager::~MyGameManager() {
     if (Engine::Runtime* runtime = Engine::Runtime::TryGet()) {

@@ -39,7 +39,8 @@ public:
     static constexpr float WIN_RESULT_DELAY = 1.5f;
     static constexpr float CHANGE_SKILL_DELAY = 0.8f;
 
-    MyGameManager() = default;
+    // Binds the round's dialogs to the game's panels.
+    MyGameManager();
     ~MyGameManager();
     MyGameManager(const MyGameManager&) = delete;
     MyGameManager& operator=(const MyGameManager&) = delete;

@@ -1,0 +1,532 @@
+// Rounds on the real classic screen, opened as the lobby opens them and played to the summary: the auto-daub
+// offer, the four-card switch, the ball rail, the speed button, the pause dialog, the extra-balls offer, the
+// clover counter, the layout of every template on both canvas shapes, and the pictures.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/ConstData.h"
+#include "classic/AddBallPanel.h"
+#include "classic/ClassicGameCard.h"
+#include "classic/ClassicScreenFixture.h"
+#include "classic/GamePausePanel.h"
+#include "engine/core/PrefStore.h"
+#include "ui/widgets/EnPreferredLayout.h"
+
+namespace Zembrin {
+namespace {
+
+using Testing::ClassicScreenTest;
+
+const char* const SCREEN_1 = "Normal/GamePanel_1Card";
+const char* const SCREEN_2 = "Normal/GamePanel_2Card";
+
+class ClassicGamePanelTest : public ClassicScreenTest {
+protected:
+    // Plays on, skipping every extra-balls offer, until the summary is asked for.
+    void PlayToSummary() {
+        for (int offers = 0; offers < 3; ++offers) {
+            ASSERT_TRUE(PumpUntil([this] { return PayoutsOpened() > 0 || Ui().IsPanelExist("AddBallPanel"); }, 200))
+                << "the round neither failed nor ended";
+            if (PayoutsOpened() > 0) {
+                break;
+            }
+            Frame(30);
+            Tap("Top/AddBall/node_main/btn_close");
+        }
+        ASSERT_TRUE(PumpUntil([this] { return PayoutsOpened() > 0; }, 5));
+        Seconds(1.5f);
+        EXPECT_EQ(PayoutsOpened(), 1) << "the summary opens once";
+    }
+    ClassicGameCard& Card(size_t i) { return static_cast<ClassicGameCard&>(*Game().gameCards.at(i)); }
+    bool Daubed(size_t card, int32_t number) {
+        for (const auto& square : Card(card).allCardNums) {
+            if (square->CardNum == number) {
+                return square->numState != ENUM_GAME_NUM_STATE::None;
+            }
+        }
+        return false;
+    }
+    bool OnCard(size_t card, int32_t number) {
+        const auto& nums = Card(card).CardNum;
+        return std::find(nums.begin(), nums.end(), number) != nums.end();
+    }
+    // Fails the round now, as the judgement of the 25th ring does.
+    void FailNow() {
+        Game().BallsCount = 0;
+        Game().GameFailed();
+        ASSERT_TRUE(PumpUntil([] { return Singleton<MyUIManager>::Instance().IsPanelExist("AddBallPanel"); }));
+        Seconds(0.5f);
+    }
+};
+
+TEST_F(ClassicGamePanelTest, OneCardDecliningAutoDaubPlaysToTheSummaryWithoutDaubingByItself) {
+    Game().TimeScale(3);
+    ClassicGamePanel& screen = Open(1);
+    EXPECT_TRUE(Shown(std::string(SCREEN_1) + "/node_cards/pos_card1_1"));
+    EXPECT_FALSE(Shown(std::string(SCREEN_1) + "/node_switch")) << "no switch with one card";
+    EXPECT_TRUE(Shown(std::string(SCREEN_1) + "/node_skill/img_bg_1"));
+    EXPECT_FALSE(Shown(std::string(SCREEN_1) + "/node_skill/img_bg_2"));
+    EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::None) << "nothing runs while the offer is open";
+    Decline();
+    EXPECT_FALSE(Shown(std::string(SCREEN_1) + "/node_autodaub"));
+    EXPECT_FALSE(screen.isAutoDaubWait);
+    EXPECT_TRUE(Shown(std::string(SCREEN_1) + "/node_start"));
+    WaitForPlay();
+    EXPECT_FALSE(Game().AutoDaub);
+    ASSERT_TRUE(PumpUntil([] { return Game().currentBallIndex >= 3; }, 20));
+    for (int32_t number : Game().ballsCreated) {
+        EXPECT_FALSE(Daubed(0, number)) << number;
+    }
+    EXPECT_EQ(TextOf(std::string(SCREEN_1) + "/node_balls/txt_left"), std::to_string(Game().BallsCount));
+    PlayToSummary();
+    EXPECT_EQ(Save().PlayerData().ClassicGamePlayCount, 1);
+}
+
+TEST_F(ClassicGamePanelTest, TwoCardsTakingAutoDaubKeepTheIndicatorAndDaubFromTheFirstBall) {
+    Game().TimeScale(3);
+    ClassicGamePanel& screen = Open(2);
+    ASSERT_TRUE(PumpUntil([this] { return Shown("Top/AutoDaubPanel/node_main/btn_ads"); }));
+    Seconds(1.0f); // the advert has loaded
+    Tap("Top/AutoDaubPanel/node_main/btn_ads");
+    WatchAdvert();
+    EXPECT_TRUE(Game().AutoDaub);
+    EXPECT_TRUE(Logged(">>>>>>>>>>>>>>>>>>Start AutoDaub"));
+    WaitForPlay();
+    EXPECT_TRUE(Shown(std::string(SCREEN_2) + "/node_autodaub"));
+    EXPECT_TRUE(screen.isAutoDaubWait);
+    ASSERT_TRUE(PumpUntil([] { return Game().currentBallIndex >= 1; }, 5));
+    const int32_t first = Game().ballsCreated.front();
+    for (size_t card = 0; card < 2; ++card) {
+        EXPECT_EQ(Daubed(card, first), OnCard(card, first)) << "card " << card;
+    }
+    PlayToSummary();
+}
+
+TEST_F(ClassicGamePanelTest, AnAdvertThatReportsNoSuccessLeavesTheOfferOpen) {
+    Open(1);
+    ASSERT_TRUE(PumpUntil([this] { return Shown("Top/AutoDaubPanel/node_main/btn_ads"); }));
+    Seconds(1.0f);
+    Tap("Top/AutoDaubPanel/node_main/btn_ads");
+    ASSERT_TRUE(PumpUntil([this] { return runtime->Ads().IsShowing(); }));
+    runtime->Ads().Close(); // closed before its end: no reward
+    Seconds(1.0f);
+    EXPECT_TRUE(Ui().IsPanelExist("AutoDaubPanel"));
+    EXPECT_FALSE(Game().AutoDaub);
+    EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::None);
+}
+
+TEST_F(ClassicGamePanelTest, NoAdvertReadyShowsTheMessageWhoseButtonDeclinesTheOffer) {
+    runtime->GetSettings().Set("ads.available", "false");
+    ClassicGamePanel& screen = Open(1);
+    ASSERT_TRUE(PumpUntil([this] { return Shown("Top/AutoDaubPanel/node_main/btn_ads"); }));
+    Tap("Top/AutoDaubPanel/node_main/btn_ads");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].content, Singleton<Localization>::Instance().GetText(ConstData::VIDEO_NOT_PREPARED));
+    EXPECT_EQ(messages[0].button, "OK");
+    messages[0].onButton();
+    EXPECT_FALSE(screen.isAutoDaubWait);
+    WaitForPlay();
+}
+
+TEST_F(ClassicGamePanelTest, FourCardsSwitchPairsAndTheHighlightShowsBlinkingNumbersOfTheHiddenPair) {
+    ClassicGamePanel& screen = Open(4);
+    const std::string root = SCREEN_2;
+    Decline();
+    WaitForPlay();
+    EXPECT_TRUE(Shown(root + "/node_switch"));
+    EXPECT_TRUE(Shown(root + "/node_skill/img_bg_2"));
+    const auto pairShown = [&](int a, int b) {
+        for (int i = 1; i <= 4; ++i) {
+            const bool expected = i == a || i == b;
+            EXPECT_EQ(Shown(root + "/node_cards/pos_card2_" + std::to_string(i)), expected) << i;
+        }
+    };
+    pairShown(1, 2);
+    EXPECT_EQ(TextOf(root + "/node_switch/txt_card1"), "1");
+    Tap(root + "/node_switch");
+    EXPECT_EQ(screen.cardIndex, 1);
+    pairShown(3, 4);
+    EXPECT_EQ(TextOf(root + "/node_switch/txt_card1"), "3");
+    EXPECT_EQ(TextOf(root + "/node_switch/txt_card2"), "4");
+
+    // A number only on card 1, blinking while cards 3 and 4 show: the highlight lights; back on 1 and 2 it goes.
+    int32_t only1 = 0;
+    for (int32_t n : Card(0).CardNum) {
+        if (!OnCard(1, n) && !OnCard(2, n) && !OnCard(3, n)) {
+            only1 = n;
+            break;
+        }
+    }
+    ASSERT_NE(only1, 0);
+    Game().GamePause(false); // no further ball clears the hints
+    Game().Hint(only1);
+    Seconds(0.6f);
+    EXPECT_TRUE(Shown(root + "/node_switch/img_hint"));
+    Tap(root + "/node_switch");
+    pairShown(1, 2);
+    EXPECT_FALSE(Shown(root + "/node_switch/img_hint"));
+    Game().GameContinue();
+    Game().TimeScale(3);
+    PlayToSummary();
+}
+
+TEST_F(ClassicGamePanelTest, TheNinthBallReusesTheFirstDisplayAndTheRailShowsFiveBalls) {
+    Game().TimeScale(3);
+    ClassicGamePanel& screen = Open(1);
+    Decline();
+    WaitForPlay();
+    ASSERT_TRUE(PumpUntil([] { return Game().currentBallIndex >= 1; }, 5));
+    const Engine::Node* firstDisplay = screen.gameBalls.front()->Root();
+    ASSERT_NE(firstDisplay, nullptr);
+    ASSERT_TRUE(PumpUntil([] { return Game().currentBallIndex >= 8; }, 30));
+    EXPECT_EQ(screen.gameBalls.size(), 8u);
+    EXPECT_EQ(screen.gameBalls.back()->Root(), firstDisplay);
+    ASSERT_TRUE(PumpUntil([] { return Game().currentBallIndex >= 9; }, 5));
+    Seconds(0.5f);
+    EXPECT_EQ(screen.gameBalls.size(), 8u) << "no ninth display";
+    EXPECT_EQ(screen.gameBalls.front()->Root(), firstDisplay);
+    EXPECT_EQ(firstDisplay->Name(), std::to_string(Game().ballsCreated[8]));
+    EXPECT_EQ(screen.gameBalls.front()->ball_num, Game().ballsCreated[8]);
+    int shown = 0;
+    for (const auto& ball : screen.gameBalls) {
+        shown += ball->Root()->ActiveSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(screen.actingBall, screen.gameBalls.front().get());
+    PlayToSummary();
+}
+
+TEST_F(ClassicGamePanelTest, TheSpeedButtonCyclesFromX1ToX4AndTheNextRoundStartsAtTheLastChoice) {
+    Open(2);
+    const std::string button = std::string(SCREEN_2) + "/node_balls/btn_speedup";
+    Decline();
+    WaitForPlay();
+    EXPECT_EQ(TextOf(button + "/txt_content"), "x1");
+    for (const char* label : {"x2", "x3", "x4", "x1", "x2"}) {
+        Tap(button);
+        EXPECT_EQ(TextOf(button + "/txt_content"), label);
+    }
+    EXPECT_EQ(Game().timeScale, 1);
+    EXPECT_EQ(runtime->Prefs().GetInt(MyGameManager::TIME_SCALE_KEY, -1), 1);
+    Tap(button);
+    Tap(button); // x4
+    PlayToSummary();
+    Ui().BackToLobby();
+    Frame(2);
+    Open(1);
+    EXPECT_EQ(Game().timeScale, 3);
+    EXPECT_EQ(TextOf(std::string(SCREEN_1) + "/node_balls/btn_speedup/txt_content"), "x4");
+}
+
+TEST_F(ClassicGamePanelTest, GivingUpInThePauseDialogGoesBackWithoutPayoutAndNoIsPlayingOn) {
+    Open(2);
+    Decline();
+    WaitForPlay();
+    Game().GamePause(true);
+    ASSERT_TRUE(PumpUntil([this] { return Shown("Top/GamePause/node_main/btn_no"); }));
+    EXPECT_EQ(TextOf("Top/GamePause/node_main/btn_yes/txt_label"), "Yes");
+    Seconds(0.5f);
+    Tap("Top/GamePause/node_main/btn_no");
+    EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing);
+    EXPECT_FALSE(Ui().IsPanelExist("GamePausePanel") && Find<GamePausePanel>());
+
+    Game().GamePause(true);
+    ASSERT_TRUE(PumpUntil([this] { return Shown("Top/GamePause/node_main/btn_yes"); }));
+    Seconds(0.5f);
+    Tap("Top/GamePause/node_main/btn_yes");
+    Seconds(5.0f);
+    EXPECT_EQ(PayoutsOpened(), 0);
+    EXPECT_EQ(Save().PlayerData().ClassicGamePlayCount, 0);
+    EXPECT_EQ(Find<ClassicGamePanel>(), nullptr);
+    EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::Lobby);
+    EXPECT_EQ(Game().gamePanel, nullptr);
+}
+
+TEST_F(ClassicGamePanelTest, ExtraBallsFor4999CoinsOnlyHintFor5000AreChargedOnceAndThenForAVideo) {
+    Open(1);
+    Decline();
+    WaitForPlay();
+    Save().PlayerData().Coin = 4999;
+    FailNow();
+    const std::string add = "Top/AddBall/node_main/btn_add";
+    EXPECT_EQ(TextOf("Top/AddBall/node_main/btn_add/txt_price"), "5000");
+    EXPECT_FALSE(Shown("Top/AddBall/node_main/node_tips"));
+    Tap(add);
+    EXPECT_TRUE(Shown("Top/AddBall/node_main/node_tips"));
+    EXPECT_EQ(Save().PlayerData().Coin, 4999);
+    EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Fail);
+    Seconds(2.1f);
+    EXPECT_FALSE(Shown("Top/AddBall/node_main/node_tips")) << "the hint goes after 2 s";
+    EXPECT_TRUE(Ui().IsPanelExist("AddBallPanel"));
+    EXPECT_LT(Find<AddBallPanel>()->SecondsLeft(), 12) << "the countdown runs on";
+
+    Save().PlayerData().Coin = 5000;
+    Engine::Node* button = At(add);
+    ASSERT_NE(button, nullptr);
+    const Engine::Vec2 at = button->WorldCenter();
+    // Two taps in quick succession.
+    for (int i = 0; i < 2; ++i) {
+        runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Down, at});
+        runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Up, at});
+    }
+    Frame(2);
+    EXPECT_EQ(Save().PlayerData().Coin, 0) << "charged once";
+    EXPECT_EQ(Game().BallsCount, 3);
+    EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing);
+    EXPECT_TRUE(Game().IsAddBall);
+
+    FailNow();
+    Seconds(1.0f);
+    Tap("Top/AddBall/node_main/btn_free");
+    WatchAdvert();
+    EXPECT_TRUE(Logged(">>>>>>>>>>>>>>>>>>Add Ball Success"));
+    EXPECT_EQ(Game().BallsCount, 3);
+    EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing);
+
+    // The third failure shows the result directly.
+    Game().BallsCount = 0;
+    Game().GameFailed();
+    ASSERT_TRUE(PumpUntil([this] { return PayoutsOpened() > 0; }, 5));
+    EXPECT_FALSE(Ui().IsPanelExist("AddBallPanel"));
+}
+
+TEST_F(ClassicGamePanelTest, TheExtraBallsOfferCountsDownFromTwelveAndThenShowsTheResult) {
+    Save().TodayClassicGameCount(15);
+    Open(1);
+    Decline();
+    WaitForPlay();
+    FailNow();
+    EXPECT_FALSE(Shown("Top/AddBall/node_main/btn_free")) << "no video after 15 rounds today";
+    EXPECT_FLOAT_EQ(At("Top/AddBall/node_main/btn_add")->anchoredPosition.x, 0.0f);
+    EXPECT_EQ(TextOf("Top/AddBall/node_main/txt_time/txt_countdown"), "12s");
+    Seconds(10.0f);
+    EXPECT_EQ(TextOf("Top/AddBall/node_main/txt_time/txt_countdown"), "2s");
+    EXPECT_EQ(PayoutsOpened(), 0);
+    ASSERT_TRUE(PumpUntil([this] { return PayoutsOpened() > 0; }, 4));
+    EXPECT_TRUE(Game().isShowResult);
+}
+
+TEST_F(ClassicGamePanelTest, AVideoClosedBeforeItsEndStillEndsTheFailedRound) {
+    Open(1);
+    Decline();
+    WaitForPlay();
+    FailNow();
+    Seconds(1.0f);
+    Tap("Top/AddBall/node_main/btn_free");
+    ASSERT_TRUE(PumpUntil([this] { return runtime->Ads().IsShowing(); }));
+    runtime->Ads().Close();
+    ASSERT_TRUE(PumpUntil([this] { return PayoutsOpened() > 0; }, 5)) << "the round must not hang in its failure";
+}
+
+TEST_F(ClassicGamePanelTest, TheCloverCounterShowsTheCloversAndATapOpensThePuzzleBoxes) {
+    Save().PlayerData().CloverCount = 2;
+    ClassicGamePanel& screen = Open(2);
+    const std::string clover = std::string(SCREEN_2) + "/node_clover";
+    EXPECT_TRUE(Shown(clover + "/item_2"));
+    EXPECT_FALSE(Shown(clover + "/item_3"));
+    EXPECT_FALSE(Shown(clover + "/img_dot"));
+    Save().PlayerData().CloverCount = 3;
+    Save().SavePlayerData(false);
+    EXPECT_TRUE(Shown(clover + "/item_3"));
+    EXPECT_TRUE(Shown(clover + "/img_dot"));
+    Decline();
+    WaitForPlay();
+    int opened = 0;
+    Game().Dialogs.Puzzle = [&opened] { ++opened; };
+    Tap(clover);
+    EXPECT_EQ(opened, 1);
+    // By itself (the third clover): the counter shakes first, then the boxes open once.
+    screen.OpenCloverPanel(false);
+    Seconds(0.5f);
+    EXPECT_EQ(opened, 1);
+    Seconds(1.5f);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(At(clover)->anchoredPosition.x, 235.0f) << "the shake ends at home";
+}
+
+TEST_F(ClassicGamePanelTest, TheRoundsDialogsAreBoundToTheGamesPanels) {
+    TestReset(); // a fresh round manager, as the game starts with
+    Engine::Log::SetSink(
+        [this](Engine::LogKind, std::string_view message, std::string_view) { logs.emplace_back(message); });
+    MyGameManager& game = Game();
+    ASSERT_TRUE(game.Dialogs.AddBalls && game.Dialogs.Slots && game.Dialogs.Puzzle && game.Dialogs.ShowMessage &&
+                game.Dialogs.IsSlotsOpen);
+    game.Dialogs.Slots();
+    game.Dialogs.Puzzle();
+    game.Dialogs.ShowMessage({"t", "c", "OK", {}});
+    EXPECT_TRUE(Logged("SlotsPanel is not built yet"));
+    EXPECT_TRUE(Logged("PuzzlePanel is not built yet"));
+    EXPECT_TRUE(Logged("TipsPanel is not built yet"));
+    EXPECT_FALSE(game.Dialogs.IsSlotsOpen());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Layout
+
+Engine::Rect WorldBox(const Engine::Node& node) {
+    const Engine::Rect r = node.LocalRect();
+    const Engine::Affine m = node.LocalToWorld();
+    const Engine::Vec2 a = m.Apply({r.x, r.y});
+    const Engine::Vec2 b = m.Apply({r.x + r.w, r.y + r.h});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+struct LayoutCase {
+    const char* root;
+    std::vector<const char*> parts; // shown together: none may overlap another
+};
+
+TEST_F(ClassicGamePanelTest, NothingOverlapsEveryTextFitsInEveryLanguageAndTargetsAreLargeAtBothHeights) {
+    for (const float height : {1280.0f, 1600.0f}) {
+        SCOPED_TRACE(height);
+        Stop();
+        Start(height);
+        for (const int cards : {1, 4}) {
+            SCOPED_TRACE(cards);
+            Open(cards);
+            Decline();
+            WaitForPlay();
+            if (cards == 4) {
+                Save().PlayerData().Coin = 0;
+                FailNow();
+            } else {
+                Game().GamePause(true);
+                Seconds(1.0f);
+            }
+            const std::string screen = cards == 1 ? SCREEN_1 : SCREEN_2;
+            std::vector<LayoutCase> cases = {
+                {screen.c_str(),
+                 {"node_balls/img_rail", "node_balls/txt_left", "node_balls/txt_content", "node_balls/btn_speedup",
+                  cards == 1 ? "node_cards/pos_card1_1" : "node_cards/pos_card2_1", "node_autodaub", "node_skill",
+                  "node_clover"}},
+            };
+            if (cards == 4) {
+                cases[0].parts.push_back("node_switch");
+                cases[0].parts.push_back("node_cards/pos_card2_2");
+                cases.push_back({"Top/AddBall/node_main",
+                                 {"txt_title", "btn_close", "node_balls", "txt_content", "txt_time",
+                                  "txt_time/txt_countdown", "btn_free", "btn_add"}});
+                cases.push_back({"Top/AddBall/node_main", {"node_tips", "txt_time/txt_countdown", "btn_add"}});
+            } else {
+                cases.push_back(
+                    {"Top/GamePause/node_main", {"txt_title", "img_icon", "txt_content", "btn_yes", "btn_no"}});
+            }
+            for (const LayoutCase& layout : cases) {
+                for (size_t i = 0; i < layout.parts.size(); ++i) {
+                    const Engine::Node* a = At(std::string(layout.root) + "/" + layout.parts[i]);
+                    ASSERT_NE(a, nullptr) << layout.parts[i];
+                    const Engine::Rect box = WorldBox(*a);
+                    EXPECT_GE(box.x, -360.5f) << layout.parts[i];
+                    EXPECT_LE(box.x + box.w, 360.5f) << layout.parts[i];
+                    EXPECT_LE(box.y + box.h, height / 2) << layout.parts[i];
+                    EXPECT_GE(box.y, -height / 2) << layout.parts[i];
+                    for (size_t j = i + 1; j < layout.parts.size(); ++j) {
+                        const Engine::Node* b = At(std::string(layout.root) + "/" + layout.parts[j]);
+                        ASSERT_NE(b, nullptr) << layout.parts[j];
+                        EXPECT_FALSE(Overlap(box, WorldBox(*b))) << layout.parts[i] << " and " << layout.parts[j];
+                    }
+                }
+            }
+            // Every text fits its box in every language; every tappable node is at least 48 pixels.
+            for (int language : Localization::LANGUAGES) {
+                Singleton<Localization>::Instance().SetLanguage(language);
+                std::vector<const Engine::Node*> stack{&runtime->Canvas()};
+                while (!stack.empty()) {
+                    const Engine::Node* node = stack.back();
+                    stack.pop_back();
+                    if (!node->ActiveSelf() || node->Name() == "Overlay") {
+                        continue;
+                    }
+                    for (const auto& child : node->Children()) {
+                        stack.push_back(child.get());
+                    }
+                    if (const Engine::TextComponent* text = node->Text()) {
+                        const Engine::Vec2 size = node->Size();
+                        const Engine::Vec2 need = EnPreferredLayout::MeasureText(*text, text->wrap ? size.x : 0.0f);
+                        if (!text->wrap) {
+                            EXPECT_LE(need.x, size.x + 0.5f) << node->PathFrom(&runtime->Canvas()) << " " << language;
+                        }
+                        EXPECT_LE(need.y, size.y + 0.5f) << node->PathFrom(&runtime->Canvas()) << " " << language;
+                    }
+                    if (node->Click()) {
+                        const Engine::Rect box = WorldBox(*node);
+                        EXPECT_GE(std::min(box.w, box.h), 48.0f) << node->PathFrom(&runtime->Canvas());
+                    }
+                }
+            }
+            Singleton<Localization>::Instance().SetLanguage(Localization::ENGLISH);
+            Ui().BackToLobby();
+            Frame(3);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pictures (ZEMBRIN_SHOT_DIR=DIR keeps them): the screen with one, two and four cards (both pairs), a bingo being
+// lit, the extra-balls and the pause dialogs, on both canvas shapes. The checks are what a player must see.
+
+TEST_F(ClassicGamePanelTest, PicturesOfTheScreenAndItsDialogs) {
+    for (const float height : {1280.0f, 1600.0f}) {
+        const std::string tag = height == 1280.0f ? "1280" : "1600";
+        for (const int cards : {1, 2, 4}) {
+            Stop();
+            Start(height);
+            Save().PlayerData().CloverCount = 2;
+            Open(cards);
+            Seconds(0.5f);
+            if (cards == 1) {
+                Shot("autodaub-offer-" + tag + ".png");
+            }
+            Decline();
+            Seconds(1.0f);
+            if (cards == 2) {
+                Shot("start-" + tag + ".png");
+            }
+            WaitForPlay();
+            ASSERT_TRUE(PumpUntil([] { return Game().currentBallIndex >= 6; }, 60));
+            Seconds(1.0f);
+            const std::string name = "screen-" + std::to_string(cards) + "cards-" + tag;
+            Shot(name + ".png");
+            EXPECT_EQ(TextOf(std::string(cards == 1 ? SCREEN_1 : SCREEN_2) + "/node_balls/txt_left"),
+                      std::to_string(Game().BallsCount));
+            if (cards == 4) {
+                Tap(std::string(SCREEN_2) + "/node_switch");
+                Seconds(0.3f);
+                Shot(name + "-pair2.png");
+                Game().GamePause(true);
+                Seconds(1.0f);
+                Shot("pause-" + tag + ".png");
+                Tap("Top/GamePause/node_main/btn_no");
+                Save().PlayerData().Coin = 100;
+                FailNow();
+                Tap("Top/AddBall/node_main/btn_add");
+                Seconds(0.3f);
+                Shot("addball-" + tag + ".png");
+            }
+            if (cards == 1) {
+                // Daub a whole column: the bingo lights.
+                MyGameManager& game = Game();
+                ClassicGameCard& card = Card(0);
+                for (int32_t tag5 : {1, 2, 3, 4, 5}) {
+                    const int32_t number = card.CardNum[static_cast<size_t>(tag5 - 1)];
+                    if (!game.CheckValidNum(number)) {
+                        game.ballsCreated.push_back(number);
+                    }
+                    card.Square(tag5)->CheckClick(true);
+                }
+                Seconds(0.5f);
+                Shot("bingo-" + tag + ".png");
+                EXPECT_GE(card.ResultCollected.bingo, 1);
+            }
+            Ui().BackToLobby();
+            Frame(2);
+        }
+    }
+}
+
+} // namespace
+} // namespace Zembrin
