@@ -769,4 +769,10 @@ inline constexpr std::array<std::string_view, 35> ADDED_TEXT_KEYS = {
     UK_WINNING_HOUSE,       UK_WINNING_JACKPOT,      COUNTDOWN_SECONDS_FORMATE,
 };
 
+// --- puzzle boxes ---
+// The banner's line above the collections' pictures, and the hint shown when a box is tapped with no clover.
+inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES";
+inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
+inline constexpr std::array<std::string_view, 2> PUZZLE_BOX_TEXT_KEYS = {PUZZLE_BOX_GRAND_PRIZES, PUZZLE_BOX_NO_CLOVER};
+
 } // namespace Zembrin::ConstData
