@@ -756,8 +756,12 @@ inline constexpr const char* UK_WINNING_JACKPOT = "UK_WINNING_JACKPOT";
 // A countdown in seconds: "{0}s".
 inline constexpr const char* COUNTDOWN_SECONDS_FORMATE = "COUNTDOWN_SECONDS_FORMATE";
 
+// Puzzle boxes: the banner's line above the collections' pictures, and the hint for a box tapped with no clover.
+inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES";
+inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
+
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
-inline constexpr std::array<std::string_view, 35> ADDED_TEXT_KEYS = {
+inline constexpr std::array<std::string_view, 37> ADDED_TEXT_KEYS = {
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
     REWARD_BUTTON_COLLECT,  REWARD_BUTTON_NO_THANKS, SLOTS_BUTTON_SPIN,         SLOTS_BUTTON_EXTRA_PRIZES,
     LOBBY_MORE_GAME_TXT,    DAILY_TASK_CONTENT_1,    DAILY_TASK_CONTENT_2,      DAILY_TASK_CONTENT_3,
@@ -767,12 +771,8 @@ inline constexpr std::array<std::string_view, 35> ADDED_TEXT_KEYS = {
     PUZZLE_TITLE_NS,        PUZZLE_TITLE_HUICER,     PUZZLE_TITLE_PERFUME,      PUZZLE_TITLE_LIPSTICK,
     PUZZLE_TITLE_OTHER,     PUZZLE_REWARD_PIECE,     UK_WINNING_1_LINE,         UK_WINNING_2_LINE,
     UK_WINNING_HOUSE,       UK_WINNING_JACKPOT,      COUNTDOWN_SECONDS_FORMATE,
+    // puzzle boxes
+    PUZZLE_BOX_GRAND_PRIZES, PUZZLE_BOX_NO_CLOVER,
 };
-
-// --- puzzle boxes ---
-// The banner's line above the collections' pictures, and the hint shown when a box is tapped with no clover.
-inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES";
-inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
-inline constexpr std::array<std::string_view, 2> PUZZLE_BOX_TEXT_KEYS = {PUZZLE_BOX_GRAND_PRIZES, PUZZLE_BOX_NO_CLOVER};
 
 } // namespace Zembrin::ConstData

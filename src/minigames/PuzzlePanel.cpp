@@ -34,7 +34,8 @@ namespace {
 namespace Tweens = Engine::NodeTweens;
 
 constexpr const char* COMMON_ATLAS = "Atlases/Common";
-constexpr const char* FRUITS_ATLAS = "Atlases/Fruits";
+// Fruit pictures are named by kind + 1 in the fruit atlas, and drawn at the token picture's own size.
+constexpr const char* FRUIT_SPRITE_PREFIX = "Fruits/";
 constexpr const char* PROGRESS_KEY = "puzzleItem";
 // The collections list: room between two entries and at both ends.
 constexpr float PROGRESS_SPACING = 14.0f;
@@ -501,7 +502,6 @@ void PuzzlePanel::GenerateReward(ENUM_REWARD type, int32_t index, float count, b
     token->SetName("token_" + std::to_string(index + 1));
 
     // The prize's picture and its text.
-    const char* atlas = COMMON_ATLAS;
     std::string sprite;
     float scale = 1.0f;
     std::string text;
@@ -522,9 +522,10 @@ void PuzzlePanel::GenerateReward(ENUM_REWARD type, int32_t index, float count, b
         text = WholeText(count);
         break;
     case ENUM_REWARD::Fruit:
-        atlas = FRUITS_ATLAS;
-        sprite = std::to_string(fruitId + 1);
-        scale = FRUIT_ICON_SCALE;
+        if (Engine::Node* icon = FindChild(token, "img_icon"); icon && icon->Image()) {
+            icon->Image()->sprite = FRUIT_SPRITE_PREFIX + std::to_string(fruitId + 1);
+            icon->scale = {FRUIT_ICON_SCALE, FRUIT_ICON_SCALE};
+        }
         text = WholeText(count);
         break;
     case ENUM_REWARD::CommonPuzzle:
@@ -536,7 +537,7 @@ void PuzzlePanel::GenerateReward(ENUM_REWARD type, int32_t index, float count, b
         break;
     }
     if (Engine::Node* icon = FindChild(token, "img_icon"); icon && !sprite.empty()) {
-        LoadSprite(atlas, sprite, [icon = icon->Handle(), scale](const Engine::DecodedSprite* found) {
+        LoadSprite(COMMON_ATLAS, sprite, [icon = icon->Handle(), scale](const Engine::DecodedSprite* found) {
             Engine::Node* node = icon.Get();
             if (!found || !node || !node->Image()) {
                 return;

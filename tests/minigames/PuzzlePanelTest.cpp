@@ -654,13 +654,57 @@ TEST_F(PuzzlePanelTest, NothingOverlapsAndEveryTextFitsAtBothHeightsInEveryLangu
     }
 }
 
-TEST_F(PuzzlePanelTest, ItsTextsAreInEveryLanguage) {
-    Localization& texts = Singleton<Localization>::Instance();
-    for (const int language : Localization::LANGUAGES) {
-        ASSERT_TRUE(texts.SetLanguage(language));
-        for (std::string_view key : ConstData::PUZZLE_BOX_TEXT_KEYS) {
-            EXPECT_TRUE(texts.HasKey(key)) << key << " in " << Localization::TableName(language);
-        }
+} // namespace
+} // namespace Zembrin
+
+namespace Zembrin {
+namespace {
+
+// The picture at both heights, checked at chosen pixels: an opened box shows its token's cream tray, a closed one
+// the rose box. ZEMBRIN_SHOT_DIR=/tmp/shots saves the pictures (boxes with tokens, and the collections list
+// scrolled along) for looking at them.
+TEST_F(PuzzlePanelTest, OpenedBoxesShowTheirTokensAndClosedOnesTheBox) {
+    for (const int height : {1280, 1600}) {
+        SCOPED_TRACE(height);
+        Stop();
+        Start(static_cast<float>(height));
+        Save().LoadFromJson("");
+        Save().AddPuzzleData("tv", 7);
+        Save().AddPuzzleData("lvBag", 3);
+        Save().AddPuzzleData("ipad", 10);
+        Player().CloverCount = 2;
+        // Four boxes opened on an earlier visit, rebuilt as the screen opens.
+        Opened().emplace_back(0, ENUM_REWARD::Coin, 50.0f, 0, "");
+        Opened().emplace_back(4, ENUM_REWARD::CommonPuzzle, 1.0f, 0, "lvBag");
+        Opened().emplace_back(5, ENUM_REWARD::Cash, 0.05f, 0, "");
+        Opened().emplace_back(7, ENUM_REWARD::None, 1.0f, 0, "");
+        Open();
+        OpenBox(2); // a fresh token, still in its light
+        Seconds(1.0f);
+        Engine::SoftwareRenderer out(720, height, ZEMBRIN_DEFAULT_ASSET_DIR);
+        ASSERT_TRUE(out.Ok());
+        const auto save = [&](const std::string& name) {
+            if (const char* dir = std::getenv("ZEMBRIN_SHOT_DIR")) {
+                std::filesystem::create_directories(dir);
+                EXPECT_TRUE(out.SavePng(std::filesystem::path(dir) / name));
+            }
+        };
+        const auto pixel = [&](Vec2 world) {
+            return out.PixelAt(static_cast<int>(360.0f + world.x), static_cast<int>(height / 2.0f - world.y));
+        };
+        out.Render(runtime->Canvas());
+        save("puzzle-boxes-" + std::to_string(height) + ".png");
+        // Just inside the tray's top edge of an opened box, and on the lid of a closed one.
+        const auto tray = pixel(Token(7)->WorldPosition() + Vec2{-60, 60});
+        EXPECT_GT(tray.r, 230);
+        EXPECT_GT(tray.g, 210);
+        const auto lid = pixel(Box(8)->WorldPosition() + Vec2{-50, 22});
+        EXPECT_GT(lid.r, lid.g + 60) << "rose";
+
+        panel->progressScroll->ScrollToIndex(4.0f, 0.0f, true);
+        Frame();
+        out.Render(runtime->Canvas());
+        save("puzzle-collections-" + std::to_string(height) + ".png");
     }
 }
 
