@@ -778,6 +778,10 @@ inline constexpr const char* GETCARD_ADS_TXT = "GETCARD_ADS_TXT";
 inline constexpr const char* GETCARD_ADS_LEFT = "GETCARD_ADS_LEFT";
 inline constexpr const char* CLASSIC_ADDBALL_NO_COINS = "CLASSIC_ADDBALL_NO_COINS";
 
+// Puzzle boxes: the banner's line above the collections' pictures, and the hint for a box tapped with no clover.
+inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES";
+inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
+
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
@@ -803,6 +807,8 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     GETCARD_ADS_TXT,
     GETCARD_ADS_LEFT,
     CLASSIC_ADDBALL_NO_COINS,
+    // puzzle boxes
+    PUZZLE_BOX_GRAND_PRIZES, PUZZLE_BOX_NO_CLOVER,
 });
 
 } // namespace Zembrin::ConstData
