@@ -132,7 +132,16 @@ void PayoutsPanel::FillLines() {
     if (ninety) {
         write("node_item3/txt_count", std::to_string(amounts_.tickets));
     } else {
-        SetActive(FindChild(reward, "node_item3"), false);
+        // Without the ticket line the other two move down half a line, to the middle of the space.
+        Engine::Node* tickets = FindChild(reward, "node_item3");
+        Engine::Node* coins = FindChild(reward, "node_item1");
+        Engine::Node* cash = FindChild(reward, "node_item2");
+        if (tickets && coins && cash) {
+            const float shift = (cash->anchoredPosition.y - tickets->anchoredPosition.y) * 0.5f;
+            coins->anchoredPosition.y -= shift;
+            cash->anchoredPosition.y -= shift;
+        }
+        SetActive(tickets, false);
     }
 }
 
