@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "app/ConstData.h"
 #include "app/MyEventHandler.h"
@@ -76,13 +77,14 @@ void PayoutsPanel::InitPanel(Engine::Node* obj) {
         Engine::ClipPlayer::Play(*title, TITLE_CLIP, false);
     }
     Engine::Node* group = main ? FindChild(main, "node_group") : nullptr;
+    Engine::SequenceHandle rise;
     if (group) {
         // The prizes rise into place once the title has had its moment.
         const Engine::Vec2 place = group->anchoredPosition;
         group->alpha = 0.0f;
         group->anchoredPosition = place - Engine::Vec2{0.0f, GROUP_RISE};
         const Engine::NodeHandle handle = group->Handle();
-        Engine::SequenceHandle rise = CreateSequence({GROUP_SHOW_DELAY});
+        rise = CreateSequence({GROUP_SHOW_DELAY});
         rise.Append(Engine::NodeTweens::AnchorPos(handle, place, GROUP_RISE_SECONDS));
         rise.Join(Engine::NodeTweens::Fade(handle, 1.0f, GROUP_RISE_SECONDS));
     }
@@ -113,7 +115,23 @@ void PayoutsPanel::InitPanel(Engine::Node* obj) {
         }
         GetReward(true);
     });
-    AddButtonClick(reward ? FindChild(reward, "btn_close") : nullptr, [this] { GetReward(false); });
+    Engine::Node* close = reward ? FindChild(reward, "btn_close") : nullptr;
+    AddButtonClick(close, [this] { GetReward(false); });
+    // The buttons take taps once they start to show, not while the group is still invisible.
+    if (rise.IsActive()) {
+        std::vector<Engine::NodeHandle> buttons;
+        for (Engine::Node* button : {more, collect, close}) {
+            if (button) {
+                SetClickEnabled(button, false);
+                buttons.push_back(button->Handle());
+            }
+        }
+        rise.InsertCallback(GROUP_SHOW_DELAY, [this, buttons] {
+            for (const Engine::NodeHandle& button : buttons) {
+                SetClickEnabled(button.Get(), true);
+            }
+        });
+    }
 }
 
 void PayoutsPanel::FillLines() {

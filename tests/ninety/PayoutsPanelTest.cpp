@@ -93,8 +93,10 @@ TEST_F(PayoutsPanelTest, TheSummaryShowsAndPaysOnceWithTheCoinAndCashMultiplesOf
     EXPECT_FALSE(Shown(GROUP + "node_detail/scroll_uk"));
     EXPECT_EQ(Text(REWARD + "btn_more/txt_content"), "Get More");
     EXPECT_EQ(Text(GROUP + "btn_collect/txt_label"), "Collect");
-    // The prizes rise into view after the title's moment.
+    // The prizes rise into view after the title's moment; until then a tap on where they will be does nothing.
     EXPECT_FLOAT_EQ(At(DIALOG + "node_group").alpha, 0.0f);
+    Tap(At(GROUP + "btn_collect"));
+    EXPECT_FALSE(summary->isCollect);
     Seconds(1.0f);
     EXPECT_FLOAT_EQ(At(DIALOG + "node_group").alpha, 1.0f);
     EXPECT_FLOAT_EQ(At(DIALOG + "node_group").anchoredPosition.y, 0.0f);
