@@ -346,19 +346,18 @@ TEST_F(ClassicGamePanelTest, TheCloverCounterShowsTheCloversAndATapOpensThePuzzl
 }
 
 TEST_F(ClassicGamePanelTest, TheRoundsDialogsAreBoundToTheGamesPanels) {
-    TestReset(); // a fresh round manager, as the game starts with
-    Engine::Log::SetSink(
-        [this](Engine::LogKind, std::string_view message, std::string_view) { logs.emplace_back(message); });
-    MyGameManager& game = Game();
+    // A round manager as the game makes it (the fixture's own one has recorders in its seam).
+    MyGameManager game;
     ASSERT_TRUE(game.Dialogs.AddBalls && game.Dialogs.Slots && game.Dialogs.Puzzle && game.Dialogs.ShowMessage &&
                 game.Dialogs.IsSlotsOpen);
+    EXPECT_FALSE(game.Dialogs.IsSlotsOpen());
     game.Dialogs.Slots();
     game.Dialogs.Puzzle();
     game.Dialogs.ShowMessage({"t", "c", "OK", {}});
-    EXPECT_TRUE(Logged("SlotsPanel is not built yet"));
-    EXPECT_TRUE(Logged("PuzzlePanel is not built yet"));
-    EXPECT_TRUE(Logged("TipsPanel is not built yet"));
-    EXPECT_FALSE(game.Dialogs.IsSlotsOpen());
+    for (const char* panel : {"SlotsPanel", "PuzzlePanel", "TipsPanel"}) {
+        EXPECT_TRUE(PumpUntil([this, panel] { return Ui().IsPanelExist(panel); }, 1.0f)) << panel;
+    }
+    EXPECT_TRUE(game.Dialogs.IsSlotsOpen());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

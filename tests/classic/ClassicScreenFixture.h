@@ -116,8 +116,14 @@ protected:
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
             runtime->Step(1.0f / 60.0f, &app);
+            // Every time the summary comes to be open counts as one opening.
+            const bool open = Singleton<MyUIManager>::Instance().IsPanelExist("PayoutsPanel");
+            payoutsOpenings += open && !payoutsOpen ? 1 : 0;
+            payoutsOpen = open;
         }
     }
+    int payoutsOpenings = 0;
+    bool payoutsOpen = false;
     void Seconds(float seconds) { Frame(static_cast<int>(seconds * 60.0f + 0.5f)); }
     // Frames until `done` holds; false when it did not within `limit` simulated seconds.
     bool PumpUntil(const std::function<bool()>& done, float limit = 10.0f) {
@@ -169,11 +175,7 @@ protected:
         Frame(2);
     }
     // True once the payouts dialog has been asked for (the summary is the end of a round).
-    int PayoutsOpened() const {
-        return static_cast<int>(std::count_if(logs.begin(), logs.end(), [](const std::string& line) {
-            return line.find("PayoutsPanel is not built yet") != std::string::npos;
-        }));
-    }
+    int PayoutsOpened() const { return payoutsOpenings; }
     bool Logged(const std::string& part) const {
         return std::any_of(logs.begin(), logs.end(),
                            [&](const std::string& line) { return line.find(part) != std::string::npos; });
