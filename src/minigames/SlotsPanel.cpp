@@ -163,14 +163,21 @@ void SlotsPanel::InitPanel(Engine::Node* obj) {
 void SlotsPanel::OpenPanel(const PanelArgs& args) {
     BasePanel::OpenPanel(args);
     MyGameManager& game = Game();
-    ApplyResult(DrawResult(game.AddPhonePuzzleBySlots, game.AddFruitBySlots));
+    const Result result = DrawResult(game.AddPhonePuzzleBySlots, game.AddFruitBySlots);
     Engine::PrefStore& prefs = Engine::Runtime::Get().Prefs();
     prefs.SetInt(ConstData::PLAYERPREFS_SLOTS_COUNT, prefs.GetInt(ConstData::PLAYERPREFS_SLOTS_COUNT, 0) + 1);
     slotsNode = std::make_unique<SlotsNode>(
         FindChild("node_main/node_mask"), [this](int32_t col) { return GetSetReward(col); }, [this] { EndSlots(); },
         Cosmetic());
     slotsNode->playSound = [this](const std::string& name) { PlaySound(name); };
-    slotsNode->StartSlots();
+    SpinFor(result);
+}
+
+void SlotsPanel::SpinFor(const Result& result) {
+    ApplyResult(result);
+    if (slotsNode) {
+        slotsNode->StartSlots();
+    }
 }
 
 void SlotsPanel::ApplyResult(const Result& result) {
@@ -366,10 +373,7 @@ void SlotsPanel::RespinAfterLoss() {
     ShowButtons(false);
     // A fresh draw, as a first spin would make it; the machine's opening count stays as it is.
     MyGameManager& game = Game();
-    ApplyResult(DrawResult(game.AddPhonePuzzleBySlots, game.AddFruitBySlots));
-    if (slotsNode) {
-        slotsNode->StartSlots();
-    }
+    SpinFor(DrawResult(game.AddPhonePuzzleBySlots, game.AddFruitBySlots));
 }
 
 void SlotsPanel::EndMultiSlots() {

@@ -58,6 +58,8 @@ public:
     void OpenPanel(const PanelArgs& args) override;
     void Update() override;
 
+    // Runs the reels for this result (the panel draws its own when it opens, and again for the video spin).
+    void SpinFor(const Result& result);
     ENUM_REWARD GetSetReward(int32_t col);
     // The reels have stopped: the result is shown and paid, offered, or the panel closes.
     void EndSlots();
