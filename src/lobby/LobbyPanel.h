@@ -1,19 +1,181 @@
-// The lobby: the classic scene card and card count, free tickets, gift box, advert rewards and balloon. (Placeholder:
-// the screen is built with its own change.)
+// The lobby: the classic scene card and card count, free tickets, gift box, advert rewards and balloon.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/Enums.h"
+#include "app/EventValue.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scheduler.h"
 #include "ui/BasePanel.h"
 
 namespace Zembrin {
 
 class LobbyPanel : public BasePanel {
 public:
+    static constexpr const char* RES_PATH = "Panels/Lobby/LobbyPanel";
+    // A free card ticket every ten minutes while fewer than this many are held.
+    static constexpr int32_t FREE_CARD_LIMIT = 6;
+    static constexpr int32_t FREE_CARD_SECONDS = 600;
+    // The gift box: 100 coins, ten minutes apart.
+    static constexpr int32_t GIFT_SECONDS = 600;
+    static constexpr int32_t GIFT_COINS = 100;
+    // Card-ticket videos a day, and the card tickets each one gives.
+    static constexpr int32_t CARD_ADS_PER_DAY = 20;
+    static constexpr int32_t CARD_ADS_REWARD = 3;
+    // The balloon: seconds of idling before it comes, seconds between two, balloons a day (the count starts at 0
+    // and one more shows while it is at most this), seconds of its climb.
+    static constexpr float BALLOON_IDLE_SECONDS = 20.0f;
+    static constexpr float BALLOON_COOLDOWN = 60.0f;
+    static constexpr int32_t BALLOON_LAST_COUNT = 20;
+    static constexpr float BALLOON_CLIMB_SECONDS = 12.0f;
+    // A puzzle with more pieces than this makes the balloon hide its prize behind the video offer.
+    static constexpr int32_t BALLOON_PUZZLE_PIECES = 15;
+
+    // The screens the lobby opens, by their entry points; tests put recorders in their place.
+    struct Dialogs {
+        using Action = std::function<void()>;
+        std::function<void()> ClassicGame;
+        std::function<void(Action success)> CardByAds;
+        std::function<void(const std::string& title, const std::string& content, const std::string& leftBtn,
+                           const std::string& rightBtn, Action leftCall, Action rightCall, bool isSingle)>
+            Tips;
+        std::function<void(ENUM_REWARD type, float count, bool ads, bool multiAds, int32_t multi, Action closeCallback,
+                           Action successCallback, int32_t fruitIndex, const std::string& puzzleName)>
+            Reward;
+        std::function<void(Action closeCallback, Action successCallback, Action faildCallback)> Reward1;
+        std::function<void(ENUM_REWARD type, float count, int32_t fruit, const std::string& puzzle)> Reward2;
+        std::function<void()> Promotion;
+
+        // The real screens.
+        static Dialogs Screens();
+    };
+    Dialogs dialogs = Dialogs::Screens();
+
     static void NewPanel();
+
+    void InitPanel(Engine::Node* obj) override;
+    void OpenPanel(const PanelArgs& args) override;
+    void Update() override;
+    void UnRegisterEvent() override;
+
+    // --- what the buttons do ---
+    void PlayClassicGame();
+    void OnLeftArrow();
+    void OnRightArrow();
+    void OnSubCard();
+    void OnAddCard();
+    void OnAddCardByAds();
+    void OnGiftClick();
+    void OnAdvertiseClick();
+    void OnBalloonClick();
+    void OnFirstChargeClick();
+
+    // --- the timers ---
+    void StartCountdownToGetFreeCard();
+    void OnPlayerWealthUpdate(const EventData& data);
+    void OnApplicationPause(const EventData& data);
+    void ShowBalloon();
+
+    // --- state the tests read ---
+    int32_t ClassicSceneIndex() const { return classicSceneIndex; }
+    int32_t ClassicSceneCount() const { return classicSceneCount; }
+    int32_t AddCardCountdown() const { return addCardCountdown; }
+    bool FreeCardTickerRunning() const { return addCardCountdownSeq.IsActive(); }
+    int32_t BoxRemaining() const { return boxRemaining_; }
+    int32_t AdsRemaining() const { return adsRemaining_; }
+    bool BalloonCanClick() const { return balloonCanClick; }
+    float BalloonCooldown() const { return balloonCooldown; }
+    float IdleSeconds() const { return noAction4Balloon; }
+    // The number of cards of the chosen card option (1, 2 or 4).
+    int32_t ClassicCardCount() const;
+
+protected:
+    void OnClose() override;
+
+private:
+    void InitComponent();
+    void InitClassicScene();
+    void InitGameMode();
+    void SwitchMode();
+    void InitGiftBox();
+    void InitAdvertise();
+    void InitMoreGame();
+    void InitBalloon();
+    void InitCardNode();
+    void FirstChargeInit();
+
+    void UpdateArrowBtn();
+    void UpdateClassicSceneNode();
+    void UpdateClassicSceneIndex();
+    void SyncClassicTicketsType();
+    void SetCardNumberText();
+    void OpenCardByAdsOffer();
+    void RefreshAddCardButton();
+    void StopFreeCardCountdown();
+    void ShowFreeCardCountdownText();
+    void RefreshCardTickets();
+    void ShowBoxText();
+    void ShowAdsText();
+    void UpdateBalloon(float dt);
+    void GrantBalloonPrize(const std::string& prize);
+    void LoadInto(Engine::Node* image, const char* atlas, const std::string& sprite, bool nativeSize);
+
+    int64_t Now() const;
+
+    // Mode switch.
+    std::vector<Engine::NodeHandle> classicModeStatus;
+    std::vector<Engine::NodeHandle> ukModeStatus;
+    Engine::NodeHandle classicNode;
+    Engine::NodeHandle ukNode;
+    Engine::NodeHandle bgImg;
+    Engine::NodeHandle leftArrowBtn;
+    Engine::NodeHandle rightArrowBtn;
+
+    // Scene choice.
+    int32_t classicSceneIndex = 1;
+    int32_t classicSceneCount = 1;
+    int32_t ukSceneIndex = 1;
+    int32_t ukSceneCount = 1;
+    Engine::NodeHandle classicSceneNode;
+    Engine::NodeHandle classicBuyCard;
+    Engine::NodeHandle classicScene1Icon;
+
+    // Card tickets.
+    Engine::NodeHandle playersCardTicketsTxt;
+    Engine::NodeHandle addCardByAdsBtn;
+    Engine::NodeHandle freeCardCountdownNode;
+    Engine::NodeHandle freeCardCountdownTxt;
+    int32_t addCardCountdown = 0;
+    Engine::SequenceHandle addCardCountdownSeq;
+    // Set while the refill is paying tickets, so the saves it makes do not start it again from inside.
+    bool refilling_ = false;
+
+    // Gift box and video reward.
+    Engine::NodeHandle boxNode_;
+    Engine::NodeHandle boxCountdowTxt;
+    int32_t boxRemaining_ = 0;
+    Engine::NodeHandle adsNode_;
+    Engine::NodeHandle adsCountdownTxt_;
+    int32_t adsRemaining_ = 0;
+
+    // Balloon.
+    Engine::NodeHandle balloonNode;
+    Engine::NodeHandle balloonBg;
+    bool balloonCanClick = false;
+    float balloonCooldown = -1.0f;
+    float noAction4Balloon = 0.0f;
+    float balloonYSpeed = 0.0f;
+    float balloonXSpeed = 0.0f;
+    float balloonLimit = 0.0f;
+    float balloonEndPos[3] = {0.0f, 0.0f, 0.0f};
+    bool balloonToLeft = false;
+
+    Engine::NodeHandle firstChargeNode;
+    Engine::NodeHandle bottomNode_;
 };
 
 } // namespace Zembrin
