@@ -755,9 +755,11 @@ inline constexpr const char* UK_WINNING_HOUSE = "UK_WINNING_HOUSE";
 inline constexpr const char* UK_WINNING_JACKPOT = "UK_WINNING_JACKPOT";
 // A countdown in seconds: "{0}s".
 inline constexpr const char* COUNTDOWN_SECONDS_FORMATE = "COUNTDOWN_SECONDS_FORMATE";
+// settings: the link to the terms-of-service page, "Terms of Service".
+inline constexpr const char* SETTINGS_BUTTON_TERMS_TXT = "SETTINGS_BUTTON_TERMS_TXT";
 
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
-inline constexpr std::array<std::string_view, 35> ADDED_TEXT_KEYS = {
+inline constexpr std::array<std::string_view, 36> ADDED_TEXT_KEYS = {
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
     REWARD_BUTTON_COLLECT,  REWARD_BUTTON_NO_THANKS, SLOTS_BUTTON_SPIN,         SLOTS_BUTTON_EXTRA_PRIZES,
     LOBBY_MORE_GAME_TXT,    DAILY_TASK_CONTENT_1,    DAILY_TASK_CONTENT_2,      DAILY_TASK_CONTENT_3,
@@ -767,6 +769,8 @@ inline constexpr std::array<std::string_view, 35> ADDED_TEXT_KEYS = {
     PUZZLE_TITLE_NS,        PUZZLE_TITLE_HUICER,     PUZZLE_TITLE_PERFUME,      PUZZLE_TITLE_LIPSTICK,
     PUZZLE_TITLE_OTHER,     PUZZLE_REWARD_PIECE,     UK_WINNING_1_LINE,         UK_WINNING_2_LINE,
     UK_WINNING_HOUSE,       UK_WINNING_JACKPOT,      COUNTDOWN_SECONDS_FORMATE,
+    // settings
+    SETTINGS_BUTTON_TERMS_TXT,
 };
 
 } // namespace Zembrin::ConstData
