@@ -171,7 +171,8 @@ TEST_F(SettingPanelTest, HelpShowsTheTipsInItsOrderAndClosesOnTheBackKey) {
         EXPECT_LT(box.y + box.h, lastBottom) << "the items are stacked top to bottom";
         lastBottom = box.y;
     }
-    EXPECT_EQ(TextAt("Top/HelpPanel/node_main/node_info/txt_content"), Texts().GetText(ConstData::HELP_PAGE_TIPS_5_TXT));
+    EXPECT_EQ(TextAt("Top/HelpPanel/node_main/node_info/txt_content"),
+              Texts().GetText(ConstData::HELP_PAGE_TIPS_5_TXT));
     runtime->GetInput().TapKey(Engine::Keys::BACK);
     EXPECT_TRUE(FramesUntil([this] { return !Ui().IsPanelExist<HelpPanel>(); }, 1.0f));
 }

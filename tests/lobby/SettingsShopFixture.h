@@ -15,9 +15,9 @@
 #include "app/ConstData.h"
 #include "app/Singleton.h"
 #include "data/MySaveManager.h"
+#include "engine/core/FontLibrary.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Settings.h"
-#include "engine/core/FontLibrary.h"
 #include "engine/headless/SoftwareRenderer.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
@@ -163,6 +163,9 @@ protected:
         auto measure = std::make_shared<TtfMeasure>();
         EnPreferredLayout::SetTextMeasure(
             [measure](const Engine::TextComponent& text, float width) { return (*measure)(text, width); });
+        for (const auto& [key, value] : settingsAtStart) {
+            runtime->GetSettings().Set(key, value);
+        }
         audio = std::make_unique<MyAudioManager>();
         Singleton<Localization>::Instance().SetLanguage(
             runtime->Prefs().GetInt(ConstData::PLAYERPREFS_SELECTED_LANGUAGE, Localization::ENGLISH));
@@ -184,6 +187,10 @@ protected:
     void Restart(float canvasHeight = 1280.0f) {
         Stop();
         TestReset();
+        Engine::Log::SetSink([this](Engine::LogKind kind, std::string_view message, std::string_view) {
+            std::lock_guard lock(logMutex);
+            logs.emplace_back(kind, std::string(message));
+        });
         MakeRuntime(canvasHeight);
         runtime->Assets().SetDecoders(Engine::MakeSdlAssetDecoders());
         runtime->Assets().SetWaitForLoads(true);
@@ -229,8 +236,8 @@ protected:
         ASSERT_TRUE(node->ActiveInHierarchy()) << path;
         const Engine::Vec2 centre = node->WorldCenter();
         Engine::Node* hit = runtime->Events().HitTest(centre);
-        EXPECT_TRUE(hit == node || (hit && hit->IsUnder(node))) << path << " is covered by "
-                                                                << (hit ? hit->Name() : "nothing");
+        EXPECT_TRUE(hit == node || (hit && hit->IsUnder(node)))
+            << path << " is covered by " << (hit ? hit->Name() : "nothing");
         runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Down, centre});
         runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Up, centre});
         Frame(2);
@@ -315,8 +322,10 @@ protected:
                 EXPECT_GE(text->fontSize, 20) << node->PathFrom(&root);
                 parts.push_back({node, box});
             } else if (tappable) {
-                EXPECT_GE(box.w, 48.0f) << node->PathFrom(&root);
-                EXPECT_GE(box.h, 48.0f) << node->PathFrom(&root);
+                // Measured unclipped: a button half scrolled out of its list is still a whole button.
+                const Engine::Rect whole = WorldBox(*node);
+                EXPECT_GE(whole.w, 48.0f) << node->PathFrom(&root);
+                EXPECT_GE(whole.h, 48.0f) << node->PathFrom(&root);
                 parts.push_back({node, box});
             }
             if (tappable || node->Text()) {
@@ -333,7 +342,8 @@ protected:
                 if (a->IsUnder(b) || b->IsUnder(a)) {
                     continue;
                 }
-                EXPECT_FALSE(Overlap(parts[i].box, parts[j].box)) << a->PathFrom(&root) << " and " << b->PathFrom(&root);
+                EXPECT_FALSE(Overlap(parts[i].box, parts[j].box))
+                    << a->PathFrom(&root) << " and " << b->PathFrom(&root);
             }
         }
     }
@@ -352,6 +362,8 @@ protected:
     }
 
     std::unique_ptr<MyAudioManager> audio;
+    // Settings made at every start (they belong to the runtime, which a restart makes anew).
+    std::vector<std::pair<std::string, std::string>> settingsAtStart;
 };
 
 } // namespace Zembrin::Testing

@@ -3,10 +3,10 @@
 // day, the numbers it writes, and a layout that fits in every language on both canvas shapes.
 #include "SettingsShopFixture.h"
 
+#include "config/MyConfigManager.h"
 #include "engine/core/SandboxAds.h"
 #include "engine/core/SandboxStore.h"
 #include "engine/core/Settings.h"
-#include "config/MyConfigManager.h"
 #include "lobby/ShopPanel.h"
 
 namespace Zembrin {
@@ -16,7 +16,9 @@ constexpr const char* SHOP = "Top/ShopPanel";
 
 class ShopPanelTest : public Testing::SettingsShopTest {
 protected:
-    std::shared_ptr<ShopPanel> OpenShop() { return OpenAndSettle<ShopPanel>([] { ShopPanel::NewPanel(); }); }
+    std::shared_ptr<ShopPanel> OpenShop() {
+        return OpenAndSettle<ShopPanel>([] { ShopPanel::NewPanel(); });
+    }
     int32_t Tickets() { return Save().PlayerData().UKTickets; }
     // The buy button of a product: the top offer's, or the list row's once the list shows it.
     std::string BuyButton(ShopPanel& shop, const std::string& product) {
@@ -67,7 +69,7 @@ TEST_F(ShopPanelTest, EachPackIsCreditedOnceByTheStoreAndTheShopOnlyCountsItUp) 
         EXPECT_EQ(TextAt(std::string(SHOP) + "/node_top/node_uktickets/txt_count"),
                   ShopPanel::FormatCount(before + c.tickets));
         EXPECT_EQ(MessageBoxes(), 0);
-        Tap(std::string(SHOP) + "/node_top/btn_close");
+        shop->Close();
         ASSERT_TRUE(FramesUntil([this] { return !Ui().IsPanelExist<ShopPanel>(); }));
     }
 }
@@ -133,10 +135,19 @@ TEST_F(ShopPanelTest, ThreeFreeTicketAdvertsADayAndTheFourthIsRefused) {
     EXPECT_EQ(Tickets(), before + 150);
     EXPECT_EQ(Save().WatchAdsInStore(), 3);
     EXPECT_EQ(MessageBoxes(), 0);
+    Tap(std::string(SHOP) + "/node_top/btn_close");
+    EXPECT_FALSE(Logged(Engine::LogKind::Log, "ad:ShowInteVideo")) << "no interstitial after a rewarded advert";
+}
+
+TEST_F(ShopPanelTest, ClosingWithoutAFreeAdvertAsksForAnInterstitial) {
+    OpenShop();
+    Tap(std::string(SHOP) + "/node_top/btn_close");
+    EXPECT_TRUE(FramesUntil([this] { return !Ui().IsPanelExist<ShopPanel>(); }));
+    EXPECT_TRUE(Logged(Engine::LogKind::Log, "ad:ShowInteVideo"));
 }
 
 TEST_F(ShopPanelTest, WithoutAnAdvertReadyTheVideoMessageShows) {
-    runtime->GetSettings().Set("ads.available", "false");
+    settingsAtStart.emplace_back("ads.available", "false");
     Restart();
     OpenShop();
     Tap(std::string(SHOP) + "/node_free/btn_ads");
