@@ -755,6 +755,8 @@ inline constexpr const char* UK_WINNING_HOUSE = "UK_WINNING_HOUSE";
 inline constexpr const char* UK_WINNING_JACKPOT = "UK_WINNING_JACKPOT";
 // A countdown in seconds: "{0}s".
 inline constexpr const char* COUNTDOWN_SECONDS_FORMATE = "COUNTDOWN_SECONDS_FORMATE";
+// settings: the link to the terms-of-service page, "Terms of Service".
+inline constexpr const char* SETTINGS_BUTTON_TERMS_TXT = "SETTINGS_BUTTON_TERMS_TXT";
 
 // The privacy gate: its title, its text, the two page buttons and the acceptance; the loading screen's message when
 // a step does not arrive in time, and its retry button.
@@ -783,6 +785,8 @@ inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES"
 inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
 
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
+
+// Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
     REWARD_BUTTON_COLLECT,  REWARD_BUTTON_NO_THANKS, SLOTS_BUTTON_SPIN,         SLOTS_BUTTON_EXTRA_PRIZES,
@@ -809,6 +813,8 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     CLASSIC_ADDBALL_NO_COINS,
     // puzzle boxes
     PUZZLE_BOX_GRAND_PRIZES, PUZZLE_BOX_NO_CLOVER,
+    // settings
+    SETTINGS_BUTTON_TERMS_TXT,
 });
 
 } // namespace Zembrin::ConstData
