@@ -17,6 +17,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "lobby/LoadingPanel.h"
+#include "lobby/PayDialogPresenter.h"
 #include "lobby/PrivacyPanel.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
@@ -53,6 +54,7 @@ void Main::OnCreate() {
 
     Singleton<MyAdManager>::Instance().Init();
     Singleton<MyPayManager>::Instance().Init();
+    PayDialogPresenter::Bind();
 
     // The request runner's and the remote configuration's host, then the server clock.
     HttpRequest::SetHost(&runtime);

@@ -3,18 +3,11 @@
 
 #include "app/Singleton.h"
 #include "lobby/TipsPanel.h"
-#include "services/Localization.h"
 
 namespace Zembrin {
 
 void PayDialogPresenter::Bind() {
-    Singleton<MyPayManager>::Instance().SetDialogPresenter(&PayDialogPresenter::Show);
-}
-
-void PayDialogPresenter::Show(const MyPayManager::MessageDialog& dialog) {
-    Localization& texts = Singleton<Localization>::Instance();
-    TipsPanel::NewPanel(texts.GetText(dialog.titleKey), texts.GetText(dialog.textKey), texts.GetText(dialog.leftKey),
-                        texts.GetText(dialog.rightKey), {}, dialog.onRight, false);
+    Singleton<MyPayManager>::Instance().SetDialogPresenter(&TipsPanel::ShowPayDialog);
 }
 
 } // namespace Zembrin

@@ -9,11 +9,8 @@ class PayDialogPresenter {
 public:
     PayDialogPresenter() = delete;
 
-    // Hands the controller the message box; calling it again changes nothing.
+    // Hands the controller the message box (TipsPanel::ShowPayDialog); calling it again changes nothing.
     static void Bind();
-    // The message box for one of the controller's messages: its keys in the player's language, the left button
-    // closing, the right one running the message's action.
-    static void Show(const MyPayManager::MessageDialog& dialog);
 };
 
 } // namespace Zembrin

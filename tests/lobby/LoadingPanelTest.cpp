@@ -222,8 +222,7 @@ TEST_F(LoadingPanelTest, AfterFifteenSecondsWithoutANewStepTheMessageOffersARetr
     EXPECT_TRUE(FramesUntil([&] { return Asked("TopPanel"); }));
 }
 
-// INTEGRATION CHECK: every template and atlas of the loading list is in the game's own assets. It passes once every
-// screen's branch is in; until then it is skipped with the list of what is missing.
+// Every template and atlas of the loading list is in the game's own assets.
 TEST(LoadingIntegrationCheck, EveryTemplateAndAtlasOfTheListIsInTheGamesAssets) {
     const std::vector<std::string> missing = Testing::MissingFromTheGame();
     if (!missing.empty()) {
@@ -231,8 +230,7 @@ TEST(LoadingIntegrationCheck, EveryTemplateAndAtlasOfTheListIsInTheGamesAssets) 
         for (const std::string& path : missing) {
             list += "\n  " + path;
         }
-        GTEST_SKIP() << "INTEGRATION CHECK skipped: the game's assets lack " << missing.size()
-                     << " assets of the loading list:" << list;
+        FAIL() << "the game's assets lack " << missing.size() << " assets of the loading list:" << list;
     }
     Engine::SpriteCache sprites;
     Engine::FileAssetStore store(ZEMBRIN_DEFAULT_ASSET_DIR, sprites);

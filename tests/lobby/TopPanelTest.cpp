@@ -124,17 +124,26 @@ TEST_F(TopPanelTest, TheButtonsFollowTheSceneAndTheSettingsButtonMovesToItsEnd) 
 
 TEST_F(TopPanelTest, TheSettingsShopAndCounterButtonsOpenTheirPanelsWithTheirAnalytics) {
     OpenBar();
-    Tap(At(MAIN + "btn_setting"));
-    EXPECT_TRUE(Asked("SettingPanel"));
+    // Each button's panel opens (and is closed again, so the next button is not under its mask).
+    auto opens = [this](const std::string& button, const std::string& panel) {
+        SCOPED_TRACE(button);
+        Tap(At(MAIN + button));
+        EXPECT_TRUE(FramesUntil([&] { return Asked(panel); }, 2.0f)) << panel;
+        for (const auto& open : Ui().openedPanel) {
+            if (open->ClassName() == panel) {
+                open->Close();
+            }
+        }
+        Frame();
+    };
+    opens("btn_setting", "SettingPanel");
     EXPECT_TRUE(Logged(Engine::LogKind::Log, std::string("SendEvent ") + BIEvents::CLICK_LOBBY_MENU_BUTTON));
-    Tap(At(MAIN + "btn_shop"));
-    EXPECT_TRUE(Asked("ShopPanel"));
+    opens("btn_shop", "ShopPanel");
     EXPECT_TRUE(Logged(Engine::LogKind::Log, std::string("SendEvent ") + BIEvents::CLICK_LOBBY_STORE_BUTTON));
     EXPECT_FALSE(Logged(Engine::LogKind::Log, std::string("SendEvent ") + BIEvents::CLICK_LOBBY_TICKETS_BUTTON));
-    Tap(At(MAIN + "node_tickets"));
+    opens("node_tickets", "ShopPanel");
     EXPECT_TRUE(Logged(Engine::LogKind::Log, std::string("SendEvent ") + BIEvents::CLICK_LOBBY_TICKETS_BUTTON));
-    // The coin counter opens the shop too: it has a handler of its own.
-    EXPECT_TRUE(EventTriggerListener::Get(At(MAIN + "node_coin")).onClick);
+    opens("node_coin", "ShopPanel");
 }
 
 TEST_F(TopPanelTest, TheBackKeyDoesNothingWhileTheQuitButtonIsHidden) {
