@@ -174,7 +174,7 @@ void ClassicGamePanel::Update() {
     if (cardNum == 4) {
         RefreshSwitchLight();
     }
-    if (actingBall && Game().GameStatus == ENUM_GAME_STATUS::Playing) {
+    if (actingBall && Game().GameStatus == ENUM_GAME_STATUS::Playing && !MyGameManager::IsCoveredByAdvert()) {
         actingBall->Countdown(Engine::Runtime::Get().Time().deltaTime);
     }
 }

@@ -22,6 +22,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SandboxAds.h"
 #include "lobby/TipsPanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
@@ -455,9 +456,14 @@ void MyGameManager::Step(float realSeconds) {
             CurrentDateTime.Millisecond = static_cast<int>(millis % 1000);
         }
     }
-    if (GameStatus == ENUM_GAME_STATUS::Playing) {
+    if (GameStatus == ENUM_GAME_STATUS::Playing && !IsCoveredByAdvert()) {
         CheckBall(realSeconds);
     }
+}
+
+bool MyGameManager::IsCoveredByAdvert() {
+    Engine::Runtime* runtime = Engine::Runtime::TryGet();
+    return runtime && runtime->Ads().IsShowing();
 }
 
 void MyGameManager::SetCurrentDateTime(int64_t unixMillis) {

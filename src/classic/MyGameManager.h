@@ -133,6 +133,9 @@ public:
     void GameStart();
     void StartCreateBall();
     void Update();
+    // True while a full-screen advert covers the game. On a phone the advert takes the screen and the game stands
+    // still behind it; here the advert is an overlay, so the round holds its balls and rings by itself.
+    static bool IsCoveredByAdvert();
     // Advances the game clock by `realSeconds` and runs the ball clock (Update with the frame's duration).
     void Step(float realSeconds);
     void CheckBall(float realSeconds);

@@ -3,6 +3,7 @@
 #include "ClassicTestFixture.h"
 #include "app/AutomationDump.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/SandboxAds.h"
 #include "engine/core/Scheduler.h"
 
 namespace Zembrin::Testing {
@@ -287,6 +288,24 @@ TEST_F(ClassicFlowTest, TheAutomationDumpShowsTheRound) {
     EXPECT_EQ(round["cards"][1]["numbers"][6], Card(1).CardNum[6]);
     EXPECT_EQ(round["cards"][1]["daubed"], (std::vector<int32_t>{7}));
     EXPECT_TRUE(round["cards"][0]["daubed"].empty());
+}
+
+TEST_F(ClassicFlowTest, AFullScreenAdvertHoldsTheBallsAndRingsUntilItCloses) {
+    Engine::SandboxAds& ads = runtime->Ads();
+    ads.Init({});
+    ads.LoadInterstitial();
+    Seconds(1.0f);
+    ASSERT_TRUE(ads.IsInterstitialReady());
+    StartRound(1);
+    Seconds(1.1f);
+    ASSERT_EQ(panel->balls.size(), 1u);
+    ads.ShowInterstitial();
+    ASSERT_TRUE(ads.IsShowing());
+    Seconds(20.0f);
+    EXPECT_EQ(panel->balls.size(), 1u) << "no ball is called behind the advert";
+    ads.Close();
+    Seconds(5.5f);
+    EXPECT_EQ(panel->balls.size(), 2u) << "the round goes on where it stood";
 }
 
 } // namespace
