@@ -7,6 +7,7 @@
 #include "engine/core/AssetStore.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 
 namespace Zembrin {
@@ -29,7 +30,8 @@ int32_t MyResourceManager::ProcessorCountFor(int64_t reported) {
 }
 
 void MyResourceManager::Init() {
-    Init(static_cast<int64_t>(std::thread::hardware_concurrency()), Engine::Runtime::Get().Assets());
+    Engine::Runtime& runtime = Engine::Runtime::Get();
+    Init(runtime.GetPlatform().ProcessorCount(), runtime.Assets());
 }
 
 void MyResourceManager::Init(int64_t processorCount, Engine::AssetStore& store) {

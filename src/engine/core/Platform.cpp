@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <sys/utsname.h>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -14,6 +15,10 @@
 #endif
 
 namespace Zembrin::Engine {
+
+int Platform::ProcessorCount() const {
+    return processorCount_ > 0 ? processorCount_ : static_cast<int>(std::thread::hardware_concurrency());
+}
 namespace {
 
 constexpr const char* DEVICE_ID_KEY = "ZembrinDeviceId";
@@ -218,9 +223,12 @@ bool Platform::Open(const std::string& url) {
 
 std::string Platform::PercentDecode(std::string_view text) {
     auto hex = [](char ch) {
-        if (ch >= '0' && ch <= '9') return ch - '0';
-        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+        if (ch >= '0' && ch <= '9')
+            return ch - '0';
+        if (ch >= 'a' && ch <= 'f')
+            return ch - 'a' + 10;
+        if (ch >= 'A' && ch <= 'F')
+            return ch - 'A' + 10;
         return -1;
     };
     std::string out;

@@ -27,6 +27,10 @@ public:
     std::string AppName() const { return "Zembrin Bingo"; }
     Vec2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(Vec2 size) { screenSize_ = size; }
+    // How many processors the device has (the machine's count unless a host fixes it: the headless host reports
+    // the same number everywhere, so a script plays the same on every machine).
+    int ProcessorCount() const;
+    void SetProcessorCount(int count) { processorCount_ = count; }
 
     // Opens an https page or a store link (market:, itms-apps:); anything else is refused and logged.
     bool OpenUrl(std::string_view url);
@@ -49,6 +53,7 @@ private:
     PrefStore& prefs_;
     std::string deviceId_;
     Vec2 screenSize_{720, 1280};
+    int processorCount_ = 0; // 0: the machine's own count
     UrlOpener opener_;
     std::vector<std::string> opened_;
 };

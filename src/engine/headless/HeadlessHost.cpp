@@ -51,6 +51,9 @@ void HeadlessHost::Boot() {
         options_.startUtcMillis.value_or(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     runtime_.Clock().SetFixed(start);
     runtime_.GetPlatform().SetScreenSize({Runtime::CANVAS_WIDTH, runtime_.CanvasHeight()});
+    // A phone's four cores on every machine, so the resource loader's pace (and with it every script's timing)
+    // does not depend on where the script runs.
+    runtime_.GetPlatform().SetProcessorCount(HEADLESS_PROCESSORS);
     // Loads run on worker threads as in the window, but each is waited for at the first look after it started,
     // so what a frame shows never depends on the machine's speed.
     runtime_.Assets().SetDecoders(MakeSdlAssetDecoders());
@@ -165,6 +168,10 @@ bool HeadlessHost::Execute(const ScriptCommand& command) {
         return true;
     case Kind::Dump: {
         const std::filesystem::path file = Output(command.path);
+        if (file.has_parent_path()) {
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+        }
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out << Dump().dump(2) << '\n';
         if (!out) {

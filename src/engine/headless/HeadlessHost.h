@@ -20,17 +20,20 @@ class Application;
 class SoftwareRenderer;
 
 struct HeadlessOptions {
-    float step = 1.0f / 60.0f;                   // seconds per simulated frame
-    std::optional<uint64_t> frames;              // stop after this many frames
-    std::filesystem::path script;                // commands to run; empty runs no script
-    std::filesystem::path screenshotDir;         // where shot and dump write relative file names
-    std::optional<int64_t> startUtcMillis;       // the simulated device clock's start; default: now
+    float step = 1.0f / 60.0f;             // seconds per simulated frame
+    std::optional<uint64_t> frames;        // stop after this many frames
+    std::filesystem::path script;          // commands to run; empty runs no script
+    std::filesystem::path screenshotDir;   // where shot and dump write relative file names
+    std::optional<int64_t> startUtcMillis; // the simulated device clock's start; default: now
     // Adds the game's members to a dump ("panels", "record", "round", "time").
     std::function<void(nlohmann::ordered_json& dump)> dumpProvider;
 };
 
 class HeadlessHost {
 public:
+    // The processor count the game is told in a headless run.
+    static constexpr int HEADLESS_PROCESSORS = 4;
+
     HeadlessHost(Runtime& runtime, Application& app, HeadlessOptions options);
     ~HeadlessHost();
 
