@@ -110,14 +110,14 @@ void BM_WindowStartToLobby(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowStartToLobby)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The peak memory of a headless run: loading, the lobby, a four-card round played to its summary, the lobby.
+// The peak memory of a headless first session: the terms, loading, the lobby, a four-card round played to its
+// summary, the settings and the shop (the play-through the tests run).
 void BM_FourCardRoundPeakMemory(benchmark::State& state) {
     const fs::path data = AcceptedDataDir() / "round";
     for (auto _ : state) {
         fs::remove_all(data);
-        fs::copy(AcceptedDataDir() / "data", data, fs::copy_options::recursive);
         const ChildRun run = RunGame({"--headless", "--data-dir", data.string(), "--seed", "7", "--script",
-                                      ZEMBRIN_BENCH_DIR "/four_card_round.script"});
+                                      ZEMBRIN_PLAYTHROUGH_SCRIPT});
         if (!run.ok) {
             state.SkipWithError("the scripted round failed");
             return;

@@ -17,12 +17,6 @@ shift 3
 root=$(cd "$(dirname "$0")/.." && pwd)
 game=${ZEMBRIN_GAME:-$root/build/release/zembrin-bingo}
 mkdir -p "$outdir"
-width=${size%x*}
-height=${size#*x}
-# The canvas is 720 wide and as tall as the window's shape; a window wider than 9:16 letterboxes a 720x1280 canvas.
-read -r scale offx offy < <(awk -v w="$width" -v h="$height" 'BEGIN {
-    if (h * 9 >= w * 16) { s = w / 720; printf "%f 0 0\n", s }
-    else { s = h / 1280; printf "%f %f 0\n", s, (w - 720 * s) / 2 } }')
 display=:$(( 90 + RANDOM % 100 ))
 Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
@@ -31,8 +25,15 @@ trap 'kill $game_pid $xvfb 2>/dev/null || true' EXIT
 sleep 1
 DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$game" --screen "$size" "$@" &
 game_pid=$!
-sleep 1
 export DISPLAY=$display
+# The window may be fitted to the display: clicks go to where its canvas really is. The canvas is 720 wide and
+# as tall as the window's shape; a window wider than 9:16 letterboxes a 720x1280 canvas.
+wid=$(xdotool search --sync --name 'Zembrin Bingo' | head -1)
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+read -r scale offx offy < <(awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$X" -v y="$Y" 'BEGIN {
+    if (h * 9 >= w * 16) { s = w / 720; printf "%f %f %f\n", s, x, y }
+    else { s = h / 1280; printf "%f %f %f\n", s, x + (w - 720 * s) / 2, y } }')
 while read -r cmd a b || [ -n "${cmd:-}" ]; do
     case "$cmd" in
     ''|'#'*) ;;
