@@ -32,6 +32,7 @@
 #include "engine/core/Statics.h"
 #include "engine/headless/SoftwareRenderer.h"
 #include "engine/sdl/SdlAssetDecoders.h"
+#include "engine/sdl/TreeRenderer.h"
 #include "lobby/TopPanel.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
@@ -44,15 +45,15 @@ namespace {
 
 using namespace Zembrin;
 
-// A game screen as the round drives it: cards in slots (or without screen objects), balls with running rings.
+// A stand-in game screen for whole rounds played headless: cards and a ball without screen objects, whose ring
+// runs and is judged as the real screen's.
 class BenchPanel : public GamePanel {
 public:
-    Engine::Node* cardParent = nullptr;
     std::unique_ptr<GameBall> ball;
 
     void AddCards(const std::vector<std::shared_ptr<GameCard>>& cards) override {
         for (size_t i = 0; i < cards.size(); ++i) {
-            cards[i]->Init(cardParent, static_cast<int32_t>(i));
+            cards[i]->Init(nullptr, static_cast<int32_t>(i));
         }
     }
     void CreateBall(int32_t num, bool, float, float) override {
@@ -114,7 +115,7 @@ struct World {
     std::shared_ptr<BenchPanel> panel = std::make_shared<BenchPanel>();
     RoundFrame app;
 
-    explicit World(bool screen) {
+    World() {
         TestReset();
         dataDir = std::filesystem::temp_directory_path() / "zembrin-classic-bench";
         std::filesystem::create_directories(dataDir);
@@ -125,15 +126,7 @@ struct World {
         runtime = std::make_unique<Engine::Runtime>(options);
         runtime->MakeCurrent();
         Engine::Log::SetSink([](Engine::LogKind, std::string_view, std::string_view) {});
-        if (screen) {
-            runtime->Assets().SetDecoders(Engine::MakeSdlAssetDecoders());
-            runtime->Assets().SetWaitForLoads(true);
-            Singleton<MyResourceManager>::Instance().Init(4, runtime->Assets());
-            Singleton<MyUIManager>::Instance().Init();
-            panel->cardParent = runtime->Canvas().CreateChild("cards");
-        } else {
-            Singleton<MyResourceManager>::Instance().Init(1, runtime->Assets());
-        }
+        Singleton<MyResourceManager>::Instance().Init(1, runtime->Assets());
         Singleton<MyConfigManager>::Instance();
         app.panel = panel.get();
         MyEventHandler::Register(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN,
@@ -300,6 +293,8 @@ struct ClassicScreen {
     }
 };
 
+constexpr int COUNTED_FRAMES = 600;
+
 // One steady frame of the round's update: the runtime's step with the game's frame (panels, round, tweens).
 // Targets: under 200 microseconds, and no heap allocation.
 void BM_ClassicScreenUpdate(benchmark::State& state) {
@@ -308,14 +303,16 @@ void BM_ClassicScreenUpdate(benchmark::State& state) {
         state.SkipWithError(fault.c_str());
         return;
     }
+    // The allocations are counted over ten seconds of frames of their own: the benchmark's loop allocates a
+    // little when it starts and stops.
     const long long before = allocationCount.load();
-    long long frames = 0;
+    world.Frames(COUNTED_FRAMES);
+    const long long allocations = allocationCount.load() - before;
     for (auto _ : state) {
         world.Frames(1);
-        ++frames;
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocationCount.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(COUNTED_FRAMES));
     state.counters["blinking_squares"] = world.blinking;
     if (const std::string fault = world.Fault(); !fault.empty()) {
         state.SkipWithError(("after the frames: " + fault).c_str());
@@ -336,6 +333,8 @@ void BM_ClassicScreenRender(benchmark::State& state) {
         state.SkipWithError("no software renderer");
         return;
     }
+    // As the headless host draws: from the sprites the asset store has decoded.
+    renderer.Tree().UseDecodedSprites(&world.runtime->DecodedSprites());
     // The first renders load and rasterise; the measured ones are the steady state.
     for (int i = 0; i < 3; ++i) {
         world.Frames(1);
@@ -345,23 +344,25 @@ void BM_ClassicScreenRender(benchmark::State& state) {
         renderer.SavePng(shot);
     }
     long long renderAllocations = 0;
-    long long frames = 0;
+    for (int i = 0; i < COUNTED_FRAMES; ++i) {
+        world.Frames(1);
+        const long long before = allocationCount.load();
+        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
+        renderAllocations += allocationCount.load() - before;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         world.Frames(1);
-        const long long before = allocationCount.load();
         state.ResumeTiming();
         renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
-        renderAllocations += allocationCount.load() - before;
-        ++frames;
     }
     state.counters["allocs_per_render"] =
-        benchmark::Counter(static_cast<double>(renderAllocations) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(renderAllocations) / static_cast<double>(COUNTED_FRAMES));
 }
 BENCHMARK(BM_ClassicScreenRender)->Unit(benchmark::kMillisecond);
 // Whole four-card rounds with auto-daub at speed x4, from set-up to result, headless.
 void BM_WholeRoundsHeadless(benchmark::State& state) {
-    World world(false);
+    World world;
     MyGameManager& game = Singleton<MyGameManager>::Instance();
     world.runtime->Prefs().SetInt(MyGameManager::TIME_SCALE_KEY, 3);
     int64_t rounds = 0;
