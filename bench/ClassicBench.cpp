@@ -229,7 +229,8 @@ struct ClassicScreen {
             Frames(1);
         }
         // Seven balls at the game's pace, the eighth with an hour-long ring, then the caller stops.
-        for (int i = 0; i < 60 * 120 && game.currentBallIndex < 7; ++i) {
+        // (The seventh's ring must have started with the game's length, or it would stay on screen.)
+        for (int i = 0; i < 60 * 120 && !(game.currentBallIndex >= 7 && screen->actingBall->Running()); ++i) {
             Frames(1);
         }
         // (The ring's length stays an hour: the ring's fill is its time left over it.)
