@@ -10,9 +10,9 @@
 
 #include "engine/core/FontLibrary.h"
 #include "engine/core/Node.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SpriteLibrary.h"
 #include "engine/headless/SoftwareRenderer.h"
-#include "engine/core/Runtime.h"
 #include "engine/sdl/CanvasViewport.h"
 #include "engine/sdl/TreeRenderer.h"
 
@@ -307,6 +307,50 @@ TEST_F(RenderTest, PreserveAspectFitsTheSpriteInsideTheRectangle) {
     EXPECT_TRUE(Near(At(-25, 0), GREEN));
     EXPECT_TRUE(Near(At(25, 0), BLUE));
     EXPECT_TRUE(Near(At(0, 40), BLACK));
+}
+
+// Large sprites copy their opaque middle instead of blending it: what shows must stay what blending shows, for the
+// sprite's own size and a kept scaled copy, with its transparent and translucent parts and when faded or tinted.
+TEST_F(RenderTest, OpaqueMiddlesOfLargeSpritesShowAsBlendedOnes) {
+    // framed.svg (100 x 100, drawn from a 200 x 200 raster): a transparent 10% margin, a half-transparent blue
+    // band across the top of the inside, opaque green below it.
+    struct Case {
+        const char* name;
+        Vec2 at;
+        float size;
+        float alpha;
+        Color tint;
+        Rgba middle;
+    };
+    const Case cases[] = {
+        {"raster size", {-180, 300}, 200, 1.0f, Color::White(), GREEN},
+        {"scaled copy", {120, 300}, 100, 1.0f, Color::White(), GREEN},
+        {"faded", {-180, -150}, 200, 0.5f, Color::White(), {128, 255, 128, 255}},
+        {"tinted", {120, -150}, 100, 1.0f, Color::FromRgba(0xFF0000FF), BLACK}, // red times green
+    };
+    for (const Case& c : cases) {
+        Box(canvas, std::string("under ") + c.name, c.at, {c.size, c.size}, Color::White());
+        Node* sprite = Box(canvas, c.name, c.at, {c.size, c.size}, c.tint, "Test/framed");
+        sprite->alpha = c.alpha;
+    }
+    // The scaled copy is made on the second frame that asks for it.
+    for (int frame = 0; frame < 3; ++frame) {
+        Draw();
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float u = c.size / 100.0f; // one unit of the picture
+        const bool tinted = c.tint.g == 0.0f;
+        // The opaque middle.
+        EXPECT_TRUE(Near(At(c.at.x, c.at.y - 10 * u), c.middle));
+        // The margin shows the white below.
+        EXPECT_TRUE(Near(At(c.at.x - 45 * u, c.at.y), WHITE));
+        EXPECT_TRUE(Near(At(c.at.x, c.at.y + 45 * u), WHITE));
+        // The translucent band: blue at half over white (faded: at a quarter; tinted red: blue goes black).
+        const Rgba band =
+            tinted ? Rgba{128, 128, 128, 255} : (c.alpha < 1.0f ? Rgba{191, 191, 255, 255} : Rgba{128, 128, 255, 255});
+        EXPECT_TRUE(Near(At(c.at.x, c.at.y + 30 * u), band));
+    }
 }
 
 TEST_F(RenderTest, OverlayDrawsAboveTheCanvas) {

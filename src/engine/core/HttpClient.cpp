@@ -187,8 +187,10 @@ struct HttpClient::Worker {
 
     void Run() {
         std::map<CURL*, std::unique_ptr<Transfer>> active;
+        // Kept across the wake-ups: a deque allocates as it is made, and the idle worker wakes every second.
+        std::deque<std::unique_ptr<Transfer>> added;
         while (true) {
-            std::deque<std::unique_ptr<Transfer>> added;
+            added.clear();
             {
                 std::lock_guard lock(mutex);
                 if (stopping) {

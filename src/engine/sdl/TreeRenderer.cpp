@@ -287,6 +287,131 @@ struct TreeRenderer::State {
     std::array<ScaledEntry, SCALED_SLOTS> scaledCache{};
     bool softwareRenderer = false;
 
+    // The software renderer blends every pixel of a sprite even where it is opaque, at several times the cost of
+    // a copy; a full-screen background alone took half the frame. So each large texture keeps the biggest block
+    // of fully opaque pixels found about its centre, and an untinted one-to-one blit copies that block and only
+    // blends the border around it. Over an opaque output (the frame is cleared opaque) a copied opaque pixel is
+    // exactly the blended one, so the picture does not change. Filled when a texture is made, dropped with it.
+    struct OpaqueBlock {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+    };
+    // Below this many pixels a block is not worth the extra blits.
+    static constexpr int OPAQUE_BLOCK_MIN_PIXELS = 64 * 64;
+    std::unordered_map<const SDL_Texture*, OpaqueBlock> opaqueBlocks;
+
+    // Every texture of this renderer is destroyed here, so that a later texture at the same address never
+    // inherits an opaque block.
+    void DestroyTexture(SDL_Texture* texture) {
+        if (texture) {
+            opaqueBlocks.erase(texture);
+            SDL_DestroyTexture(texture);
+        }
+    }
+
+    // The opaque block of w x h pixels whose alpha `opaque(x, y)` reads: the longest opaque run of the middle
+    // row, grown up and down while the rows stay opaque across it. Empty when too small.
+    template <class IsOpaque>
+    static OpaqueBlock FindOpaqueBlock(int w, int h, IsOpaque&& opaque) {
+        if (w <= 0 || h <= 0 || w * h < OPAQUE_BLOCK_MIN_PIXELS) {
+            return {};
+        }
+        const int mid = h / 2;
+        int bestX = 0, bestW = 0;
+        for (int x = 0; x < w;) {
+            if (!opaque(x, mid)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < w && opaque(x, mid)) {
+                ++x;
+            }
+            if (x - start > bestW) {
+                bestX = start;
+                bestW = x - start;
+            }
+        }
+        if (bestW == 0) {
+            return {};
+        }
+        const auto rowOpaque = [&](int y) {
+            for (int x = bestX; x < bestX + bestW; ++x) {
+                if (!opaque(x, y)) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        int top = mid, bottom = mid + 1;
+        while (top > 0 && rowOpaque(top - 1)) {
+            --top;
+        }
+        while (bottom < h && rowOpaque(bottom)) {
+            ++bottom;
+        }
+        const OpaqueBlock block{bestX, top, bestW, bottom - top};
+        return block.w * block.h >= OPAQUE_BLOCK_MIN_PIXELS ? block : OpaqueBlock{};
+    }
+
+    void NoteOpaqueBlock(const SDL_Texture* texture, const OpaqueBlock& block) {
+        if (block.w > 0 && block.h > 0) {
+            opaqueBlocks[texture] = block;
+        } else {
+            opaqueBlocks.erase(texture);
+        }
+    }
+
+    // The block of a surface a texture is made from (only for the software renderer, where it pays).
+    void NoteOpaqueBlock(const SDL_Texture* texture, SDL_Surface* surface) {
+        OpaqueBlock block;
+        if (softwareRenderer && surface && !SDL_HasColorKey(surface) && SDL_LockSurface(surface) == 0) {
+            const SDL_PixelFormat& format = *surface->format;
+            if (format.Amask == 0 && format.palette == nullptr) {
+                block = surface->w * surface->h >= OPAQUE_BLOCK_MIN_PIXELS ? OpaqueBlock{0, 0, surface->w, surface->h}
+                                                                           : OpaqueBlock{};
+            } else if (format.BytesPerPixel == 4) {
+                const auto* pixels = static_cast<const Uint8*>(surface->pixels);
+                const int pitch = surface->pitch;
+                const Uint32 amask = format.Amask;
+                block = FindOpaqueBlock(surface->w, surface->h, [&](int x, int y) {
+                    return (reinterpret_cast<const Uint32*>(pixels + y * pitch)[x] & amask) == amask;
+                });
+            }
+            SDL_UnlockSurface(surface);
+        }
+        NoteOpaqueBlock(texture, block);
+    }
+
+    // Blits the whole texture one to one at (x, y), untinted: its opaque block copied, the rest blended. False
+    // when it has no opaque block (nothing is drawn then).
+    bool CopyOverOpaque(SDL_Texture* texture, int x, int y) {
+        const auto it = opaqueBlocks.find(texture);
+        if (it == opaqueBlocks.end()) {
+            return false;
+        }
+        const OpaqueBlock& b = it->second;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const auto blit = [&](int sx, int sy, int sw, int sh) {
+            if (sw > 0 && sh > 0) {
+                const SDL_Rect from{sx, sy, sw, sh};
+                const SDL_Rect to{x + sx, y + sy, sw, sh};
+                SDL_RenderCopy(renderer, texture, &from, &to);
+            }
+        };
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        blit(b.x, b.y, b.w, b.h);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        blit(0, 0, tw, b.y);
+        blit(0, b.y + b.h, tw, th - b.y - b.h);
+        blit(0, b.y, b.x, b.h);
+        blit(b.x + b.w, b.y, tw - b.x - b.w, b.h);
+        return true;
+    }
+
     State(SDL_Renderer* r, SpriteLibrary& s, FontLibrary& f) : renderer(r), sprites(s), fonts(f) {
         SDL_RendererInfo info{};
         softwareRenderer = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -307,7 +432,7 @@ struct TreeRenderer::State {
     void ClearTexts() {
         for (auto& [node, entry] : textCache) {
             if (entry.texture) {
-                SDL_DestroyTexture(entry.texture);
+                DestroyTexture(entry.texture);
             }
         }
         textCache.clear();
@@ -322,7 +447,7 @@ struct TreeRenderer::State {
     void ClearScaled() {
         for (ScaledEntry& e : scaledCache) {
             if (e.scaled) {
-                SDL_DestroyTexture(e.scaled);
+                DestroyTexture(e.scaled);
             }
             e = ScaledEntry{};
         }
@@ -334,14 +459,15 @@ struct TreeRenderer::State {
             return source;
         }
         const size_t hash = (std::hash<const void*>{}(source) ^ (static_cast<size_t>(w) * 73856093u) ^
-                             (static_cast<size_t>(h) * 19349663u)) % SCALED_SLOTS;
+                             (static_cast<size_t>(h) * 19349663u)) %
+                            SCALED_SLOTS;
         ScaledEntry& e = scaledCache[hash];
         if (e.source != source || e.w != w || e.h != h) {
             if (e.source && e.lastFrame + SCALED_STALE_FRAMES > frame) {
-                return source;  // the slot is in use by another size
+                return source; // the slot is in use by another size
             }
             if (e.scaled) {
-                SDL_DestroyTexture(e.scaled);
+                DestroyTexture(e.scaled);
             }
             e = ScaledEntry{source, w, h, nullptr, frame, frame};
             return source;
@@ -374,6 +500,18 @@ struct TreeRenderer::State {
         SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
         SDL_RenderCopy(renderer, source, nullptr, nullptr);
         SDL_SetTextureBlendMode(source, mode);
+        // The copy's own opaque block, from its pixels as scaled.
+        OpaqueBlock block;
+        if (w * h >= OPAQUE_BLOCK_MIN_PIXELS) {
+            std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+            if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0) {
+                block = FindOpaqueBlock(w, h, [&](int x, int y) {
+                    return (pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24) ==
+                           0xFF;
+                });
+            }
+        }
+        NoteOpaqueBlock(scaled, block);
         SDL_SetRenderTarget(renderer, previous);
         SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -386,10 +524,10 @@ struct TreeRenderer::State {
         ClearTexts();
         for (auto& [name, entry] : spriteCache) {
             if (entry.texture) {
-                SDL_DestroyTexture(entry.texture);
+                DestroyTexture(entry.texture);
             }
             if (entry.grey) {
-                SDL_DestroyTexture(entry.grey);
+                DestroyTexture(entry.grey);
             }
         }
         spriteCache.clear();
@@ -442,7 +580,7 @@ struct TreeRenderer::State {
             TextEntry& e = it->second;
             if (!e.node.Get() || frame - e.lastFrame > TEXT_EVICT_FRAMES) {
                 if (e.texture) {
-                    SDL_DestroyTexture(e.texture);
+                    DestroyTexture(e.texture);
                 }
                 it = textCache.erase(it);
             } else {
@@ -624,7 +762,8 @@ struct TreeRenderer::State {
                         const SDL_Rect* from = &src;
                         SDL_FRect to = dst;
                         const int pw = static_cast<int>(std::lround(dst.w)), ph = static_cast<int>(std::lround(dst.h));
-                        if (src.x == 0 && src.y == 0 && src.w == tw && src.h == th && (pw != tw || ph != th)) {
+                        const bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
+                        if (whole && (pw != tw || ph != th)) {
                             drawn = ScaledCopy(texture, pw, ph);
                             if (drawn != texture) {
                                 // Whole pixels, so the copy is blitted one to one.
@@ -632,6 +771,15 @@ struct TreeRenderer::State {
                                 to = {std::round(dst.x), std::round(dst.y), static_cast<float>(pw),
                                       static_cast<float>(ph)};
                             }
+                        }
+                        // A one-to-one blit on whole pixels, untinted: its opaque block is copied.
+                        const bool oneToOne = (from == nullptr || whole) &&
+                                              to.w == static_cast<float>(drawn == texture ? tw : pw) &&
+                                              to.h == static_cast<float>(drawn == texture ? th : ph) &&
+                                              to.x == std::floor(to.x) && to.y == std::floor(to.y);
+                        if (oneToOne && col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255 &&
+                            CopyOverOpaque(drawn, static_cast<int>(to.x), static_cast<int>(to.y))) {
+                            return;
                         }
                         SDL_SetTextureColorMod(drawn, col.r, col.g, col.b);
                         SDL_SetTextureAlphaMod(drawn, col.a);
@@ -723,11 +871,12 @@ struct TreeRenderer::State {
         return surface;
     }
 
-    SDL_Texture* MakeTexture(SDL_Surface* surface) const {
+    SDL_Texture* MakeTexture(SDL_Surface* surface) {
         SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
         if (texture) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            NoteOpaqueBlock(texture, surface);
         }
         return texture;
     }
@@ -868,7 +1017,7 @@ struct TreeRenderer::State {
             return e;
         }
         if (e.texture) {
-            SDL_DestroyTexture(e.texture);
+            DestroyTexture(e.texture);
             e.texture = nullptr;
         }
         e.node = node.Handle();
