@@ -42,7 +42,12 @@ std::vector<std::pair<std::string, Engine::AssetKind>> PreloadList(size_t& missi
     return list;
 }
 
+// Arguments: the sprites' raster scale in halves (2: 1x, as a 720-wide screen and the headless host draw; 3: 1.5x,
+// a 1080-wide phone; 4: 2x) and the processor count the loader is told (four, a phone's; the loader runs one
+// load at a time when told more than eight).
 void BM_PreloadOfTheLoadingList(benchmark::State& state) {
+    Engine::SpriteCache::SetRasterScale(static_cast<float>(state.range(0)) / 2.0f);
+    const int64_t processors = state.range(1);
     size_t missing = 0;
     const auto list = PreloadList(missing);
     const Engine::AssetDecoders decoders = Engine::MakeSdlAssetDecoders();
@@ -51,7 +56,7 @@ void BM_PreloadOfTheLoadingList(benchmark::State& state) {
         Engine::FileAssetStore store(ASSETS, cache);
         store.SetDecoders(decoders);
         MyResourceManager manager;
-        manager.Init(static_cast<int64_t>(std::thread::hardware_concurrency()), store);
+        manager.Init(processors, store);
         size_t pending = list.size();
         for (const auto& [path, kind] : list) {
             manager.Load(
@@ -64,6 +69,10 @@ void BM_PreloadOfTheLoadingList(benchmark::State& state) {
     state.counters["loaded"] = static_cast<double>(list.size());
     state.counters["missing"] = static_cast<double>(missing);
 }
-BENCHMARK(BM_PreloadOfTheLoadingList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreloadOfTheLoadingList)
+    ->ArgsProduct({{2, 3, 4}, {4}})
+    ->ArgNames({"scale_x2", "processors"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,9 +50,19 @@ ChildRun RunGame(const std::vector<std::string>& args) {
         return run;
     }
     posix_spawn_file_actions_destroy(&actions);
+    // A run that never gets where it should is stopped after a minute and counts as failed.
     int status = 0;
     struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid) {
+    pid_t waited = 0;
+    while ((waited = wait4(pid, &status, WNOHANG, &usage)) == 0) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(60)) {
+            ::kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            return run;
+        }
+        ::usleep(1000);
+    }
+    if (waited != pid) {
         return run;
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -67,7 +78,7 @@ const fs::path& AcceptedDataDir() {
         fs::remove_all(d);
         fs::create_directories(d);
         const fs::path script = d / "accept.script";
-        std::ofstream(script) << "tap Popup/PrivacyPanel/node_main/btn_close\nwait 2\n";
+        std::ofstream(script) << "wait 0.5\ntap Popup/PrivacyPanel/node_main/btn_close\nwait 2\n";
         RunGame({"--headless", "--data-dir", (d / "data").string(), "--script", script.string()});
         return d;
     }();
@@ -111,13 +122,24 @@ void BM_WindowStartToLobby(benchmark::State& state) {
 BENCHMARK(BM_WindowStartToLobby)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The peak memory of a headless first session: the terms, loading, the lobby, a four-card round played to its
-// summary, the settings and the shop (the play-through the tests run).
+// summary, the settings and the shop (the play-through the tests run). Argument 1 keeps the script's screenshots,
+// whose renderer holds a copy of every sprite and text it drew; 0 is the game alone.
 void BM_FourCardRoundPeakMemory(benchmark::State& state) {
     const fs::path data = AcceptedDataDir() / "round";
+    const fs::path script = AcceptedDataDir() / (state.range(0) ? "session.script" : "session-noshots.script");
+    {
+        std::ifstream in(ZEMBRIN_PLAYTHROUGH_SCRIPT);
+        std::ofstream out(script);
+        for (std::string line; std::getline(in, line);) {
+            if (state.range(0) || line.rfind("shot ", 0) != 0) {
+                out << line << '\n';
+            }
+        }
+    }
     for (auto _ : state) {
         fs::remove_all(data);
         const ChildRun run = RunGame({"--headless", "--data-dir", data.string(), "--seed", "7", "--script",
-                                      ZEMBRIN_PLAYTHROUGH_SCRIPT});
+                                      script.string(), "--screenshot-dir", (AcceptedDataDir() / "shots").string()});
         if (!run.ok) {
             state.SkipWithError("the scripted round failed");
             return;
@@ -125,6 +147,12 @@ void BM_FourCardRoundPeakMemory(benchmark::State& state) {
         Report(state, run);
     }
 }
-BENCHMARK(BM_FourCardRoundPeakMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FourCardRoundPeakMemory)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("screenshots")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace

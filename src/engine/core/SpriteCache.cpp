@@ -2,12 +2,26 @@
 #include "engine/core/SpriteCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Zembrin::Engine {
+namespace {
+
+std::atomic<float> rasterScale{SpriteCache::SVG_RASTER_SCALE};
+
+} // namespace
+
+float SpriteCache::RasterScale() {
+    return rasterScale.load(std::memory_order_relaxed);
+}
+
+void SpriteCache::SetRasterScale(float scale) {
+    rasterScale.store(std::clamp(scale, MIN_RASTER_SCALE, SVG_RASTER_SCALE), std::memory_order_relaxed);
+}
 
 std::pair<int, int> SpriteCache::SvgRasterSize(Vec2 nativeSize) {
-    Vec2 px = nativeSize * SVG_RASTER_SCALE;
+    Vec2 px = nativeSize * RasterScale();
     const float longest = std::max(px.x, px.y);
     if (longest > static_cast<float>(MAX_SPRITE_PIXELS)) {
         px = px * (static_cast<float>(MAX_SPRITE_PIXELS) / longest);

@@ -24,8 +24,14 @@ struct DecodedSprite {
 
 class SpriteCache {
 public:
-    // SVG sprites are rasterised at twice their native size, sharp up to a 2x output scale.
+    // SVG sprites are rasterised at twice their native size by default, sharp up to a 2x output scale. A host that
+    // knows its output scale sets the raster scale to it before anything loads (the headless host draws at 1x; a
+    // window at its pixels per canvas pixel), so no sprite holds four times the pixels it is ever drawn with.
     static constexpr float SVG_RASTER_SCALE = 2.0f;
+    static constexpr float MIN_RASTER_SCALE = 1.0f;
+    static float RasterScale();
+    // Clamped to MIN_RASTER_SCALE..SVG_RASTER_SCALE.
+    static void SetRasterScale(float scale);
     // Larger rasters are scaled down to this many pixels a side (textures beyond it fail on small GPUs).
     static constexpr int MAX_SPRITE_PIXELS = 4096;
     // The pixel size an SVG of this native size is rasterised at.

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/SpriteCache.h"
 #include "engine/headless/SoftwareRenderer.h"
 #include "engine/sdl/SdlAssetDecoders.h"
 #include "engine/sdl/TreeRenderer.h"
@@ -54,6 +55,9 @@ void HeadlessHost::Boot() {
     // A phone's four cores on every machine, so the resource loader's pace (and with it every script's timing)
     // does not depend on where the script runs.
     runtime_.GetPlatform().SetProcessorCount(HEADLESS_PROCESSORS);
+    // Screenshots are drawn at the canvas's own size: sprites need no more pixels than that.
+    previousRasterScale_ = SpriteCache::RasterScale();
+    SpriteCache::SetRasterScale(1.0f);
     // Loads run on worker threads as in the window, but each is waited for at the first look after it started,
     // so what a frame shows never depends on the machine's speed.
     runtime_.Assets().SetDecoders(MakeSdlAssetDecoders());

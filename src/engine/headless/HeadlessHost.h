@@ -73,6 +73,7 @@ private:
     // Made at the first screenshot and kept, so sprites and texts are rasterised once per run.
     std::unique_ptr<SoftwareRenderer> renderer_;
     int rendererHeight_ = 0;
+    float previousRasterScale_ = 0.0f;
 };
 
 } // namespace Zembrin::Engine

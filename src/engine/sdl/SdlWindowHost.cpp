@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SpriteCache.h"
 #include "engine/core/SpriteLibrary.h"
 #include "engine/sdl/CanvasViewport.h"
 #include "engine/sdl/SdlAssetDecoders.h"
@@ -73,6 +75,7 @@ public:
             runtime_.GetPlatform().SetScreenSize({static_cast<float>(mode.w), static_cast<float>(mode.h)});
         }
         UpdateCanvasHeight();
+        SetRasterScaleForOutput();
 
         Runner runner(runtime_, app_);
         runner.Create();
@@ -140,6 +143,20 @@ private:
         runtime_.Assets().SetDecoders(MakeSdlAssetDecoders());
         tree_->UseDecodedSprites(&runtime_.DecodedSprites());
         return true;
+    }
+
+    // Sprites are rasterised at the window's pixels per canvas pixel (in half steps, 1x to 2x), so a 720-wide
+    // window keeps no more pixels than it draws. Set once, before anything loads; a window made larger later
+    // draws its sprites scaled up.
+    void SetRasterScaleForOutput() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (w <= 0 || h <= 0) {
+            return;
+        }
+        const float scale = static_cast<float>(w) / Runtime::CANVAS_WIDTH;
+        const float fitted = std::min(scale, static_cast<float>(h) / CanvasHeightFor(w, h));
+        SpriteCache::SetRasterScale(std::ceil(fitted * 2.0f - 0.01f) / 2.0f);
     }
 
     void UpdateCanvasHeight() {
