@@ -11,7 +11,11 @@
 #include "classic/ClassicScreenFixture.h"
 #include "classic/GamePausePanel.h"
 #include "engine/core/PrefStore.h"
+#include "support/LayoutCheck.h"
 #include "ui/widgets/EnPreferredLayout.h"
+
+using Zembrin::Testing::Overlap;
+using Zembrin::Testing::WorldBox;
 
 namespace Zembrin {
 namespace {
@@ -362,17 +366,6 @@ TEST_F(ClassicGamePanelTest, TheRoundsDialogsAreBoundToTheGamesPanels) {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Layout
-
-Engine::Rect WorldBox(const Engine::Node& node) {
-    const Engine::Rect r = node.LocalRect();
-    const Engine::Affine m = node.LocalToWorld();
-    const Engine::Vec2 a = m.Apply({r.x, r.y});
-    const Engine::Vec2 b = m.Apply({r.x + r.w, r.y + r.h});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 struct LayoutCase {
     const char* root;

@@ -16,9 +16,13 @@
 #include "engine/headless/SoftwareRenderer.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
+#include "support/LayoutCheck.h"
 #include "ui/UiTestFixture.h"
 #include "ui/widgets/EnPreferredLayout.h"
 #include "ui/widgets/EventTriggerListener.h"
+
+using Zembrin::Testing::Overlap;
+using Zembrin::Testing::WorldBox;
 
 namespace Zembrin::Testing {
 
@@ -94,23 +98,6 @@ protected:
         return node && node->ActiveInHierarchy() && !node->IsDestroyed();
     }
 
-    static Engine::Rect WorldBox(const Engine::Node& node) {
-        const Engine::Rect r = node.LocalRect();
-        const Engine::Affine m = node.LocalToWorld();
-        const Engine::Vec2 corners[] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
-                                        m.Apply({r.x + r.w, r.y + r.h})};
-        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-        for (const Engine::Vec2& c : corners) {
-            x0 = std::min(x0, c.x);
-            x1 = std::max(x1, c.x);
-            y0 = std::min(y0, c.y);
-            y1 = std::max(y1, c.y);
-        }
-        return {x0, y0, x1 - x0, y1 - y0};
-    }
-    static bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
-        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-    }
     // The shown parts of a dialog (paths under its root) overlap nowhere and stay on the canvas; every shown
     // text of the dialog fits its box and is at least 20 pixels; every shown button is at least 48 x 48.
     void CheckLayout(const std::string& root, const std::vector<std::string>& parts, float height) {

@@ -22,9 +22,13 @@
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "services/MyPayManager.h"
+#include "support/LayoutCheck.h"
 #include "ui/MyAudioManager.h"
 #include "ui/UiTestFixture.h"
 #include "ui/widgets/EnPreferredLayout.h"
+
+using Zembrin::Testing::Overlap;
+using Zembrin::Testing::WorldBox;
 
 // The few font calls the measure needs. The font library comes with the SDL backend the tests link, whose
 // headers only the backend sees.
@@ -262,24 +266,6 @@ protected:
         return count;
     }
 
-    // --- layout checks ---
-    static Engine::Rect WorldBox(const Engine::Node& node) {
-        const Engine::Rect r = node.LocalRect();
-        const Engine::Affine m = node.LocalToWorld();
-        const Engine::Vec2 corners[] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
-                                        m.Apply({r.x + r.w, r.y + r.h})};
-        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-        for (const Engine::Vec2& c : corners) {
-            x0 = std::min(x0, c.x);
-            x1 = std::max(x1, c.x);
-            y0 = std::min(y0, c.y);
-            y1 = std::max(y1, c.y);
-        }
-        return {x0, y0, x1 - x0, y1 - y0};
-    }
-    static bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
-        return a.x < b.x + b.w - 0.5f && b.x < a.x + a.w - 0.5f && a.y < b.y + b.h - 0.5f && b.y < a.y + a.h - 0.5f;
-    }
     static Engine::Rect Intersect(const Engine::Rect& a, const Engine::Rect& b) {
         const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
         const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -342,7 +328,7 @@ protected:
                 if (a->IsUnder(b) || b->IsUnder(a)) {
                     continue;
                 }
-                EXPECT_FALSE(Overlap(parts[i].box, parts[j].box))
+                EXPECT_FALSE(Overlap(parts[i].box, parts[j].box, 0.5f))
                     << a->PathFrom(&root) << " and " << b->PathFrom(&root);
             }
         }

@@ -10,8 +10,12 @@
 
 #include "lobby/TopBarFixture.h"
 #include "services/BIEvents.h"
+#include "support/LayoutCheck.h"
 #include "ui/widgets/EnPreferredLayout.h"
 #include "ui/widgets/EventTriggerListener.h"
+
+using Zembrin::Testing::Overlap;
+using Zembrin::Testing::WorldBox;
 
 namespace Zembrin {
 namespace {
@@ -33,18 +37,6 @@ public:
         MyEventHandler::Brocast(ConstData::EVENTS_ON_PERIPHERAL_OPEN, MyEventHandler::ALL, EventData{self});
     }
 };
-
-Rect WorldBox(const Node& node) {
-    const Rect r = node.LocalRect();
-    const Engine::Affine m = node.LocalToWorld();
-    const Vec2 a = m.Apply({r.x, r.y});
-    const Vec2 b = m.Apply({r.x + r.w, r.y + r.h});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 class TopPanelTest : public Testing::TopBarTest {
 protected:

@@ -32,11 +32,15 @@
 #include "minigames/PuzzlePanel.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
+#include "support/LayoutCheck.h"
 #include "support/TestRuntime.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
 #include "ui/scroll/RecurWrapScroll.h"
 #include "ui/widgets/EnPreferredLayout.h"
+
+using Zembrin::Testing::Overlap;
+using Zembrin::Testing::WorldBox;
 
 namespace Zembrin {
 namespace {
@@ -64,24 +68,6 @@ struct Notice {
     int32_t fruit;
     std::string puzzle;
 };
-
-Rect WorldBox(const Node& node) {
-    const Rect r = node.LocalRect();
-    const Engine::Affine m = node.LocalToWorld();
-    const Vec2 corners[] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
-                            m.Apply({r.x + r.w, r.y + r.h})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 class PuzzlePanelTest : public Testing::RuntimeTest {
 protected:

@@ -6,25 +6,17 @@
 #include "SlotsTestFixture.h"
 #include "engine/headless/SoftwareRenderer.h"
 #include "services/Localization.h"
+#include "support/LayoutCheck.h"
 #include "ui/widgets/EnPreferredLayout.h"
+
+using Zembrin::Testing::Overlap;
+using Zembrin::Testing::WorldBox;
 
 namespace Zembrin::Testing {
 namespace {
 
 using Engine::Rect;
 using Engine::Vec2;
-
-Rect WorldBox(const Engine::Node& node) {
-    const Rect r = node.LocalRect();
-    const Engine::Affine m = node.LocalToWorld();
-    const Vec2 a = m.Apply({r.x, r.y});
-    const Vec2 b = m.Apply({r.x + r.w, r.y + r.h});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 class SlotsLookTest : public SlotsTest {
 protected:

@@ -11,8 +11,12 @@
 #include "lobby/TopBarFixture.h"
 #include "ninety/PayoutsPanel.h"
 #include "services/BIEvents.h"
+#include "support/LayoutCheck.h"
 #include "ui/widgets/EnPreferredLayout.h"
 #include "ui/widgets/EventTriggerListener.h"
+
+using Zembrin::Testing::Overlap;
+using Zembrin::Testing::WorldBox;
 
 namespace Zembrin {
 namespace {
@@ -208,18 +212,6 @@ TEST_F(PayoutsPanelTest, AfterA90BallRoundItShowsTheTicketLineAndTheRoomsListAnd
     EXPECT_EQ(std::count(closed.begin(), closed.end(), "PayoutsPanel"), 1);
     EXPECT_EQ(Player().Coin, 15000);
     EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::UKGame) << "the room takes over from the close";
-}
-
-Rect WorldBox(const Node& node) {
-    const Rect r = node.LocalRect();
-    const Engine::Affine m = node.LocalToWorld();
-    const Vec2 a = m.Apply({r.x, r.y});
-    const Vec2 b = m.Apply({r.x + r.w, r.y + r.h});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 TEST_F(PayoutsPanelTest, TheLayoutFitsBothCanvasShapes) {

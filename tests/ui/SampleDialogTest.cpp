@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/headless/SoftwareRenderer.h"
+#include "support/LayoutCheck.h"
 #include "ui/WidgetTestFixture.h"
 #include "ui/widgets/EnPreferredLayout.h"
 #include "ui/widgets/EnableBatch.h"
@@ -19,6 +20,9 @@
 #include "ui/widgets/UIButtonScale.h"
 #include "ui/widgets/WidgetTemplates.h"
 #include "ui/widgets/Widgets.h"
+
+using Zembrin::Testing::Overlap;
+using Zembrin::Testing::WorldBox;
 
 namespace Zembrin {
 namespace {
@@ -29,26 +33,6 @@ using Engine::Vec2;
 using Rgba = Engine::SoftwareRenderer::Rgba;
 
 constexpr const char* DIALOG = "Panels/Dialog/SampleDialog";
-
-// The world-space bounding box of a node's rectangle.
-Rect WorldBox(const Node& node) {
-    const Rect r = node.LocalRect();
-    const Engine::Affine m = node.LocalToWorld();
-    const Vec2 corners[] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
-                            m.Apply({r.x + r.w, r.y + r.h})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 class SampleDialogTest : public Testing::WidgetTest {
 protected:
