@@ -77,6 +77,11 @@ const fs::path& AcceptedDataDir() {
         const fs::path d = fs::temp_directory_path() / ("zembrin-startup-bench-" + std::to_string(::getpid()));
         fs::remove_all(d);
         fs::create_directories(d);
+        // The folder goes when the benchmark ends.
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(fs::temp_directory_path() / ("zembrin-startup-bench-" + std::to_string(::getpid())), ec);
+        });
         const fs::path script = d / "accept.script";
         std::ofstream(script) << "wait 0.5\ntap Popup/PrivacyPanel/node_main/btn_close\nwait 2\n";
         RunGame({"--headless", "--data-dir", (d / "data").string(), "--script", script.string()});
