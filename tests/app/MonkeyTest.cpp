@@ -108,15 +108,19 @@ TEST(Monkey, RandomTapsThroughEveryScreenBreakNothing) {
     }
     std::printf("screens reached:%s\n", screens.c_str());
     // The next start reads back the record the session left.
-    Session again(data, 6);
-    again.host->StepFrames(120);
-    const nlohmann::ordered_json reread = again.host->Dump();
-    ASSERT_TRUE(reread["record"].is_object());
-    if (last["record"].is_object()) {
-        EXPECT_EQ(reread["record"]["PlayerData"]["UKTickets"], last["record"]["PlayerData"]["UKTickets"]);
-        EXPECT_EQ(reread["record"]["PlayerData"]["Coin"], last["record"]["PlayerData"]["Coin"]);
+    {
+        Session again(data, 6);
+        again.host->StepFrames(120);
+        const nlohmann::ordered_json reread = again.host->Dump();
+        ASSERT_TRUE(reread["record"].is_object());
+        if (last["record"].is_object()) {
+            EXPECT_EQ(reread["record"]["PlayerData"]["UKTickets"], last["record"]["PlayerData"]["UKTickets"]);
+            EXPECT_EQ(reread["record"]["PlayerData"]["Coin"], last["record"]["PlayerData"]["Coin"]);
+        }
     }
-    fs::remove_all(data);
+    // Only once the game is gone (its preference writer runs on a thread of its own until then).
+    std::error_code ec;
+    fs::remove_all(data, ec);
 }
 
 } // namespace

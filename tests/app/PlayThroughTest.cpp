@@ -48,7 +48,8 @@ nlohmann::json ReadDump(const fs::path& file) {
 
 TEST(PlayThrough, AFirstSessionAndTheNextStartPlayThroughEveryScreen) {
     const fs::path dir = fs::temp_directory_path() / ("zembrin-playthrough-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
     // Screenshots go where ZEMBRIN_SHOT_DIR says, to look at; otherwise next to the data.
     const char* shotDir = std::getenv("ZEMBRIN_SHOT_DIR");
     const fs::path shots = shotDir ? fs::path(shotDir) : dir / "shots";
@@ -72,7 +73,7 @@ TEST(PlayThrough, AFirstSessionAndTheNextStartPlayThroughEveryScreen) {
     EXPECT_EQ(second, 0) << secondError << " (the sound switch should still be off after the restart)";
     const nlohmann::json restart = ReadDump(shots / "restart.json");
     EXPECT_EQ(restart["record"]["PlayerData"]["UKTickets"], 2100) << "the purchase survives the restart";
-    fs::remove_all(dir);
+    fs::remove_all(dir, ec);
 }
 
 } // namespace
