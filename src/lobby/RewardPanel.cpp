@@ -84,16 +84,12 @@ std::shared_ptr<RewardPanel> RewardPanel::Self() {
 
 void RewardPanel::InitPanel(Engine::Node* obj) {
     BasePanel::InitPanel(obj);
-    const auto handle = [this](const char* path) {
-        Engine::Node* node = FindChild(path);
-        return node ? node->Handle() : Engine::NodeHandle();
-    };
-    btn_close = handle("node_main/btn_close");
-    btn_ads = handle("node_main/btn_ads");
-    btn_no = handle("node_main/btn_no");
-    node_multi = handle("node_main/node_multi");
-    btn_multi = handle("node_main/btn_multi");
-    txt_count = handle("node_main/txt_count");
+    btn_close = FindHandle("node_main/btn_close");
+    btn_ads = FindHandle("node_main/btn_ads");
+    btn_no = FindHandle("node_main/btn_no");
+    node_multi = FindHandle("node_main/node_multi");
+    btn_multi = FindHandle("node_main/btn_multi");
+    txt_count = FindHandle("node_main/txt_count");
     AddButtonClick(btn_close.Get(), [this] { OnCloseButton(); });
     AddButtonClick(btn_ads.Get(), [this] { OnAdsButton(); });
     AddButtonClick(btn_no.Get(), [this] { OnNoButton(); });

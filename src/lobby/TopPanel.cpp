@@ -84,19 +84,15 @@ void TopPanel::InitPanel(Engine::Node* obj) {
     BasePanel::InitPanel(obj);
     Engine::Node* main = FindChild("node_main");
     mainNode = main ? main->Handle() : Engine::NodeHandle();
-    const auto handle = [this, main](const char* path) {
-        Engine::Node* node = main ? FindChild(main, path) : nullptr;
-        return node ? node->Handle() : Engine::NodeHandle();
-    };
-    coinTxt = handle("node_coin/txt_content");
-    ukTicketsTxt = handle("node_tickets/txt_content");
-    cashTxt = handle("node_cash/txt_content");
-    coinIcon = handle("node_coin/img_icon");
-    ukTicketsIcon = handle("node_tickets/img_icon");
-    cashIcon = handle("node_cash/img_icon");
-    settingBtn = handle("btn_setting");
-    shopBtn = handle("btn_shop");
-    quitBtn = handle("btn_quit");
+    coinTxt = FindHandle(main, "node_coin/txt_content");
+    ukTicketsTxt = FindHandle(main, "node_tickets/txt_content");
+    cashTxt = FindHandle(main, "node_cash/txt_content");
+    coinIcon = FindHandle(main, "node_coin/img_icon");
+    ukTicketsIcon = FindHandle(main, "node_tickets/img_icon");
+    cashIcon = FindHandle(main, "node_cash/img_icon");
+    settingBtn = FindHandle(main, "btn_setting");
+    shopBtn = FindHandle(main, "btn_shop");
+    quitBtn = FindHandle(main, "btn_quit");
     RefreshCounters();
 
     BIManager& bi = Singleton<BIManager>::Instance();

@@ -132,17 +132,13 @@ void SlotsPanel::InitPanel(Engine::Node* obj) {
     Engine::Node* main = FindChild("node_main");
     AppearAnimation(FindChild("img_mask"), main);
     step = 0;
-    const auto handle = [this, main](const char* path) {
-        Engine::Node* node = FindChild(main, path);
-        return node ? node->Handle() : Engine::NodeHandle();
-    };
-    rewardNode = handle("node_reward");
-    rewardBg = handle("img_reward_bg");
-    adsBtn = handle("btn_ads");
-    adsBtnContent = handle("btn_ads/txt_content");
-    closeBtn = handle("btn_close");
-    closeBtnContent = handle("btn_close/txt_content");
-    multiTrans = handle("node_multi");
+    rewardNode = FindHandle(main, "node_reward");
+    rewardBg = FindHandle(main, "img_reward_bg");
+    adsBtn = FindHandle(main, "btn_ads");
+    adsBtnContent = FindHandle(main, "btn_ads/txt_content");
+    closeBtn = FindHandle(main, "btn_close");
+    closeBtnContent = FindHandle(main, "btn_close/txt_content");
+    multiTrans = FindHandle(main, "node_multi");
     SetActive(rewardNode.Get(), false);
     if (Engine::Node* bg = rewardBg.Get()) {
         bg->alpha = 0.0f;

@@ -37,6 +37,15 @@ Engine::Node* UICommon::FindChild(std::string_view path) const {
     return FindChild(transform.Get(), path);
 }
 
+Engine::NodeHandle UICommon::FindHandle(const Engine::Node* parent, std::string_view path) const {
+    Engine::Node* node = FindChild(parent, path);
+    return node ? node->Handle() : Engine::NodeHandle();
+}
+
+Engine::NodeHandle UICommon::FindHandle(std::string_view path) const {
+    return FindHandle(transform.Get(), path);
+}
+
 void UICommon::SetActive(Engine::Node* node, bool isActive) const {
     if (node) {
         node->SetActive(isActive);

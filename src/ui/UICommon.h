@@ -32,6 +32,9 @@ public:
     virtual Engine::Node* FindChild(const Engine::Node* parent, std::string_view path) const;
     // The same below the wrapped screen object.
     virtual Engine::Node* FindChild(std::string_view path) const;
+    // FindChild's node as a handle, for panels that keep their nodes (an empty handle when it is missing).
+    Engine::NodeHandle FindHandle(const Engine::Node* parent, std::string_view path) const;
+    Engine::NodeHandle FindHandle(std::string_view path) const;
     // The component C (Engine::TextComponent, ImageComponent, ClickListener, ScrollRect, SkeletalClip,
     // AnimatorParams, PointerHandlers) of the node found as FindChild finds it; null when the node or the
     // component is missing.

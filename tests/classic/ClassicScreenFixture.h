@@ -32,6 +32,7 @@
 #include "engine/sdl/SdlAssetDecoders.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
+#include "support/CanvasShot.h"
 #include "support/TestRuntime.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
@@ -182,18 +183,7 @@ protected:
     }
 
     // A picture of the canvas, kept when ZEMBRIN_SHOT_DIR names a folder.
-    void Shot(const std::string& name) {
-        const char* dir = std::getenv("ZEMBRIN_SHOT_DIR");
-        if (!dir) {
-            return;
-        }
-        const Engine::Vec2 size = runtime->Canvas().Size();
-        Engine::SoftwareRenderer out(static_cast<int>(size.x), static_cast<int>(size.y), ZEMBRIN_DEFAULT_ASSET_DIR);
-        ASSERT_TRUE(out.Ok());
-        out.Render(runtime->Canvas());
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(out.SavePng(std::filesystem::path(dir) / name));
-    }
+    void Shot(const std::string& name) { ShotIfAsked(runtime->Canvas(), name); }
 
     GameFrame app;
     std::vector<std::string> logs;

@@ -16,6 +16,7 @@
 #include "engine/headless/SoftwareRenderer.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
+#include "support/CanvasShot.h"
 #include "support/LayoutCheck.h"
 #include "ui/UiTestFixture.h"
 #include "ui/widgets/EnPreferredLayout.h"
@@ -146,18 +147,7 @@ protected:
         }
     }
     // ZEMBRIN_SHOT_DIR=/some/folder saves a picture of the canvas under that name.
-    void Shot(const std::string& name) {
-        const char* dir = std::getenv("ZEMBRIN_SHOT_DIR");
-        if (!dir) {
-            return;
-        }
-        const float height = runtime->Canvas().Size().y;
-        Engine::SoftwareRenderer out(720, static_cast<int>(height), ZEMBRIN_DEFAULT_ASSET_DIR);
-        ASSERT_TRUE(out.Ok());
-        out.Render(runtime->Canvas());
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(out.SavePng(std::filesystem::path(dir) / (name + ".png")));
-    }
+    void Shot(const std::string& name) { ShotIfAsked(runtime->Canvas(), name + ".png"); }
 };
 
 } // namespace Zembrin::Testing

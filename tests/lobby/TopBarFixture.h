@@ -22,6 +22,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/headless/SoftwareRenderer.h"
 #include "lobby/TopPanel.h"
+#include "support/CanvasShot.h"
 #include "ui/UiTestFixture.h"
 
 namespace Zembrin::Testing {
@@ -127,18 +128,7 @@ protected:
         return done();
     }
     // The canvas as a PNG in ZEMBRIN_SHOT_DIR, when it is set.
-    void Shot(const std::string& name) {
-        const char* dir = std::getenv("ZEMBRIN_SHOT_DIR");
-        if (!dir) {
-            return;
-        }
-        const Engine::Vec2 size = runtime->Canvas().Size();
-        Engine::SoftwareRenderer out(static_cast<int>(size.x), static_cast<int>(size.y), ZEMBRIN_DEFAULT_ASSET_DIR);
-        ASSERT_TRUE(out.Ok());
-        out.Render(runtime->Canvas());
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(out.SavePng(std::filesystem::path(dir) / name));
-    }
+    void Shot(const std::string& name) { ShotIfAsked(runtime->Canvas(), name); }
 
     PauseCountingScreen screen;
     std::shared_ptr<TopPanel> bar;
