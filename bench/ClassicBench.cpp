@@ -11,14 +11,12 @@
 
 #include "app/ConstData.h"
 #include "app/LogUtil.h"
+#include "app/Main.h"
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "app/TestReset.h"
 #include "classic/ClassicGameCard.h"
 #include "classic/ClassicGamePanel.h"
-#include "classic/GameBall.h"
-#include "classic/GamePanel.h"
-#include "classic/MyGameManager.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
 #include "engine/core/Application.h"
@@ -34,6 +32,9 @@
 #include "engine/sdl/SdlAssetDecoders.h"
 #include "engine/sdl/TreeRenderer.h"
 #include "lobby/TopPanel.h"
+#include "round/GameBall.h"
+#include "round/GamePanel.h"
+#include "round/MyGameManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "ui/MyResourceManager.h"
@@ -117,6 +118,7 @@ struct World {
 
     World() {
         TestReset();
+        Main::BindSeams();
         dataDir = std::filesystem::temp_directory_path() / "zembrin-classic-bench";
         std::filesystem::create_directories(dataDir);
         Engine::RuntimeOptions options;
@@ -141,6 +143,7 @@ struct World {
         Singleton<MyResourceManager>::Instance().Clear();
         runtime.reset();
         TestReset();
+        Main::BindSeams();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -180,6 +183,7 @@ struct ClassicScreen {
     ClassicScreen() {
         Engine::Statics::ResetAll();
         TestReset();
+        Main::BindSeams();
         dataDir = std::filesystem::temp_directory_path() / "zembrin-classic-screen-bench";
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
@@ -200,7 +204,7 @@ struct ClassicScreen {
         Singleton<MyAdManager>::Instance().Init();
         Singleton<MySaveManager>::Instance().DataInit();
         MyGameManager& game = Singleton<MyGameManager>::Instance();
-        game.Dialogs.ShowMessage = [](const ClassicDialogs::Message&) {};
+        game.Dialogs.ShowMessage = [](const RoundDialogs::Message&) {};
 
         TopPanel::NewPanel();
         Frames(2);
@@ -253,6 +257,7 @@ struct ClassicScreen {
         Singleton<MyResourceManager>::Instance().Clear();
         runtime.reset();
         TestReset();
+        Main::BindSeams();
         Engine::Statics::ResetAll();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);

@@ -4,10 +4,10 @@
 #include "app/Singleton.h"
 #include "app/TimeManager.h"
 #include "classic/ClassicGameCard.h"
-#include "classic/MyGameManager.h"
 #include "data/MySaveManager.h"
 #include "data/SaveText.h"
 #include "engine/core/Runtime.h"
+#include "round/MyGameManager.h"
 #include "ui/MyUIManager.h"
 
 namespace Zembrin::AutomationDump {

@@ -7,11 +7,13 @@
 #include "app/LogUtil.h"
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
-#include "classic/MyGameManager.h"
+#include "classic/AddBallPanel.h"
+#include "classic/ClassicGameCard.h"
 #include "config/ConfigMgr.h"
 #include "data/DataStorage.h"
 #include "data/HttpRequest.h"
 #include "data/MySaveManager.h"
+#include "dialogs/TipsPanel.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -19,6 +21,9 @@
 #include "lobby/LoadingPanel.h"
 #include "lobby/PayDialogPresenter.h"
 #include "lobby/PrivacyPanel.h"
+#include "minigames/PuzzlePanel.h"
+#include "minigames/SlotsPanel.h"
+#include "round/MyGameManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "services/MyPayManager.h"
@@ -54,12 +59,28 @@ void Main::OnCreate() {
 
     Singleton<MyAdManager>::Instance().Init();
     Singleton<MyPayManager>::Instance().Init();
-    PayDialogPresenter::Bind();
+    BindSeams();
 
     // The request runner's and the remote configuration's host, then the server clock.
     HttpRequest::SetHost(&runtime);
     Singleton<ConfigMgr>::Instance().Init(&runtime);
     DataStorage::InitServerTime();
+}
+
+void Main::BindSeams() {
+    MyGameManager& game = Singleton<MyGameManager>::Instance();
+    game.Dialogs.AddBalls = [] { AddBallPanel::NewPanel(); };
+    game.Dialogs.Slots = [] { SlotsPanel::NewPanel(); };
+    game.Dialogs.Puzzle = [] { PuzzlePanel::NewPanel(); };
+    game.Dialogs.ShowMessage = [](const RoundDialogs::Message& message) {
+        TipsPanel::NewPanel(message.title, message.content, message.button, message.button, message.onButton,
+                            message.onButton, true);
+    };
+    game.Dialogs.IsSlotsOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<SlotsPanel>(); };
+    game.Dialogs.IsPuzzleOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<PuzzlePanel>(); };
+    game.NewClassicCard = &ClassicGameCard::ForScene;
+    Singleton<MyUIManager>::Instance().OnBackToLobby = [] { Singleton<MyGameManager>::Instance().BackToLobby(); };
+    PayDialogPresenter::Bind();
 }
 
 void Main::OnStart() {

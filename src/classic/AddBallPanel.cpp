@@ -6,12 +6,12 @@
 
 #include "app/ConstData.h"
 #include "app/Singleton.h"
-#include "classic/MyGameManager.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SandboxAds.h"
+#include "round/MyGameManager.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
 #include "services/Localization.h"
@@ -181,7 +181,7 @@ void AddBallPanel::WatchVideo() {
         WatchForEarlyClose(resolved);
     } else {
         Localization& texts = Singleton<Localization>::Instance();
-        ClassicDialogs::Message message{texts.GetText(ConstData::MSGBOX_DEFAULT_TITLE),
+        RoundDialogs::Message message{texts.GetText(ConstData::MSGBOX_DEFAULT_TITLE),
                                         texts.GetText(ConstData::VIDEO_NOT_PREPARED),
                                         texts.GetText(ConstData::MSGBOX_DEFAULT_OK), [] { Game().ShowResult(); }};
         if (const auto& show = Game().Dialogs.ShowMessage) {

@@ -4,9 +4,9 @@
 #include "app/ConstData.h"
 #include "app/Singleton.h"
 #include "classic/ClassicGamePanel.h"
-#include "classic/MyGameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
+#include "round/MyGameManager.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
 #include "services/Localization.h"
@@ -62,7 +62,7 @@ void AutoDaubPanel::WatchVideo() {
         });
     if (!shown) {
         Localization& texts = Singleton<Localization>::Instance();
-        ClassicDialogs::Message message{texts.GetText(ConstData::MSGBOX_DEFAULT_TITLE),
+        RoundDialogs::Message message{texts.GetText(ConstData::MSGBOX_DEFAULT_TITLE),
                                         texts.GetText(ConstData::VIDEO_NOT_PREPARED),
                                         texts.GetText(ConstData::MSGBOX_DEFAULT_OK), [self] { self->Decline(); }};
         if (const auto& show = Singleton<MyGameManager>::Instance().Dialogs.ShowMessage) {

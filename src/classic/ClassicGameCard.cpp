@@ -6,16 +6,32 @@
 #include <numeric>
 
 #include "app/Singleton.h"
-#include "classic/GamePanel.h"
-#include "classic/MyGameManager.h"
+#include "classic/ClassicGameCard1.h"
+#include "classic/ClassicGameCard2.h"
+#include "classic/ClassicGameCard3.h"
 #include "data/MySaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "round/GamePanel.h"
+#include "round/MyGameManager.h"
 #include "ui/MyResourceManager.h"
 
 namespace Zembrin {
+
+std::shared_ptr<GameCard> ClassicGameCard::ForScene(int32_t sceneId) {
+    switch (sceneId) {
+    case 1:
+        return std::make_shared<ClassicGameCard1>();
+    case 2:
+        return std::make_shared<ClassicGameCard2>();
+    case 3:
+        return std::make_shared<ClassicGameCard3>();
+    default:
+        return std::make_shared<ClassicGameCard>();
+    }
+}
 
 namespace {
 

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "classic/ClassicGameNum.h"
-#include "classic/GameCard.h"
+#include "round/GameCard.h"
 
 namespace Zembrin {
 
 class ClassicGameCard : public GameCard {
 public:
+    // The card of a classic scene (1 to 3 have their own templates and squares; any other gets the plain card).
+    static std::shared_ptr<GameCard> ForScene(int32_t sceneId);
     static constexpr float BINGO_EFFECT_SECONDS = 0.83f;
 
     ClassicGameCard() = default;

@@ -4,12 +4,12 @@
 
 #include "app/Singleton.h"
 #include "classic/ClassicGameCard.h"
-#include "classic/GamePanel.h"
-#include "classic/MyGameManager.h"
 #include "engine/core/ClipPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Runtime.h"
+#include "round/GamePanel.h"
+#include "round/MyGameManager.h"
 #include "ui/MyResourceManager.h"
 
 namespace Zembrin {

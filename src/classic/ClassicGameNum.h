@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/Enums.h"
-#include "classic/GameNum.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scheduler.h"
+#include "round/GameNum.h"
 
 namespace Zembrin {
 

@@ -9,17 +9,16 @@
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "classic/AutoDaubPanel.h"
-#include "classic/GameCard.h"
 #include "classic/GamePausePanel.h"
-#include "classic/MyGameManager.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
+#include "dialogs/PayoutsPanel.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
-#include "minigames/PuzzlePanel.h"
-#include "ninety/PayoutsPanel.h"
+#include "round/GameCard.h"
+#include "round/MyGameManager.h"
 #include "services/Localization.h"
 #include "ui/MyAudioManager.h"
 #include "ui/MyUIManager.h"
@@ -525,7 +524,8 @@ void ClassicGamePanel::OpenCloverPanel(bool manual) {
                                        if (Engine::Node* node = clover.Get()) {
                                            node->anchoredPosition = home;
                                        }
-                                       if (!Singleton<MyUIManager>::Instance().IsPanelExist<PuzzlePanel>()) {
+                                       const auto& isOpen = Game().Dialogs.IsPuzzleOpen;
+                                       if (!isOpen || !isOpen()) {
                                            open();
                                        }
                                    })});

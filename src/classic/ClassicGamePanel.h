@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/EventValue.h"
-#include "classic/GameBall.h"
-#include "classic/GamePanel.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
+#include "round/GameBall.h"
+#include "round/GamePanel.h"
 
 namespace Zembrin {
 

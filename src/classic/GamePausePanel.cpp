@@ -3,7 +3,7 @@
 
 #include "app/ConstData.h"
 #include "app/Singleton.h"
-#include "classic/MyGameManager.h"
+#include "round/MyGameManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "ui/MyUIManager.h"

@@ -6,9 +6,9 @@
 
 #include "app/ConstData.h"
 #include "app/Singleton.h"
-#include "classic/MyGameManager.h"
 #include "data/MySaveManager.h"
 #include "engine/core/Log.h"
+#include "round/MyGameManager.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
 #include "services/Localization.h"
@@ -75,7 +75,7 @@ void GetCardByAdsPanel::WatchVideo() {
         });
     if (!shown) {
         Localization& texts = Singleton<Localization>::Instance();
-        ClassicDialogs::Message message{texts.GetText(ConstData::MSGBOX_DEFAULT_TITLE),
+        RoundDialogs::Message message{texts.GetText(ConstData::MSGBOX_DEFAULT_TITLE),
                                         texts.GetText(ConstData::VIDEO_NOT_PREPARED),
                                         texts.GetText(ConstData::MSGBOX_DEFAULT_OK), [self] {
                                             if (!self->IsClosed()) {

@@ -9,7 +9,6 @@
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "app/TimeManager.h"
-#include "classic/MyGameManager.h"
 #include "config/ConfigMgr.h"
 #include "config/MyConfigManager.h"
 #include "data/SaveText.h"
@@ -105,7 +104,7 @@ std::string MySaveManager::KeepUnreadable(std::string_view text) {
 void MySaveManager::CheckDeviceClock() {
     const int32_t today = DayNumber(ServerTime());
     if (appData_.dayOfDailyData > today) {
-        Singleton<MyGameManager>::Instance().IsCheat = true;
+        IsCheat = true;
         Engine::Log::Warning("MySaveManager: the clock reads day " + std::to_string(today) +
                              ", before the record's last daily reset on day " +
                              std::to_string(appData_.dayOfDailyData) + "; the daily counters stay as they are");
@@ -114,7 +113,7 @@ void MySaveManager::CheckDeviceClock() {
 
 void MySaveManager::RefreshDailyData() {
     const int64_t now = ServerTime();
-    if (Singleton<MyGameManager>::Instance().IsCheat) {
+    if (IsCheat) {
         return;
     }
     const int32_t today = DayNumber(now);

@@ -43,7 +43,7 @@ public:
     // LOADING_STEP on EVENTS_ON_LOADING_STEP.
     void LoadFromJson(std::string_view json);
     // The daily reset: at the first look on a new UTC day the daily counters go to 0 and the task and bubble
-    // flags are rebuilt. Nothing happens while the game manager's cheat flag is set.
+    // flags are rebuilt. Nothing happens while the cheat flag is set.
     void RefreshDailyData();
     // The daily-task panel's name for the daily reset.
     void DailyTaskInit() { RefreshDailyData(); }
@@ -55,6 +55,10 @@ public:
     void OnApplicationPause(bool paused);
     // At shutdown: writes a changed record and waits until the store is on disk.
     void Flush();
+
+    // Set for the rest of the run when the clock reads a day before the record's last daily reset (the device
+    // clock was moved back): the daily reset and the lobby's timers then stand still. The lobby's start clears it.
+    bool IsCheat = false;
 
     bool HasRecord() const { return loaded_; }
     bool IsDirty() const { return isDirty_; }

@@ -14,22 +14,22 @@
 #include "app/TimeTool.h"
 #include "classic/ClassicGamePanel.h"
 #include "classic/GetCardByAdsPanel.h"
-#include "classic/MyGameManager.h"
 #include "config/ConfigMgr.h"
 #include "config/MyConfigManager.h"
 #include "data/LocalTimeText.h"
 #include "data/MySaveManager.h"
+#include "dialogs/PromotionPanel.h"
+#include "dialogs/RewardPanel.h"
+#include "dialogs/RewardPanel1.h"
+#include "dialogs/RewardPanel2.h"
+#include "dialogs/TipsPanel.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SpriteCache.h"
-#include "lobby/PromotionPanel.h"
-#include "lobby/RewardPanel.h"
-#include "lobby/RewardPanel1.h"
-#include "lobby/RewardPanel2.h"
-#include "lobby/TipsPanel.h"
+#include "round/MyGameManager.h"
 #include "services/BIManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
@@ -461,7 +461,7 @@ void LobbyPanel::StartCountdownToGetFreeCard() {
         return;
     }
     PlayerData& player = Save().PlayerData();
-    if (player.CardTickets >= FREE_CARD_LIMIT || Game().IsCheat) {
+    if (player.CardTickets >= FREE_CARD_LIMIT || Game().IsCheat()) {
         StopFreeCardCountdown();
         return;
     }
@@ -569,7 +569,7 @@ void LobbyPanel::ShowBoxText() {
 }
 
 void LobbyPanel::OnGiftClick() {
-    if (Game().IsCheat || boxRemaining_ > 0) {
+    if (Game().IsCheat() || boxRemaining_ > 0) {
         return;
     }
     const std::string dayKey = TimeTool::CreateDayTimeUniqueId(ConstData::PREFS_KEY_DAILY_GIFT, Now());
@@ -623,7 +623,7 @@ void LobbyPanel::ShowAdsText() {
 }
 
 void LobbyPanel::OnAdvertiseClick() {
-    if (Game().IsCheat || adsRemaining_ > 0 || Config().AdsRewardInfos.empty()) {
+    if (Game().IsCheat() || adsRemaining_ > 0 || Config().AdsRewardInfos.empty()) {
         return;
     }
     std::weak_ptr<BasePanel> self = weak_from_this();

@@ -2,7 +2,7 @@
 #include "lobby/PayDialogPresenter.h"
 
 #include "app/Singleton.h"
-#include "lobby/TipsPanel.h"
+#include "dialogs/TipsPanel.h"
 
 namespace Zembrin {
 

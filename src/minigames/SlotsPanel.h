@@ -12,8 +12,8 @@
 
 #include "app/Enums.h"
 #include "config/DrawSource.h"
+#include "dialogs/RewardMultiNode.h"
 #include "engine/core/Node.h"
-#include "lobby/RewardMultiNode.h"
 #include "minigames/SlotsNode.h"
 #include "ui/BasePanel.h"
 

@@ -4,13 +4,13 @@
 #include <array>
 
 #include "app/JsonTool.h"
+#include "app/Singleton.h"
+#include "app/TimeManager.h"
+#include "data/MySaveManager.h"
 #include "engine/core/AnalyticsSink.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
-#include "app/Singleton.h"
-#include "app/TimeManager.h"
-#include "data/MySaveManager.h"
 #include "services/BIEvents.h"
 #include "services/TextFormat.h"
 

@@ -7,7 +7,6 @@
 #include <array>
 
 #include "app/Singleton.h"
-#include "classic/MyGameManager.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -203,11 +202,8 @@ void MyUIManager::BackToLobby() {
             panel->Close();
         }
     }
-    MyGameManager& game = Singleton<MyGameManager>::Instance();
-    game.GameStatus = ENUM_GAME_STATUS::None;
-    game.CurrentSceneType(ENUM_SCENE_TYPE::Lobby);
-    if (MyAudioManager* audio = MyAudioManager::Instance()) {
-        audio->PlayMusic(LobbyMusic(game.IsClassicMode), MyAudioManager::AUDIO_FOLDER, true);
+    if (OnBackToLobby) {
+        OnBackToLobby();
     }
 }
 

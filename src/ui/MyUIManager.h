@@ -87,8 +87,10 @@ public:
     // The frame step: admits the waiting panels, drops the closed ones, then steps every open panel in order.
     void Update();
     // From a round back to the lobby: closes every panel but the lobby, its top bar and the side-feature
-    // entrances, and puts the round manager in the lobby with no round.
+    // entrances, then runs OnBackToLobby (the round manager goes to the lobby with no round).
     void BackToLobby();
+    // The game's half of the way back to the lobby; Main binds it to MyGameManager::BackToLobby.
+    std::function<void()> OnBackToLobby;
     // The lobby music for the variant the lobby shows.
     static const char* LobbyMusic(bool isClassicMode);
     // The Background layer's size in logical pixels.

@@ -15,8 +15,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
-#include "engine/core/Settings.h"
 #include "engine/core/Random.h"
+#include "engine/core/Settings.h"
 
 namespace Zembrin {
 namespace {

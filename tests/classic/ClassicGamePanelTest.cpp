@@ -349,12 +349,14 @@ TEST_F(ClassicGamePanelTest, TheCloverCounterShowsTheCloversAndATapOpensThePuzzl
     EXPECT_EQ(At(clover)->anchoredPosition.x, 235.0f) << "the shake ends at home";
 }
 
-TEST_F(ClassicGamePanelTest, TheRoundsDialogsAreBoundToTheGamesPanels) {
-    // A round manager as the game makes it (the fixture's own one has recorders in its seam).
-    MyGameManager game;
+TEST_F(ClassicGamePanelTest, MainBindsTheRoundsDialogsToTheGamesPanels) {
+    // The seams as the game binds them (the fixture put a recorder in place of the message box).
+    Main::BindSeams();
+    MyGameManager& game = Game();
     ASSERT_TRUE(game.Dialogs.AddBalls && game.Dialogs.Slots && game.Dialogs.Puzzle && game.Dialogs.ShowMessage &&
-                game.Dialogs.IsSlotsOpen);
+                game.Dialogs.IsSlotsOpen && game.Dialogs.IsPuzzleOpen && game.NewClassicCard);
     EXPECT_FALSE(game.Dialogs.IsSlotsOpen());
+    EXPECT_FALSE(game.Dialogs.IsPuzzleOpen());
     game.Dialogs.Slots();
     game.Dialogs.Puzzle();
     game.Dialogs.ShowMessage({"t", "c", "OK", {}});
@@ -362,6 +364,7 @@ TEST_F(ClassicGamePanelTest, TheRoundsDialogsAreBoundToTheGamesPanels) {
         EXPECT_TRUE(PumpUntil([this, panel] { return Ui().IsPanelExist(panel); }, 1.0f)) << panel;
     }
     EXPECT_TRUE(game.Dialogs.IsSlotsOpen());
+    EXPECT_TRUE(game.Dialogs.IsPuzzleOpen());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

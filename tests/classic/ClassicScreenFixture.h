@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Main.h"
 #include "app/Singleton.h"
 #include "app/TestReset.h"
-#include "classic/ClassicDialogs.h"
 #include "classic/ClassicGamePanel.h"
-#include "classic/MyGameManager.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
 #include "engine/core/Application.h"
@@ -30,6 +29,8 @@
 #include "engine/core/Settings.h"
 #include "engine/headless/SoftwareRenderer.h"
 #include "engine/sdl/SdlAssetDecoders.h"
+#include "round/MyGameManager.h"
+#include "round/RoundDialogs.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "support/CanvasShot.h"
@@ -55,6 +56,7 @@ protected:
     // A fresh game on a canvas of that height.
     void Start(float height) {
         TestReset();
+        Main::BindSeams();
         MakeRuntime(height);
         runtime->MakeCurrent();
         Engine::Log::SetSink(
@@ -68,7 +70,7 @@ protected:
         Singleton<MyAdManager>::Instance().Init();
         messages.clear();
         logs.clear();
-        Game().Dialogs.ShowMessage = [this](const ClassicDialogs::Message& message) { messages.push_back(message); };
+        Game().Dialogs.ShowMessage = [this](const RoundDialogs::Message& message) { messages.push_back(message); };
     }
     void Stop() {
         Singleton<MyUIManager>::Instance().Clear();
@@ -187,7 +189,7 @@ protected:
 
     GameFrame app;
     std::vector<std::string> logs;
-    std::vector<ClassicDialogs::Message> messages;
+    std::vector<RoundDialogs::Message> messages;
 };
 
 } // namespace Zembrin::Testing

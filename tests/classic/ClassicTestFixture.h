@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "app/ConstData.h"
+#include "app/Main.h"
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "app/TestReset.h"
 #include "classic/ClassicGameCard.h"
-#include "classic/GameBall.h"
-#include "classic/GamePanel.h"
-#include "classic/MyGameManager.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
 #include "engine/core/Application.h"
@@ -26,6 +24,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/sdl/SdlAssetDecoders.h"
+#include "round/GameBall.h"
+#include "round/GamePanel.h"
+#include "round/MyGameManager.h"
 #include "support/TestRuntime.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
@@ -122,6 +123,7 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         TestReset();
+        Main::BindSeams();
         runtime->MakeCurrent();
         Engine::Log::SetSink([this](Engine::LogKind, std::string_view message, std::string_view) {
             if (keepLogs) {

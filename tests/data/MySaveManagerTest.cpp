@@ -23,7 +23,6 @@
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "app/TestReset.h"
-#include "classic/MyGameManager.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
 #include "data/SaveText.h"
@@ -31,6 +30,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Random.h"
+#include "round/MyGameManager.h"
 #include "support/ChildProcess.h"
 #include "support/TestRuntime.h"
 
@@ -422,7 +422,7 @@ TEST_F(MySaveManagerTest, TheCheatFlagFreezesTheDailyCountersAndAClockSetBackRai
     PlayADay(save);
     const std::string before = Text(save.Record());
     const AppData played = *Parse(Stored()); // as the next start reads it
-    Singleton<MyGameManager>::Instance().IsCheat = true;
+    Singleton<MySaveManager>::Instance().IsCheat = true;
     SetTime(now + 3 * SECONDS_PER_DAY);
     save.DailyTaskInit();
     EXPECT_EQ(Text(save.Record()), before);
@@ -430,10 +430,10 @@ TEST_F(MySaveManagerTest, TheCheatFlagFreezesTheDailyCountersAndAClockSetBackRai
 
     // A new start with the clock put back a day: today's counters would be handed out again.
     Restart();
-    EXPECT_FALSE(Singleton<MyGameManager>::Instance().IsCheat);
+    EXPECT_FALSE(Singleton<MySaveManager>::Instance().IsCheat);
     SetTime(DAY_START - 10);
     Save().DataInit();
-    EXPECT_TRUE(Singleton<MyGameManager>::Instance().IsCheat);
+    EXPECT_TRUE(Singleton<MySaveManager>::Instance().IsCheat);
     EXPECT_EQ(Text(Save().Record()), Text(played));
     EXPECT_TRUE(Logged(Engine::LogKind::Warning, "before the record's last daily reset"));
 }

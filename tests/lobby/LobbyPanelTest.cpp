@@ -103,7 +103,7 @@ TEST_F(LobbyPanelTest, TheClockTamperFlagStopsTheRefill) {
     Player().CardTickets = 2;
     LobbyPanel& lobby = OpenLobby();
     ASSERT_TRUE(lobby.FreeCardTickerRunning());
-    Game().IsCheat = true;
+    Save().IsCheat = true;
     Save().SavePlayerData(true);
     EXPECT_FALSE(lobby.FreeCardTickerRunning());
     Seconds(700.0f);
@@ -239,7 +239,7 @@ TEST_F(LobbyPanelTest, TheClockTamperFlagKeepsTheGiftAndTheVideoRewardShut) {
     Save().OpenBoxTime(Ago(3600));
     Save().WatchAdsTime(Ago(3600));
     OpenLobby();
-    Game().IsCheat = true;
+    Save().IsCheat = true;
     const int32_t tickets = Player().UKTickets;
     Tap(Find("node_bottom/node_gift"));
     Tap(Find("node_bottom/node_advertise"));

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Main.h"
 #include "app/Singleton.h"
 #include "app/TestReset.h"
-#include "classic/MyGameManager.h"
 #include "config/MyConfigManager.h"
 #include "data/LocalTimeText.h"
 #include "data/MySaveManager.h"
@@ -23,6 +23,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/sdl/SdlAssetDecoders.h"
 #include "lobby/LobbyPanel.h"
+#include "round/MyGameManager.h"
 #include "services/MyAdManager.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TestRuntime.h"
@@ -82,6 +83,7 @@ protected:
     // A start of the game up to the lobby: managers, the stored record (or a new one), the game clock.
     void Start(float canvasHeight = 1280.0f, int64_t now = LOBBY_T0) {
         TestReset();
+        Main::BindSeams();
         if (canvasHeight != runtime->Canvas().Size().y) {
             MakeRuntime(canvasHeight);
         }

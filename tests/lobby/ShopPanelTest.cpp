@@ -1,7 +1,7 @@
 // The shop as a player uses it: each pack credited once by the purchase controller and only counted up by the
 // shop, a cancel that shows nothing, a decline that shows the payment error once, three free-ticket adverts a
 // day, the numbers it writes, and a layout that fits in every language on both canvas shapes.
-#include "SettingsShopFixture.h"
+#include "settings/SettingsShopFixture.h"
 
 #include "config/MyConfigManager.h"
 #include "engine/core/SandboxAds.h"

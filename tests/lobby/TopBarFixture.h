@@ -13,15 +13,16 @@
 #include <vector>
 
 #include "app/ConstData.h"
+#include "app/Main.h"
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "app/TestReset.h"
-#include "classic/GamePanel.h"
-#include "classic/MyGameManager.h"
 #include "data/MySaveManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/headless/SoftwareRenderer.h"
 #include "lobby/TopPanel.h"
+#include "round/GamePanel.h"
+#include "round/MyGameManager.h"
 #include "support/CanvasShot.h"
 #include "ui/UiTestFixture.h"
 
@@ -68,6 +69,7 @@ protected:
         Resources().Clear();
         MakeRuntime(height);
         TestReset();
+        Main::BindSeams();
         runtime->MakeCurrent();
         runtime->Assets().SetDecoders(Engine::MakeSdlAssetDecoders());
         runtime->Assets().SetWaitForLoads(true);

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/ConstData.h"
+#include "app/Main.h"
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "app/TestReset.h"
-#include "classic/MyGameManager.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
 #include "engine/core/Application.h"
@@ -30,6 +30,7 @@
 #include "engine/headless/SoftwareRenderer.h"
 #include "engine/sdl/SdlAssetDecoders.h"
 #include "minigames/PuzzlePanel.h"
+#include "round/MyGameManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "support/LayoutCheck.h"
@@ -85,6 +86,7 @@ protected:
     // The managers of one run of the game (the record is loaded by the caller).
     void Start(float height) {
         TestReset();
+        Main::BindSeams();
         MakeRuntime(height);
         runtime->Assets().SetDecoders(Engine::MakeSdlAssetDecoders());
         runtime->Assets().SetWaitForLoads(true);

@@ -25,9 +25,19 @@ namespace {
 
 const std::filesystem::path SOURCE_DIR = std::filesystem::path(ZEMBRIN_DEFAULT_ASSET_DIR).parent_path() / "src";
 const std::filesystem::path ASSET_DIR = ZEMBRIN_DEFAULT_ASSET_DIR;
-// The folders of the game's code (the engine names no game resource).
-const char* const GAME_FOLDERS[] = {"app",   "data",      "config", "classic", "ninety",
-                                    "lobby", "minigames", "ui",     "services"};
+// The folders of the game's code, from the floors table (the engine names no game resource).
+std::vector<std::string> GameFolders() {
+    std::vector<std::string> folders;
+    std::string text = ZEMBRIN_GAME_FOLDERS;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        if (end > start) {
+            folders.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return folders;
+}
 const char* const TEMPLATE_FOLDERS[] = {"Panels", "Scenes", "Items"};
 
 // The contents of the string literals of a C++ source, comments skipped.
@@ -83,7 +93,9 @@ struct NamedResource {
 std::vector<NamedResource> ResourcesNamedInTheCode() {
     static const std::regex RESOURCE(R"(^(Panels|Scenes|Items|Atlases|Fonts|Audio)/[A-Za-z0-9_./\-]+$)");
     std::vector<NamedResource> named;
-    for (const char* folder : GAME_FOLDERS) {
+    const std::vector<std::string> folders = GameFolders();
+    EXPECT_GT(folders.size(), 10u) << "the floors table lists the game's folders";
+    for (const std::string& folder : folders) {
         std::error_code ec;
         for (auto it = std::filesystem::recursive_directory_iterator(SOURCE_DIR / folder, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Main.h"
 #include "app/Singleton.h"
 #include "app/TestReset.h"
 #include "engine/core/Application.h"
@@ -58,6 +59,7 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         TestReset();
+        Main::BindSeams();
         runtime->MakeCurrent();
         Engine::Log::SetSink([this](Engine::LogKind kind, std::string_view message, std::string_view) {
             std::lock_guard lock(logMutex);

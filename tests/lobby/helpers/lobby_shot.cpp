@@ -8,7 +8,6 @@
 
 #include "app/Singleton.h"
 #include "app/TestReset.h"
-#include "classic/MyGameManager.h"
 #include "config/MyConfigManager.h"
 #include "data/LocalTimeText.h"
 #include "data/MySaveManager.h"
@@ -18,6 +17,7 @@
 #include "engine/headless/SoftwareRenderer.h"
 #include "engine/sdl/SdlAssetDecoders.h"
 #include "lobby/LobbyPanel.h"
+#include "round/MyGameManager.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
 

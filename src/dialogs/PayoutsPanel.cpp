@@ -1,0 +1,231 @@
+// The round summary that pays a finished round.
+#include "dialogs/PayoutsPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "app/ConstData.h"
+#include "app/MyEventHandler.h"
+#include "app/Singleton.h"
+#include "config/MyConfigManager.h"
+#include "data/MySaveManager.h"
+#include "engine/core/ClipPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/NodeTweens.h"
+#include "round/MyGameManager.h"
+#include "services/BIEvents.h"
+#include "services/BIManager.h"
+#include "services/Localization.h"
+#include "services/MyAdManager.h"
+#include "services/TextFormat.h"
+#include "ui/MyAudioManager.h"
+#include "ui/MyUIManager.h"
+
+namespace Zembrin {
+namespace {
+
+std::string CashText(float cash) {
+    return TextFormat::FormatValue(TextFormat::Arg(cash), "0.###").value_or("0");
+}
+
+int32_t AddCoins(int32_t coin, int32_t add) {
+    const int64_t sum = static_cast<int64_t>(coin) + add;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+void PayoutsPanel::NewPanel() {
+    Singleton<MyUIManager>::Instance().NewPanel(UI_CANVAS_TYPE::Top, RES_PATH, std::make_shared<PayoutsPanel>());
+}
+
+PayoutsPanel::Amounts PayoutsPanel::ClassicAmounts(const ResultCollected& collected, int32_t coin, float cash) {
+    Amounts amounts;
+    const double coins = static_cast<double>(collected.coins) * MyConfigManager::GetCoinMultiple(coin);
+    amounts.coins = static_cast<int32_t>(std::clamp(std::trunc(coins), 0.0, 2147483647.0));
+    amounts.cash = collected.tickets * MyConfigManager::GetCashMultiple(cash);
+    return amounts;
+}
+
+PayoutsPanel::Amounts PayoutsPanel::NinetyBallAmounts() {
+    // The 90-ball round's results (its ticket prize, coin and cash squares) are paid here once that round
+    // exists; until then a 90-ball summary shows its lines empty and pays nothing.
+    return {};
+}
+
+void PayoutsPanel::InitPanel(Engine::Node* obj) {
+    BasePanel::InitPanel(obj);
+    MyGameManager& game = Singleton<MyGameManager>::Instance();
+    scene_ = game.CurrentSceneType();
+    const bool ninety = scene_ == ENUM_SCENE_TYPE::UKGame;
+    // The amounts come from the balances before anything is paid, and are what the buttons pay.
+    if (ninety) {
+        amounts_ = NinetyBallAmounts();
+    } else {
+        const PlayerData& player = Singleton<MySaveManager>::Instance().PlayerData();
+        amounts_ = ClassicAmounts(game.AllResultCollected, player.Coin, player.Cash);
+    }
+
+    Engine::Node* main = FindChild("node_main");
+    Localization& texts = Singleton<Localization>::Instance();
+    if (Engine::Node* title = main ? FindChild(main, "spine_title") : nullptr) {
+        if (Engine::Node* label = FindChild(title, "txt_title")) {
+            texts.SetLabel(*label, ConstData::GAMESUMMARY_PAYOUTS);
+        }
+        Engine::ClipPlayer::Play(*title, TITLE_CLIP, false);
+    }
+    Engine::Node* group = main ? FindChild(main, "node_group") : nullptr;
+    Engine::SequenceHandle rise;
+    if (group) {
+        // The prizes rise into place once the title has had its moment.
+        const Engine::Vec2 place = group->anchoredPosition;
+        group->alpha = 0.0f;
+        group->anchoredPosition = place - Engine::Vec2{0.0f, GROUP_RISE};
+        const Engine::NodeHandle handle = group->Handle();
+        rise = CreateSequence({GROUP_SHOW_DELAY});
+        rise.Append(Engine::NodeTweens::AnchorPos(handle, place, GROUP_RISE_SECONDS));
+        rise.Join(Engine::NodeTweens::Fade(handle, 1.0f, GROUP_RISE_SECONDS));
+    }
+    if (MyAudioManager* audio = MyAudioManager::Instance()) {
+        audio->PlaySound(OPEN_SOUND, MyAudioManager::AUDIO_FOLDER);
+    }
+
+    Engine::Node* reward = group ? FindChild(group, "node_reward") : nullptr;
+    rewardNode = reward ? reward->Handle() : Engine::NodeHandle();
+    if (Engine::Node* detail = group ? FindChild(group, "node_detail") : nullptr) {
+        SetActive(FindChild(detail, "scroll_classic"), !ninety);
+        SetActive(FindChild(detail, "scroll_uk"), ninety);
+    }
+    FillLines();
+
+    Engine::Node* more = reward ? FindChild(reward, "btn_more") : nullptr;
+    if (Engine::Node* label = more ? FindChild(more, "txt_content") : nullptr) {
+        texts.SetLabel(*label, ConstData::SUMMARY_ADS_MOREREWARDS_BTN);
+    }
+    Engine::Node* collect = group ? FindChild(group, "btn_collect") : nullptr;
+    if (Engine::Node* label = collect ? FindChild(collect, "txt_label") : nullptr) {
+        texts.SetLabel(*label, ConstData::GAMESUMMARY_COLLECT_BTN);
+    }
+    AddButtonClick(more, [this] { GetReward(true); });
+    AddButtonClick(collect, [this] {
+        if (!isCollect) {
+            Singleton<BIManager>::Instance().SendEvent(BIEvents::CLICK_GAMESUMMARY_BUTTON);
+        }
+        GetReward(true);
+    });
+    Engine::Node* close = reward ? FindChild(reward, "btn_close") : nullptr;
+    AddButtonClick(close, [this] { GetReward(false); });
+    // The buttons take taps once they start to show, not while the group is still invisible.
+    if (rise.IsActive()) {
+        std::vector<Engine::NodeHandle> buttons;
+        for (Engine::Node* button : {more, collect, close}) {
+            if (button) {
+                SetClickEnabled(button, false);
+                buttons.push_back(button->Handle());
+            }
+        }
+        rise.InsertCallback(GROUP_SHOW_DELAY, [this, buttons] {
+            for (const Engine::NodeHandle& button : buttons) {
+                SetClickEnabled(button.Get(), true);
+            }
+        });
+    }
+}
+
+void PayoutsPanel::FillLines() {
+    Engine::Node* reward = rewardNode.Get();
+    if (!reward) {
+        return;
+    }
+    const bool ninety = scene_ == ENUM_SCENE_TYPE::UKGame;
+    const auto write = [this, reward](const char* path, const std::string& text) {
+        if (Engine::Node* node = FindChild(reward, path)) {
+            node->SetText(text);
+        }
+    };
+    write("node_item1/txt_count", std::to_string(amounts_.coins));
+    write("node_item2/txt_count", CashText(amounts_.cash));
+    if (ninety) {
+        write("node_item3/txt_count", std::to_string(amounts_.tickets));
+    } else {
+        // Without the ticket line the other two move down half a line, to the middle of the space.
+        Engine::Node* tickets = FindChild(reward, "node_item3");
+        Engine::Node* coins = FindChild(reward, "node_item1");
+        Engine::Node* cash = FindChild(reward, "node_item2");
+        if (tickets && coins && cash) {
+            const float shift = (cash->anchoredPosition.y - tickets->anchoredPosition.y) * 0.5f;
+            coins->anchoredPosition.y -= shift;
+            cash->anchoredPosition.y -= shift;
+        }
+        SetActive(tickets, false);
+    }
+}
+
+void PayoutsPanel::Fly(const char* line, const char* icon, float amount, bool first) {
+    Engine::Node* reward = rewardNode.Get();
+    Engine::Node* source = reward ? FindChild(reward, (std::string(line) + "/img_icon").c_str()) : nullptr;
+    MyEventHandler::Brocast(ConstData::EVENTS_ON_START_REWARD_FLY, MyEventHandler::ALL,
+                            EventData{EventValue(source ? source->Handle() : Engine::NodeHandle()),
+                                      EventValue(std::string_view(icon)), EventValue(amount), EventValue(),
+                                      EventValue(first)});
+}
+
+void PayoutsPanel::GetReward(bool anim) {
+    // The one gate of every way to pay: set before the wallet changes, so a second press, another button or a
+    // late call finds it set and does nothing.
+    if (isCollect) {
+        return;
+    }
+    isCollect = true;
+
+    float wait = 0.0f;
+    if (scene_ == ENUM_SCENE_TYPE::UKGame) {
+        // Nothing to pay until the 90-ball round fills its results (NinetyBallAmounts); the dialog just leaves.
+        Leave();
+        return;
+    }
+
+    MySaveManager& save = Singleton<MySaveManager>::Instance();
+    PlayerData& player = save.PlayerData();
+    BIManager& bi = Singleton<BIManager>::Instance();
+    const Amounts& pay = amounts_;
+    player.Coin = AddCoins(player.Coin, pay.coins);
+    bi.SendCoinChange(PAY_SOURCE, pay.coins, player.Coin);
+    player.Cash += pay.cash;
+    bi.SendCashChange(PAY_SOURCE, pay.cash, player.Cash);
+    bi.SendEvent(BIEvents::BONUS_REWARDS_ADD_SUCCESS,
+                 {{"coin", TextFormat::Arg(pay.coins).ToString()}, {"cash", TextFormat::Arg(pay.cash).ToString()}});
+    if (anim) {
+        bool flown = false;
+        if (pay.coins >= 1) {
+            Fly("node_item1", "icon_coin", static_cast<float>(pay.coins), true);
+            flown = true;
+            wait = COIN_FLIGHT_WAIT;
+        }
+        if (pay.cash > 0.0f) {
+            Fly("node_item2", "icon_cash", pay.cash, !flown);
+            wait = CASH_FLIGHT_WAIT;
+        }
+    }
+    save.SavePlayerData(anim);
+
+    if (wait <= 0.0f) {
+        Leave();
+        return;
+    }
+    CreateSequence({wait, std::function<void()>([this] { Leave(); })});
+}
+
+void PayoutsPanel::Leave() {
+    Singleton<MyAdManager>::Instance().ShowInteVideo({}, {});
+    // Held while it closes: the panel manager may drop its last reference on the way.
+    const std::shared_ptr<BasePanel> keep = weak_from_this().lock();
+    Close();
+    if (Singleton<MyGameManager>::Instance().CurrentSceneType() == ENUM_SCENE_TYPE::ClassicGame) {
+        Singleton<MyUIManager>::Instance().BackToLobby();
+    }
+}
+
+} // namespace Zembrin

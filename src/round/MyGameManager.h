@@ -1,0 +1,204 @@
+// The round manager: where the player is, the state of the current round of either variant, the game clock, the
+// set-up of classic rounds (cards, call order, patterns, power-ups), the status machine, the ball caller, the
+// end of a round and a small object pool of screen objects by name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/DateTime.h"
+#include "app/Enums.h"
+#include "config/SkillInfo.h"
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scheduler.h"
+#include "round/ResultCollected.h"
+#include "round/RoundDialogs.h"
+
+namespace Zembrin {
+
+class GamePanel;
+class GameCard;
+
+class MyGameManager {
+public:
+    // The stored speed setting of classic rounds.
+    static constexpr const char* TIME_SCALE_KEY = "ZembrinClassicGameTimeScale";
+    static constexpr int32_t PATTERN_COUNT = 13;
+    static constexpr int32_t CARD_SQUARES = 25;
+    static constexpr int32_t BALL_COUNT = 75;
+    // Seconds from a judged ring's end to the failure, and from a resume to a waiting failure.
+    static constexpr float JUDGE_DELAY = 2.0f;
+    static constexpr float RESUME_FAIL_DELAY = 1.5f;
+    static constexpr float WIN_RESULT_DELAY = 1.5f;
+    static constexpr float CHANGE_SKILL_DELAY = 0.8f;
+
+    MyGameManager() = default;
+    ~MyGameManager();
+    MyGameManager(const MyGameManager&) = delete;
+    MyGameManager& operator=(const MyGameManager&) = delete;
+
+    // --- where the player is ---
+    ENUM_SCENE_TYPE CurrentSceneType() const { return currentSceneType; }
+    // Every assignment broadcasts EVENTS_ON_SCENE_CHANGE.
+    void CurrentSceneType(ENUM_SCENE_TYPE value);
+    int32_t TimeScale() const { return timeScale; }
+    // Also stores the setting (0 to 3; other values are clamped).
+    void TimeScale(int32_t value);
+
+    ENUM_SCENE_TYPE currentSceneType = ENUM_SCENE_TYPE::Lobby;
+    int32_t timeScale = 0;
+    bool IsClassicMode = true;
+    int32_t ClassicTicketsType = 0;
+    int32_t BallsCount = 0;
+    bool IsAddBall = false;
+    int32_t CurrentSceneId = 1;
+    ENUM_GAME_STATUS GameStatus = ENUM_GAME_STATUS::None;
+    SkillInfo CurrentSkill;
+    std::vector<std::vector<int32_t>> BingoPatterns;
+    ResultCollected AllResultCollected;
+    bool AutoDaub = false;
+    int32_t AddSlotsByAds = 0;
+    int32_t AddPhonePuzzleBySlots = 0;
+    int32_t AddFruitBySlots = 0;
+    DateTime CurrentDateTime;
+    bool IsInBackground = false;
+    GamePanel* gamePanel = nullptr;
+    std::vector<int32_t> totalCardItemNumbers;
+    std::vector<std::shared_ptr<GameCard>> gameCards;
+    int32_t currentBallIndex = 0;
+    std::vector<int32_t> ballsCreated;
+    float ballCreateTimer = 0.0f;
+    std::vector<int32_t> allBallsList;
+    int32_t addBallsCount = 0;
+    std::vector<float> skillProgress;
+    int32_t currentSkillProgress = 0;
+    bool isSkillCooldown = false;
+    bool hasCloverPanelOpened = false;
+    bool isWaitToGameOver = false;
+    bool isShowResult = false;
+    int32_t UKResultTickets = 0;
+    int32_t UKResultCoin = 0;
+    int32_t UKResultCash = 0;
+    bool isShowSlots = false;
+    int32_t slotsCount = 0;
+
+    // The dialogs the round opens (bound by Main; tests bind recorders).
+    RoundDialogs Dialogs;
+    // Makes the classic card of a scene (its prizes and look); bound by Main to the classic variant.
+    std::function<std::shared_ptr<GameCard>(int32_t sceneId)> NewClassicCard;
+    // Every sound the round plays goes through here first (tests listen); may be empty.
+    std::function<void(const std::string& name)> SoundObserver;
+    // The round's log of events (balls, daubs, bingos, spins owed, result), one line each, when set.
+    std::function<void(const std::string& line)> RoundObserver;
+
+    // Set while the device clock reads a day before the record's last daily reset (kept by the save manager).
+    bool IsCheat() const;
+
+    // --- set-up ---
+    // The lobby's start: in the lobby without the event, the first card option, the classic variant, no cheat.
+    void Init();
+    // The game's half of the way back to the lobby (after the panels closed): no round, the lobby scene, and the
+    // lobby music of the variant the lobby shows.
+    void BackToLobby();
+    void ClassicGameInit(GamePanel* gamepanel, int32_t cardNum);
+    std::array<int32_t, CARD_SQUARES> GenerateClassicCard();
+    std::vector<int32_t> InitRandomSampleBallsFactory(const std::vector<int32_t>& listCardBalls);
+    void GetRandomSkill();
+    void ClassicGameAddCards();
+    // The 13 winning patterns as square tags.
+    static std::vector<std::vector<int32_t>> MakeBingoPatterns();
+    // The power-up bar's levels for a round of `cardNum` cards.
+    static std::vector<float> SkillProgressLevels(int32_t cardNum);
+
+    // --- prizes, bingos, slot machine ---
+    void PutItem();
+    void OpenCloverPanel(bool manual);
+    void FinishBingo();
+    void UpdateRewardBySlots(ENUM_REWARD type);
+    void TryToOpenSlotsPanel();
+    void SlotsEnd();
+    // A bingo animation owes `spins` slot spins; opens the slot machine unless one is open or queued.
+    void OweSlotSpins(int32_t spins);
+
+    // --- power-ups ---
+    void UpdateSkillProgress(bool right);
+    void UseFreeDaubSkill(Engine::Vec2 pos);
+    void AddRewardBySkill(Engine::Vec2 pos);
+    void UpdateRewardBySkill(Engine::Vec2 pos);
+    void PlayPropSound();
+    void ChangeSkill();
+
+    // --- ball calling and round flow ---
+    void GameStart();
+    void StartCreateBall();
+    void Update();
+    // True while a full-screen advert covers the game. On a phone the advert takes the screen and the game stands
+    // still behind it; here the advert is an overlay, so the round holds its balls and rings by itself.
+    static bool IsCoveredByAdvert();
+    // Advances the game clock by `realSeconds` and runs the ball clock (Update with the frame's duration).
+    void Step(float realSeconds);
+    void CheckBall(float realSeconds);
+    void CreateBall(bool silent, bool reward, float initDuration, float moveDuration);
+    bool CheckValidNum(int32_t cardNum) const;
+    void Hint(int32_t num);
+    bool HasHintNum(int32_t cardIndex) const;
+    void RefreshSwitchLight();
+    bool CheckIsOver();
+    void WaitAllCardAnimCompleted();
+    void WaitToGameOver();
+    // The screen's judgement when the ring of ball `ballIndex` has run out.
+    void OnGameBallCountdown(int32_t ballIndex);
+    static bool IsJudgedBall(int32_t ballIndex, int32_t ballsPerRound);
+    void GameFailed();
+    bool CanAddBall() const { return addBallsCount < 2; }
+    void AddClassicBalls(int32_t count);
+    void ShowResult();
+    void GamePause(bool pausePanel);
+    void GameContinue();
+    void QuitCurrentGame();
+    // True while a failure scheduled by a resume is waiting.
+    bool HasPendingFailure() const { return pendingFailure_.IsActive(); }
+
+    // --- the game clock ---
+    void SetCurrentDateTime(int64_t unixMillis);
+
+    // --- object pool ---
+    // The template of pooled objects called `name`: a node (copied when an object is made; forgotten once it
+    // is destroyed) or a loaded prototype.
+    void SetPrefab(const std::string& name, Engine::NodeHandle prefab);
+    void SetPrefab(const std::string& name, std::shared_ptr<const Engine::Node> prototype);
+    Engine::Node* GetObj(const std::string& name, Engine::Node* newparent);
+    void ReleaseObj(const std::string& name, Engine::Node* obj, float delay);
+    size_t IdleCount(const std::string& name) const;
+
+    // --- services the round uses ---
+    void PlaySound(const std::string& name);
+    void PlaySoundLater(const std::string& name, float delay);
+    void Note(const std::string& line);
+    // A delayed call owned by the round manager (stopped with it).
+    Engine::SequenceHandle Delay(float seconds, std::function<void()> callback);
+    // The speed factor of the current setting.
+    float SpeedFactor() const;
+
+private:
+    void CancelPendingFailure();
+    void OpenSlots();
+
+    struct Prefab {
+        Engine::NodeHandle node;
+        std::shared_ptr<const Engine::Node> prototype;
+    };
+    std::map<std::string, Prefab, std::less<>> objsPrefab;
+    std::map<std::string, std::vector<Engine::NodeHandle>, std::less<>> objsPool;
+    Engine::SequenceHandle pendingFailure_;
+    double clockMillis_ = 0.0;
+};
+
+} // namespace Zembrin
