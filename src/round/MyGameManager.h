@@ -18,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scheduler.h"
+#include "round/ObjectPool.h"
 #include "round/ResultCollected.h"
 #include "round/RoundDialogs.h"
 
@@ -169,14 +170,14 @@ public:
     // --- the game clock ---
     void SetCurrentDateTime(int64_t unixMillis);
 
-    // --- object pool ---
-    // The template of pooled objects called `name`: a node (copied when an object is made; forgotten once it
-    // is destroyed) or a loaded prototype.
-    void SetPrefab(const std::string& name, Engine::NodeHandle prefab);
-    void SetPrefab(const std::string& name, std::shared_ptr<const Engine::Node> prototype);
-    Engine::Node* GetObj(const std::string& name, Engine::Node* newparent);
-    void ReleaseObj(const std::string& name, Engine::Node* obj, float delay);
-    size_t IdleCount(const std::string& name) const;
+    // --- object pool (ObjectPool) ---
+    void SetPrefab(const std::string& name, Engine::NodeHandle prefab) { pool_.SetPrefab(name, std::move(prefab)); }
+    void SetPrefab(const std::string& name, std::shared_ptr<const Engine::Node> prototype) {
+        pool_.SetPrefab(name, std::move(prototype));
+    }
+    Engine::Node* GetObj(const std::string& name, Engine::Node* newparent) { return pool_.GetObj(name, newparent); }
+    void ReleaseObj(const std::string& name, Engine::Node* obj, float delay) { pool_.ReleaseObj(name, obj, delay); }
+    size_t IdleCount(const std::string& name) const { return pool_.IdleCount(name); }
 
     // --- services the round uses ---
     void PlaySound(const std::string& name);
@@ -191,12 +192,7 @@ private:
     void CancelPendingFailure();
     void OpenSlots();
 
-    struct Prefab {
-        Engine::NodeHandle node;
-        std::shared_ptr<const Engine::Node> prototype;
-    };
-    std::map<std::string, Prefab, std::less<>> objsPrefab;
-    std::map<std::string, std::vector<Engine::NodeHandle>, std::less<>> objsPool;
+    ObjectPool pool_;
     Engine::SequenceHandle pendingFailure_;
     double clockMillis_ = 0.0;
 };
