@@ -370,7 +370,7 @@ BENCHMARK(BM_ClassicScreenRender)->Unit(benchmark::kMillisecond);
 void BM_WholeRoundsHeadless(benchmark::State& state) {
     World world;
     MyGameManager& game = Singleton<MyGameManager>::Instance();
-    world.runtime->Prefs().SetInt(MyGameManager::TIME_SCALE_KEY, 3);
+    world.runtime->Prefs().SetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, 3);
     int64_t rounds = 0;
     int64_t frames = 0;
     for (auto _ : state) {

@@ -375,7 +375,7 @@ inline constexpr const char* SUMMARY_ADS_MOREREWARDS_TXT_2 = "SUMMARY_ADS_MORERE
 inline constexpr const char* SUMMARY_ADS_MOREREWARDS_BTN = "SUMMARY_ADS_MOREREWARDS_BTN";
 
 // Every text key, so the localization tables can be checked against the game.
-inline constexpr std::array<std::string_view, 328> ALL_TEXT_KEYS = {
+inline constexpr auto ALL_TEXT_KEYS = std::to_array<std::string_view>({
     FIRST_PAGE_BUTTON_PLAY,
     FIRST_PAGE_BUTTON_CONTACT,
     LOADING_CONFIG_CHECK,
@@ -704,7 +704,7 @@ inline constexpr std::array<std::string_view, 328> ALL_TEXT_KEYS = {
     SUMMARY_ADS_MOREREWARDS_TXT_1,
     SUMMARY_ADS_MOREREWARDS_TXT_2,
     SUMMARY_ADS_MOREREWARDS_BTN,
-};
+});
 
 // --- Added keys ---
 // Texts the game shows in English without a key of their own get one here, so that every language reads its own
@@ -783,8 +783,6 @@ inline constexpr const char* CLASSIC_ADDBALL_NO_COINS = "CLASSIC_ADDBALL_NO_COIN
 // Puzzle boxes: the banner's line above the collections' pictures, and the hint for a box tapped with no clover.
 inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES";
 inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
-
-// Every added key, checked against the tables like ALL_TEXT_KEYS.
 
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({

@@ -1,8 +1,6 @@
 // The application object's life: creation, start, frames, pause and resume, destruction.
 #include "app/Main.h"
 
-#include <limits>
-
 #include "app/ConstData.h"
 #include "app/LogUtil.h"
 #include "app/MyEventHandler.h"
@@ -31,13 +29,6 @@
 #include "ui/MyUIManager.h"
 
 namespace Zembrin {
-namespace {
-
-// Every sender in the game delivers to all handlers.
-constexpr int ALL_HANDLERS = std::numeric_limits<int32_t>::max();
-
-} // namespace
-
 void Main::OnCreate() {
     Engine::Runtime& runtime = Engine::Runtime::Get();
     // The audio manager is a scene object rather than a singleton: it exists from creation on, before the start
@@ -96,7 +87,7 @@ void Main::OnStart() {
 
 void Main::StartGame() {
     Engine::Runtime& runtime = Engine::Runtime::Get();
-    firstPanel_ = runtime.Prefs().GetInt(AGREED_PREF, 0) != 0 ? "LoadingPanel" : "PrivacyPanel";
+    firstPanel_ = runtime.Prefs().GetInt(ConstData::PREFS_KEY_AGREED, 0) != 0 ? "LoadingPanel" : "PrivacyPanel";
     Engine::Log::Info(">>>>>>>>>>StartGame " + firstPanel_);
     if (firstPanel_ == "LoadingPanel") {
         LoadingPanel::NewPanel();
@@ -128,7 +119,7 @@ void Main::OnUpdate() {
 
     // 6. The back key is polled as held, so a key held down raises the event on every frame.
     if (Engine::Runtime::Get().GetInput().GetKey(Engine::Keys::BACK)) {
-        MyEventHandler::Brocast(ConstData::EVENTS_ON_BACKKEY_DOWN, ALL_HANDLERS, EventData{});
+        MyEventHandler::Brocast(ConstData::EVENTS_ON_BACKKEY_DOWN, MyEventHandler::ALL, EventData{});
     }
 }
 
@@ -144,7 +135,7 @@ void Main::OnPause(bool paused) {
     }
     // A change made after the save manager's turn in the last frame is written before the game goes quiet.
     Singleton<MySaveManager>::Instance().OnApplicationPause(paused);
-    MyEventHandler::Brocast(ConstData::EVENTS_ON_APPLICATION_PAUSE, ALL_HANDLERS, EventData{EventValue(paused)});
+    MyEventHandler::Brocast(ConstData::EVENTS_ON_APPLICATION_PAUSE, MyEventHandler::ALL, EventData{EventValue(paused)});
     // Then the advert manager hears of it.
     Singleton<MyAdManager>::Instance().OnApplicationPause(paused);
 }

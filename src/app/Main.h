@@ -12,8 +12,6 @@ namespace Zembrin {
 
 class Main : public Engine::Application {
 public:
-    // The preference that records the player's acceptance of the terms (no constant of its own).
-    static constexpr const char* AGREED_PREF = "zembrin_agreed";
     // The language at start when none is stored (English).
     static constexpr int DEFAULT_LANGUAGE = 14;
 

@@ -25,6 +25,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Settings.h"
+#include "services/BIEvents.h"
 #include "services/BIManager.h"
 #include "services/MyAdManager.h"
 
@@ -186,7 +187,7 @@ void ConfigMgr::OnConfigDownloaded(const Engine::HttpResponse& response) {
         return;
     }
     ShowBanner();
-    SendEvent("login_download_config", {});
+    SendEvent(BIEvents::LOGIN_DOWNLOAD_CONFIG, {});
 }
 
 bool ConfigMgr::LoadRemoteConf(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include "app/Enums.h"
 #include "app/EventValue.h"
+#include "dialogs/DialogOpeners.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scheduler.h"
 #include "ui/BasePanel.h"
@@ -36,19 +37,10 @@ public:
     static constexpr int32_t BALLOON_PUZZLE_PIECES = 15;
 
     // The screens the lobby opens, by their entry points; tests put recorders in their place.
-    struct Dialogs {
-        using Action = std::function<void()>;
-        std::function<void()> ClassicGame;
+    struct Dialogs : DialogOpeners {
+        // The classic round's screen, and the card-ticket video offer with what its success does.
+        Action ClassicGame;
         std::function<void(Action success)> CardByAds;
-        std::function<void(const std::string& title, const std::string& content, const std::string& leftBtn,
-                           const std::string& rightBtn, Action leftCall, Action rightCall, bool isSingle)>
-            Tips;
-        std::function<void(ENUM_REWARD type, float count, bool ads, bool multiAds, int32_t multi, Action closeCallback,
-                           Action successCallback, int32_t fruitIndex, const std::string& puzzleName)>
-            Reward;
-        std::function<void(Action closeCallback, Action successCallback, Action faildCallback)> Reward1;
-        std::function<void(ENUM_REWARD type, float count, int32_t fruit, const std::string& puzzle)> Reward2;
-        std::function<void()> Promotion;
 
         // The real screens.
         static Dialogs Screens();

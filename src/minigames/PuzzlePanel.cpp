@@ -12,9 +12,6 @@
 #include "config/ConfigMgr.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
-#include "dialogs/RewardPanel.h"
-#include "dialogs/RewardPanel2.h"
-#include "dialogs/TipsPanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Runtime.h"
@@ -63,7 +60,7 @@ std::string CashText(float count) {
 // only one of them, but a second call must not pay twice).
 class PrizePayment {
 public:
-    explicit PrizePayment(PuzzlePanel::Dialogs::ReceivedFunc notice)
+    explicit PrizePayment(DialogOpeners::ReceivedOpener notice)
         : paid_(std::make_shared<bool>(false)), notice_(std::move(notice)) {}
 
     std::function<void()> Coin(int32_t amount) const {
@@ -134,34 +131,15 @@ private:
     }
 
     std::shared_ptr<bool> paid_;
-    PuzzlePanel::Dialogs::ReceivedFunc notice_;
+    DialogOpeners::ReceivedOpener notice_;
 };
 
 } // namespace
 
 // --- opening ---
 
-PuzzlePanel::Dialogs PuzzlePanel::Dialogs::Real() {
-    Dialogs dialogs;
-    dialogs.Reward = [](ENUM_REWARD type, float count, bool ads, bool multiAds, int32_t multi,
-                        std::function<void()> closeCallback, std::function<void()> successCallback, int32_t fruitIndex,
-                        const std::string& puzzleName) {
-        RewardPanel::NewPanel(type, count, ads, multiAds, multi, std::move(closeCallback), std::move(successCallback),
-                              fruitIndex, puzzleName);
-    };
-    dialogs.Received = [](ENUM_REWARD type, float count, int32_t fruit, const std::string& puzzle) {
-        RewardPanel2::NewPanel(type, count, fruit, puzzle);
-    };
-    dialogs.Tips = [](const std::string& title, const std::string& content, const std::string& leftBtn,
-                      const std::string& rightBtn, std::function<void()> leftCall, std::function<void()> rightCall,
-                      bool isSingle) {
-        TipsPanel::NewPanel(title, content, leftBtn, rightBtn, std::move(leftCall), std::move(rightCall), isSingle);
-    };
-    return dialogs;
-}
-
 void PuzzlePanel::NewPanel() {
-    NewPanel(Dialogs::Real());
+    NewPanel(DialogOpeners::Real());
 }
 
 std::shared_ptr<PuzzlePanel> PuzzlePanel::NewPanel(Dialogs dialogs) {
@@ -431,7 +409,7 @@ void PuzzlePanel::OfferPrize(ENUM_REWARD type, float count, int32_t multi, int32
     if (!dialogs_.Reward) {
         return;
     }
-    const PrizePayment pay(dialogs_.Received);
+    const PrizePayment pay(dialogs_.Reward2);
     const float total = count * static_cast<float>(multi);
     switch (type) {
     case ENUM_REWARD::Coin:

@@ -14,6 +14,7 @@
 
 #include "app/Enums.h"
 #include "app/EventValue.h"
+#include "dialogs/DialogOpeners.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scheduler.h"
 #include "ui/BasePanel.h"
@@ -51,25 +52,9 @@ public:
     static constexpr float FRUIT_ICON_SCALE = 1.0f;
     static constexpr float PUZZLE_ICON_SCALE = 0.7f;
 
-    // The dialogs the screen opens, as the shared dialogs' entry points take them. NewPanel() binds the real
-    // ones; tests bind recorders.
-    struct Dialogs {
-        using RewardFunc = std::function<void(
-            ENUM_REWARD type, float count, bool ads, bool multiAds, int32_t multi, std::function<void()> closeCallback,
-            std::function<void()> successCallback, int32_t fruitIndex, const std::string& puzzleName)>;
-        using ReceivedFunc =
-            std::function<void(ENUM_REWARD type, float count, int32_t fruit, const std::string& puzzle)>;
-        using TipsFunc =
-            std::function<void(const std::string& title, const std::string& content, const std::string& leftBtn,
-                               const std::string& rightBtn, std::function<void()> leftCall,
-                               std::function<void()> rightCall, bool isSingle)>;
-        RewardFunc Reward;
-        ReceivedFunc Received;
-        TipsFunc Tips;
-
-        // The reward dialog, the received notice and the message box of the game.
-        static Dialogs Real();
-    };
+    // The dialogs the screen opens (the reward dialog, the received notice and the message box). NewPanel() binds
+    // the real ones; tests bind recorders.
+    using Dialogs = DialogOpeners;
 
     // Opens the screen on the popup layer.
     static void NewPanel();

@@ -63,7 +63,7 @@ void MyGameManager::CurrentSceneType(ENUM_SCENE_TYPE value) {
 
 void MyGameManager::TimeScale(int32_t value) {
     timeScale = std::clamp(value, 0, 3);
-    Engine::Runtime::Get().Prefs().SetInt(TIME_SCALE_KEY, timeScale);
+    Engine::Runtime::Get().Prefs().SetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, timeScale);
 }
 
 float MyGameManager::SpeedFactor() const {
@@ -122,7 +122,7 @@ void MyGameManager::ClassicGameInit(GamePanel* gamepanel, int32_t cardNum) {
     isShowSlots = false;
     slotsCount = 0;
     isSkillCooldown = false;
-    timeScale = std::clamp(Engine::Runtime::Get().Prefs().GetInt(TIME_SCALE_KEY, 0), 0, 3);
+    timeScale = std::clamp(Engine::Runtime::Get().Prefs().GetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, 0), 0, 3);
     GameStatus = ENUM_GAME_STATUS::None;
     BallsCount = Config().ClassicBallsCount;
     GetRandomSkill();

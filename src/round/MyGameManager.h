@@ -29,8 +29,6 @@ class GameCard;
 
 class MyGameManager {
 public:
-    // The stored speed setting of classic rounds.
-    static constexpr const char* TIME_SCALE_KEY = "ZembrinClassicGameTimeScale";
     static constexpr int32_t PATTERN_COUNT = 13;
     static constexpr int32_t CARD_SQUARES = 25;
     static constexpr int32_t BALL_COUNT = 75;

@@ -53,7 +53,7 @@ TEST_F(MainTest, TheFirstStartShowsThePrivacyGateAndLaterStartsGoToLoading) {
         SCOPED_TRACE(c.what);
         MakeRuntime();
         if (c.agreed) {
-            runtime->Prefs().SetInt(Main::AGREED_PREF, *c.agreed);
+            runtime->Prefs().SetInt(ConstData::PREFS_KEY_AGREED, *c.agreed);
         }
         game = Main();
         Boot();

@@ -41,7 +41,7 @@ TEST_F(ClassicFlowTest, TheBallClockRunsAtTheFourSpeeds) {
         float interval;
     } cases[] = {{0, 1.0f, 5.5f}, {1, 1.0f / 1.5f, 5.5f / 1.5f}, {2, 0.5f, 2.75f}, {3, 0.4f, 2.2f}};
     for (const auto& c : cases) {
-        runtime->Prefs().SetInt(MyGameManager::TIME_SCALE_KEY, c.speed);
+        runtime->Prefs().SetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, c.speed);
         StartRound(1);
         panel->balls.clear();
         Seconds(c.first - 0.05f);
@@ -91,7 +91,7 @@ TEST_F(ClassicFlowTest, OnlyBalls25And28And31AreJudged) {
 }
 
 TEST_F(ClassicFlowTest, FailingTwiceOffersExtraBallsTwiceAndTheThirdTimeShowsTheResult) {
-    runtime->Prefs().SetInt(MyGameManager::TIME_SCALE_KEY, 3);
+    runtime->Prefs().SetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, 3);
     StartRound(1);
     MyGameManager& game = Game();
     RunUntilFail();

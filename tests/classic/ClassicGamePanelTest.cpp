@@ -212,7 +212,7 @@ TEST_F(ClassicGamePanelTest, TheSpeedButtonCyclesFromX1ToX4AndTheNextRoundStarts
         EXPECT_EQ(TextOf(button + "/txt_content"), label);
     }
     EXPECT_EQ(Game().timeScale, 1);
-    EXPECT_EQ(runtime->Prefs().GetInt(MyGameManager::TIME_SCALE_KEY, -1), 1);
+    EXPECT_EQ(runtime->Prefs().GetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, -1), 1);
     Tap(button);
     Tap(button); // x4
     PlayToSummary();

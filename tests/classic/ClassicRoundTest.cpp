@@ -41,7 +41,7 @@ protected:
         Game().RoundObserver = [&log, &frame](const std::string& line) {
             log.push_back(std::to_string(frame) + " " + line);
         };
-        runtime->Prefs().SetInt(MyGameManager::TIME_SCALE_KEY, round.speed);
+        runtime->Prefs().SetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, round.speed);
         Save().PlayerData().ClassicGamePlayCount = 40;
         NewRound(round.cards, round.seed);
         MyGameManager& game = Game();

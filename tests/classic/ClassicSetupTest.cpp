@@ -103,7 +103,7 @@ TEST_F(ClassicSetupTest, TheSpeedSettingIsStoredAndReadAtTheNextSetUp) {
     NewRound(1);
     EXPECT_EQ(Game().TimeScale(), 0) << "a first round ever starts at speed index 0";
     Game().TimeScale(3);
-    EXPECT_EQ(runtime->Prefs().GetInt(MyGameManager::TIME_SCALE_KEY, -1), 3);
+    EXPECT_EQ(runtime->Prefs().GetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, -1), 3);
     Game().timeScale = 1; // changed without the setter: not stored
     NewRound(1);
     EXPECT_EQ(Game().TimeScale(), 3);

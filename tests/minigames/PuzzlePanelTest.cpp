@@ -142,7 +142,7 @@ protected:
                                 const std::string& puzzle) {
             offers.push_back({type, count, ads, multiAds, multi, close, success, fruit, puzzle, clickedBox});
         };
-        dialogs.Received = [this](ENUM_REWARD type, float count, int32_t fruit, const std::string& puzzle) {
+        dialogs.Reward2 = [this](ENUM_REWARD type, float count, int32_t fruit, const std::string& puzzle) {
             notices.push_back({type, count, fruit, puzzle});
         };
         dialogs.Tips = [this](const std::string& title, const std::string& content, const std::string& left,
