@@ -15,9 +15,9 @@ struct DialogOpeners {
     using Action = std::function<void()>;
     // The message box (TipsPanel): title, text, the two buttons' labels (already localized) and what they do; one
     // button when `isSingle`.
-    using TipsOpener = std::function<void(const std::string& title, const std::string& content,
-                                          const std::string& leftBtn, const std::string& rightBtn, Action leftCall,
-                                          Action rightCall, bool isSingle)>;
+    using TipsOpener =
+        std::function<void(const std::string& title, const std::string& content, const std::string& leftBtn,
+                           const std::string& rightBtn, Action leftCall, Action rightCall, bool isSingle)>;
     // The reward dialog (RewardPanel): what it pays, whether it asks for a video first, whether it offers the
     // multiplier reel, the multiplier, what its close does, what the payment does, and the fruit or puzzle shown.
     using RewardOpener =

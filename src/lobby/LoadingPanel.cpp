@@ -22,6 +22,7 @@
 #include "services/Localization.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
+#include "ui/PanelCatalogue.h"
 
 namespace Zembrin {
 namespace {
@@ -80,43 +81,8 @@ void LoadingPanel::NewPanel() {
 const std::vector<LoadingPanel::Step>& LoadingPanel::Steps() {
     static const std::vector<Step> steps = [] {
         std::vector<Step> list;
-        for (const char* path : {
-                 "Panels/ClassicGame/AddBall",
-                 "Panels/ClassicGame/GamePanel_1Card",
-                 "Panels/ClassicGame/GamePanel_2Card",
-                 "Panels/Dialog/AutoDaubPanel",
-                 "Panels/Dialog/GamePause",
-                 "Panels/Dialog/GetCardByAdsPanel",
-                 "Panels/Dialog/PayoutsPanel",
-                 "Panels/Dialog/PromotionPanel",
-                 "Panels/Dialog/RewardPanel",
-                 "Panels/Dialog/RewardPanel1",
-                 "Panels/Dialog/RewardPanel2",
-                 "Panels/Dialog/TipsPanel",
-                 "Panels/Lobby/LobbyPanel",
-                 "Panels/Lobby/TopPanel",
-                 "Panels/MoreGame/MoreGamePanel",
-                 "Panels/Peripherals/BubblePanel",
-                 "Panels/Peripherals/FruitPanel",
-                 "Panels/Peripherals/LottoPanel",
-                 "Panels/Peripherals/PuzzlePanel",
-                 "Panels/Peripherals/ShopPanel",
-                 "Panels/Peripherals/SlotsPanel",
-                 "Panels/Peripherals/SpinPanel",
-                 "Panels/Peripherals/TaskPanel",
-                 "Panels/Setting/HelpPanel",
-                 "Panels/Setting/LanguageSelectPanel",
-                 "Panels/Setting/RateUsPanel",
-                 "Panels/Setting/SettingPanel",
-                 "Panels/Setting/SettingPanelInGame",
-                 "Panels/UKGame/Common/UKMain",
-                 "Panels/UKGame/UK1/UKBuyCard",
-                 "Panels/UKGame/UK2/UKBuyCard",
-                 "Panels/UKGame/UK3/UKBuyCard",
-                 "Items/ClassicGame/Card1",
-                 "Items/GameBall",
-             }) {
-            list.emplace_back(path, StepKind::Template);
+        for (std::string_view path : PanelCatalogue::PreloadedTemplates()) {
+            list.emplace_back(std::string(path), StepKind::Template);
         }
         for (const char* atlas : {"Background", "CardItems", "ClassicGame", "Common", "Fruits", "ProfileIcons",
                                   "TopIcons", "SceneIcons", "UK1", "UK2", "UK3", "UKBalls"}) {

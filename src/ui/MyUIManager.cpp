@@ -12,16 +12,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "ui/MyResourceManager.h"
+#include "ui/PanelCatalogue.h"
 
 namespace Zembrin {
 namespace {
-
-// Panels that stay open when a round hands back to the lobby.
-constexpr std::array<std::string_view, 3> KEPT_ON_BACK_TO_LOBBY = {"TopPanel", "LobbyPanel",
-                                                                   "PeripheralsEntrancePanel"};
-// The side games, any of which open means the lobby's side features are busy.
-constexpr std::array<std::string_view, 6> PERIPHERAL_PANELS = {"BubblePanel", "FruitPanel", "LottoPanel",
-                                                               "PuzzlePanel", "SpinPanel",  "TaskPanel"};
 
 UI_CANVAS_TYPE ValidLayer(UI_CANVAS_TYPE type) {
     const auto value = static_cast<int32_t>(type);
@@ -151,8 +145,9 @@ bool MyUIManager::IsPanelExist(std::string_view className) const {
 }
 
 bool MyUIManager::IsPeripheralsOpen() const {
-    return std::any_of(PERIPHERAL_PANELS.begin(), PERIPHERAL_PANELS.end(),
-                       [this](std::string_view name) { return IsPanelExist(name); });
+    return std::any_of(openedPanel.begin(), openedPanel.end(), [](const std::shared_ptr<BasePanel>& panel) {
+        return PanelCatalogue::IsSideGame(panel->ClassName());
+    });
 }
 
 void MyUIManager::RemovePanel(std::shared_ptr<BasePanel> panel) {
@@ -196,9 +191,7 @@ void MyUIManager::Update() {
 void MyUIManager::BackToLobby() {
     for (size_t i = 0; i < openedPanel.size(); ++i) {
         const std::shared_ptr<BasePanel> panel = openedPanel[i];
-        const bool kept = std::find(KEPT_ON_BACK_TO_LOBBY.begin(), KEPT_ON_BACK_TO_LOBBY.end(), panel->ClassName()) !=
-                          KEPT_ON_BACK_TO_LOBBY.end();
-        if (!kept && !panel->IsClosed()) {
+        if (!PanelCatalogue::KeptOnBackToLobby(panel->ClassName()) && !panel->IsClosed()) {
             panel->Close();
         }
     }
