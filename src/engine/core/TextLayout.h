@@ -1,7 +1,6 @@
 // Laying out a label's text: UTF-8 decoding, the rich-text tags (<color=...>..</color>, <b>..</b>) and greedy line
 // breaking. Knows no font: the backend measures each glyph through a Measurer, then draws the lines it is given.
-// The game's other readers of UTF-8 and of tags (the loading screen's typewriter, the text tables, the layout
-// estimates) use the same helpers, so they count characters as the renderer draws them.
+// Its UTF-8 and tag helpers are for every reader of a label's text, so that all count characters as drawn.
 #pragma once
 
 #include <cstddef>
