@@ -1,5 +1,11 @@
 // The game's string constants: the keys of the preference store, the names of the events on the bus, and the
 // keys of the localized texts (each key's value is its own name; the localization fills in the text).
+//
+// Sections:
+//   Keys of the preference store
+//   Names of the events on the bus
+//   Keys of the localized texts
+//   Added keys
 #pragma once
 
 #include <array>

@@ -1,5 +1,12 @@
 // A classic card: set-up by tag, hints, auto-daub, square prizes, bingo detection and effects, slot results and
 // power-ups. The rules run whether or not the card has a screen object.
+//
+// Sections:
+//   (top, unmarked)      the card for a scene, building and resetting it, its numbers and squares, daub hooks
+//   Hints and auto-daub
+//   Square prizes
+//   Bingos               detection, the count, the effects
+//   Power-ups
 #include "classic/ClassicGameCard.h"
 
 #include <algorithm>

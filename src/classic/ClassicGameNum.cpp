@@ -1,5 +1,12 @@
 // One square of a classic card: daubing, bad calls, the blinking hint, the printed prize and the bingo highlight.
 // Every rule runs whether or not the square has a screen object; the pictures follow when it has one.
+//
+// Sections (functions in this order; no markers in the body):
+//   set-up        Init, DataInit, Reset, ResetMark, SetData
+//   daubing       CheckClick, Mark, AfterMark
+//   the hint      ShowHint, HideHint
+//   effects       the collect, card and mark effects
+//   prizes        Available, the prize sprites, PutItem, and the prizes changed by power-ups and the slot machine
 #include "classic/ClassicGameNum.h"
 
 #include "app/Singleton.h"

@@ -1,5 +1,12 @@
 // The screen of a classic round: building it for the round, the cards and their switch, the ball rail, the
 // speed button, the power-up bar, the clover counter, and the start and round-over animations.
+//
+// Sections:
+//   (top, unmarked)                      helpers, building and opening the screen, closing, Update and pause
+//   Cards                                the card slots, the cards and their switch
+//   Balls                                the ball rail, the countdown and the speed button
+//   The start and the end of the round
+//   Power-ups and clovers
 #include "classic/ClassicGamePanel.h"
 
 #include <algorithm>

@@ -1,4 +1,15 @@
 // The built-in tables of the game's economy and the weighted prize draws.
+//
+// Sections:
+//   (top, unmarked)   the tables of puzzles, skills, scenes and products, and loading the 90-ball tables
+//   Puzzles
+//   Wealth            the coin and cash coefficients and multiples
+//   Power-ups
+//   Slot machine
+//   Puzzle boxes
+//   Fruit and lotto
+//   Prize wheel
+//   Puzzle pieces
 #include "config/MyConfigManager.h"
 
 #include <algorithm>

@@ -1,4 +1,9 @@
 // Writing and reading the save text of the player's record.
+//
+// Sections:
+//   Writing      TextWriter, and the record written member by member
+//   Reading      the checked readers of numbers, MemberReader, and the record read over its defaults
+//   SaveText     the public functions (at the end)
 #include "data/SaveText.h"
 
 #include <charconv>

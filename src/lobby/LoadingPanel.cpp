@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "app/ConstData.h"
 #include "app/MyEventHandler.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TextLayout.h"
 #include "lobby/LobbyPanel.h"
 #include "lobby/TopPanel.h"
 #include "round/MyGameManager.h"
@@ -30,44 +33,27 @@ namespace {
 constexpr const char* ATLAS_FOLDER = "Atlases/";
 constexpr const char* TYPEWRITER_TAIL = "...";
 
-// The length in bytes of the UTF-8 character that starts with `lead`.
-size_t CharLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if ((lead >> 5) == 0x6) {
-        return 2;
-    }
-    if ((lead >> 4) == 0xE) {
-        return 3;
-    }
-    if ((lead >> 3) == 0x1E) {
-        return 4;
-    }
-    return 1; // a stray continuation byte counts as a character of its own
-}
-
 // Walks `text` as the typewriter sees it: `onTag` for every rich-text tag ("<b>", "</color>"), `onChar` for
 // every character; a callback that returns false ends the walk. Returns the byte offset where it stopped.
 template <class OnTag, class OnChar>
 size_t WalkTypewriter(std::string_view text, OnTag onTag, OnChar onChar) {
     size_t i = 0;
     while (i < text.size()) {
-        if (text[i] == '<') {
-            const size_t close = text.find('>', i);
-            if (close != std::string_view::npos) {
-                if (!onTag(text.substr(i, close - i + 1))) {
-                    return i;
-                }
-                i = close + 1;
-                continue;
+        if (const std::optional<std::string_view> tag = Engine::TextLayout::TagAt(text, i)) {
+            const size_t length = tag->size() + 2;
+            if (!onTag(text.substr(i, length))) {
+                return i;
             }
+            i += length;
+            continue;
         }
-        const size_t length = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        if (!onChar(text.substr(i, length))) {
+        // One character as the renderer counts it (a malformed byte is one of its own).
+        size_t next = i;
+        Engine::TextLayout::DecodeUtf8(text, next);
+        if (!onChar(text.substr(i, next - i))) {
             return i;
         }
-        i += length;
+        i = next;
     }
     return i;
 }

@@ -1,4 +1,14 @@
 // The lobby: the classic scene card and card count, free tickets, gift box, advert rewards and balloon.
+//
+// Sections:
+//   (top, unmarked)                            helpers, the dialogs the lobby opens, opening, the scene and mode
+//   scene choice                               the arrows, the scene card, the card count and the scene's tickets
+//   starting a round                           playing, and the extra card for a video
+//   free card tickets                          the free-card countdown, wealth updates, closing
+//   gift box
+//   video reward
+//   more games and the first-purchase offer
+//   balloon                                    the balloon, and the lobby's per-frame Update
 #include "lobby/LobbyPanel.h"
 
 #include <algorithm>

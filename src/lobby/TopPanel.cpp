@@ -1,4 +1,10 @@
 // The strip above every screen: the counters, the settings, shop and quit buttons, and the reward flights.
+//
+// Sections:
+//   (top, unmarked)                                       helpers, creating the strip, the store, closing
+//   Counters
+//   Buttons by scene, side attractions and the back key
+//   Reward flight
 #include "lobby/TopPanel.h"
 
 #include <algorithm>

@@ -1,5 +1,13 @@
 // The puzzle-box screen: its boxes and tokens, the prizes and their dialogs, the banner, the collections list,
 // the clover refill by video, and pausing the round while it is open.
+//
+// Sections:
+//   (top, unmarked)     helpers, and PrizePayment (a prize is paid once, whichever dialog action runs)
+//   opening             the dialogs, creating and opening the screen, closing, the banner and the progress list
+//   per frame           Update, wealth updates, the clover counter
+//   the boxes           opening a box, its token, the prizes, the all-clear
+//   the clover video
+//   texts               the puzzle's title and token texts
 #include "minigames/PuzzlePanel.h"
 
 #include <algorithm>

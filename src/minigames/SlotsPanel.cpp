@@ -1,4 +1,12 @@
 // The slot machine that every bingo of a classic round opens.
+//
+// Sections:
+//   (top, unmarked)        helpers, opening the machine and drawing its result
+//   Opening                building the screen, the spin, the per-frame Update
+//   The result
+//   The buttons
+//   Paying
+//   Helpers and closing
 #include "minigames/SlotsPanel.h"
 
 #include <algorithm>

@@ -7,30 +7,12 @@
 #include <pugixml.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextLayout.h"
 
 namespace Zembrin {
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
-
-void AppendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 // The four hexadecimal digits at `at`, or empty.
 std::optional<uint32_t> ReadHex4(std::string_view text, size_t at) {
@@ -172,12 +154,12 @@ std::string LocalizationTable::ResolveEscapes(std::string_view text) {
                     code = 0x10000 + ((code - 0xD800) << 10) + (*low - 0xDC00);
                     length = 12;
                 } else {
-                    code = REPLACEMENT_CHARACTER;
+                    code = Engine::TextLayout::REPLACEMENT_CHARACTER;
                 }
             } else if ((code >= 0xDC00 && code <= 0xDFFF) || code == 0) {
-                code = REPLACEMENT_CHARACTER; // a NUL would cut the text short wherever it is drawn
+                code = Engine::TextLayout::REPLACEMENT_CHARACTER; // a NUL would cut the text short wherever it is drawn
             }
-            AppendUtf8(out, code);
+            Engine::TextLayout::AppendUtf8(out, code);
             i += length;
             continue;
         }

@@ -1,4 +1,10 @@
 // Composite formatting: parsing the items and writing numbers by standard and custom number formats.
+//
+// Sections (functions in this order; no markers in the body):
+//   Decimal                    a number as decimal digits, from integers and from floats
+//   writing numbers            thousands groups, fixed and general notation, custom patterns
+//   arguments and formats      an argument as digits, the standard formats' letters, hexadecimal
+//   TextFormat                 Arg::ToString, FormatValue (one value by its format), Format (the composite)
 #include "services/TextFormat.h"
 
 #include <charconv>

@@ -178,6 +178,9 @@ TEST(LoadingTypewriter, TheTargetsFirstCharactersThenTheRestOfTheStartAndTagsSta
     }
     EXPECT_EQ(LoadingPanel::TypewriterLength("<color=#ffffff>Hi</color>..."), 5u);
     EXPECT_EQ(LoadingPanel::TypewriterLength("加载中..."), 6u);
+    // A byte that is not UTF-8 is one character of its own, as the label draws it, and takes nothing after it along.
+    EXPECT_EQ(LoadingPanel::TypewriterLength("\xC3(\xE4\xB8..."), 7u);
+    EXPECT_EQ(LoadingPanel::TypewriterText("\xE4\xB8", "\xE4\xB8...", 3), "\xE4\xB8.");
 }
 
 TEST_F(LoadingPanelTest, AfterFifteenSecondsWithoutANewStepTheMessageOffersARetryAndTheContact) {

@@ -1,4 +1,9 @@
 // The scheduler: sequence storage in reusable slots, the timeline walk of each frame, loops, kills and owners.
+//
+// Sections:
+//   Sequence          the storage of one sequence (at the top, unmarked)
+//   SequenceHandle    building and controlling a sequence through its handle
+//   Scheduler         creating sequences, the frame's walk, loops, completion, kills and releasing the dead
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>

@@ -1,5 +1,13 @@
 // Drawing the node tree through SDL_Renderer: geometry for images and fills, SDL_image for sprites, SDL_ttf for
-// text, with texture caches so a steady frame only issues draw calls.
+// text (laid out by engine/core/TextLayout), with texture caches so a steady frame only issues draw calls.
+//
+// Sections:
+//   helpers        colours, compositing the pieces of a text, meshes (at the top, unmarked)
+//   State          the caches of sprites, texts and scaled copies, the opaque blocks, clearing, the canvas's fit
+//   frame          the walk of the tree: visibility, alpha, the pressed and grey looks, clipping
+//   images         quads and fills, sprite textures and their grey copies
+//   text           text textures: the TextLayout measured with SDL_ttf and the fallback fonts, drawn run by run
+//   TreeRenderer   the public class over its state (at the end)
 #include "engine/sdl/TreeRenderer.h"
 
 #include <SDL.h>
@@ -23,6 +31,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/SpriteCache.h"
 #include "engine/core/SpriteLibrary.h"
+#include "engine/core/TextLayout.h"
 
 namespace Zembrin::Engine {
 namespace {
@@ -45,99 +54,6 @@ float Luminance(Color c) {
 Color Greyed(Color c) {
     const float l = Luminance(c) * TreeRenderer::GREY_SHADE;
     return {l, l, l, c.a};
-}
-
-// One code point from UTF-8 at `i`, advancing `i`; a malformed byte reads as U+FFFD and is skipped alone.
-uint32_t DecodeUtf8(std::string_view s, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int extra = 0;
-    uint32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1Fu;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0Fu;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07u;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + static_cast<size_t>(extra) >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char b = byte(i + static_cast<size_t>(k));
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return cp;
-}
-
-// Scripts written without spaces: a line may break between any two of their characters.
-bool BreaksAnywhere(uint32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// "#rrggbb", "#rrggbbaa" or a few colour names, optionally in quotes.
-std::optional<Color> ParseColorValue(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-        v = v.substr(1, v.size() - 2);
-    }
-    if (!v.empty() && v.front() == '#' && (v.size() == 7 || v.size() == 9)) {
-        uint32_t value = 0;
-        for (size_t i = 1; i < v.size(); ++i) {
-            const int d = HexDigit(v[i]);
-            if (d < 0) {
-                return std::nullopt;
-            }
-            value = (value << 4) | static_cast<uint32_t>(d);
-        }
-        if (v.size() == 7) {
-            value = (value << 8) | 0xFFu;
-        }
-        return Color::FromRgba(value);
-    }
-    static constexpr std::array<std::pair<std::string_view, uint32_t>, 8> NAMES{{{"white", 0xFFFFFFFF},
-                                                                                 {"black", 0x000000FF},
-                                                                                 {"red", 0xFF0000FF},
-                                                                                 {"green", 0x00FF00FF},
-                                                                                 {"blue", 0x0000FFFF},
-                                                                                 {"yellow", 0xFFFF00FF},
-                                                                                 {"orange", 0xFFA500FF},
-                                                                                 {"grey", 0x808080FF}}};
-    for (const auto& [name, rgba] : NAMES) {
-        if (v == name) {
-            return Color::FromRgba(rgba);
-        }
-    }
-    return std::nullopt;
 }
 
 // Draws `src` over `dst` (both ARGB8888, straight alpha) with its top-left at (dx, dy).
@@ -221,21 +137,8 @@ struct TreeRenderer::State {
         int height = 0;
         uint64_t lastFrame = 0;
     };
-    struct Glyph {
-        uint32_t cp;
-        uint32_t byteStart;
-        uint32_t byteLength;
-        uint32_t style;
-        uint32_t font;
-        int advance;
-    };
-    struct TextStyle {
-        Color color;
-        bool bold;
-    };
-    struct Line {
-        size_t begin;
-        size_t end;
+    // What a laid-out line measures once its runs are rasterised.
+    struct LineBox {
         int width = 0;
         int ascent = 0;
         int height = 0;
@@ -262,12 +165,10 @@ struct TreeRenderer::State {
     std::unordered_map<const Node*, TextEntry> textCache;
     std::unordered_map<std::string, TTF_Font*> fontCache;
     std::unordered_set<std::string> loggedFonts;
-    // Scratch space of the text layout, kept between rasterisations.
-    std::vector<Glyph> glyphs;
-    std::vector<TextStyle> styles;
-    std::vector<Line> lines;
+    // Scratch space of the text rasterisation, kept between texts.
+    TextLayout layout;
+    std::vector<LineBox> lineBoxes;
     std::vector<Piece> pieces;
-    std::vector<Color> colorStack;
     std::string scratch;
 
     // Sprites drawn at another size than their texture's, kept at that size: the software renderer blends an
@@ -1060,109 +961,35 @@ struct TreeRenderer::State {
         return font;
     }
 
-    // Splits the string into glyphs with their style; rich text's tags become style changes.
-    void ParseGlyphs(const TextComponent& text, Color base) {
-        glyphs.clear();
-        styles.clear();
-        colorStack.clear();
-        styles.push_back({base, false});
-        int boldDepth = 0;
-        uint32_t style = 0;
-        const std::string_view s = text.text;
-        size_t i = 0;
-        while (i < s.size()) {
-            if (text.richText && s[i] == '<') {
-                const size_t close = s.find('>', i);
-                if (close != std::string_view::npos) {
-                    const std::string_view tag = s.substr(i + 1, close - i - 1);
-                    bool handled = true;
-                    if (tag == "b") {
-                        ++boldDepth;
-                    } else if (tag == "/b") {
-                        boldDepth = std::max(0, boldDepth - 1);
-                    } else if (tag.substr(0, 6) == "color=") {
-                        if (const auto c = ParseColorValue(tag.substr(6))) {
-                            colorStack.push_back(*c);
-                        } else {
-                            handled = false;
-                        }
-                    } else if (tag == "/color") {
-                        if (!colorStack.empty()) {
-                            colorStack.pop_back();
-                        }
-                    } else {
-                        handled = false;
-                    }
-                    if (handled) {
-                        const Color c = colorStack.empty() ? base
-                                                           : Color{colorStack.back().r, colorStack.back().g,
-                                                                   colorStack.back().b, 1.0f};
-                        styles.push_back({c, boldDepth > 0});
-                        style = static_cast<uint32_t>(styles.size() - 1);
-                        i = close + 1;
-                        continue;
+    // Measures glyphs for the layout with a label's font file and its fallbacks, at the raster's size: a glyph
+    // the first file lacks is drawn by the first fallback that has it.
+    struct FontMeasurer final : TextLayout::Measurer {
+        FontMeasurer(State& s, const FontResource& r, int p) : state(s), resource(r), pixels(p) {}
+        TextLayout::Metrics Measure(uint32_t cp, bool bold) override {
+            TextLayout::Metrics metrics;
+            TTF_Font* primary = state.Font(resource.file, pixels, bold);
+            TTF_Font* chosen = primary;
+            if (cp != '\n' && cp != ' ' && !(primary && TTF_GlyphIsProvided32(primary, cp))) {
+                for (size_t k = 1; k <= resource.fallbacks.size(); ++k) {
+                    TTF_Font* fallback = state.Font(resource.fallbacks[k - 1], pixels, bold);
+                    if (fallback && TTF_GlyphIsProvided32(fallback, cp)) {
+                        chosen = fallback;
+                        metrics.font = static_cast<uint32_t>(k);
+                        break;
                     }
                 }
             }
-            const size_t start = i;
-            const uint32_t cp = DecodeUtf8(s, i);
-            if (cp == '\r') {
-                continue;
+            int advance = 0;
+            if (cp != '\n' && chosen &&
+                TTF_GlyphMetrics32(chosen, cp, nullptr, nullptr, nullptr, nullptr, &advance) == 0) {
+                metrics.advance = advance;
             }
-            glyphs.push_back({cp, static_cast<uint32_t>(start), static_cast<uint32_t>(i - start), style, 0, 0});
+            return metrics;
         }
-    }
-
-    // Greedy line breaking at spaces (and between characters of scripts without spaces); a word longer than the
-    // line is broken between characters.
-    void BreakLines(int maxWidth) {
-        lines.clear();
-        const size_t n = glyphs.size();
-        size_t lineStart = 0;
-        int width = 0;
-        size_t breakEnd = 0, breakNext = 0; // the last place the line may end, and where the next would begin
-        bool canBreak = false;
-        for (size_t i = 0; i < n; ++i) {
-            const Glyph& g = glyphs[i];
-            if (g.cp == '\n') {
-                lines.push_back({lineStart, i});
-                lineStart = i + 1;
-                width = 0;
-                canBreak = false;
-                continue;
-            }
-            if (g.cp == ' ') {
-                breakEnd = i;
-                breakNext = i + 1;
-                canBreak = i > lineStart;
-            } else if (i > lineStart && (BreaksAnywhere(g.cp) || BreaksAnywhere(glyphs[i - 1].cp))) {
-                breakEnd = i;
-                breakNext = i;
-                canBreak = true;
-            }
-            if (maxWidth > 0 && g.cp != ' ' && i > lineStart && width + g.advance > maxWidth) {
-                size_t next = i;
-                if (canBreak && breakEnd > lineStart) {
-                    lines.push_back({lineStart, breakEnd});
-                    next = breakNext;
-                } else {
-                    lines.push_back({lineStart, i});
-                }
-                // Spaces at the start of the new line are dropped with the break.
-                while (next < i && glyphs[next].cp == ' ') {
-                    ++next;
-                }
-                lineStart = next;
-                canBreak = false;
-                width = 0;
-                for (size_t k = lineStart; k < i; ++k) {
-                    width += glyphs[k].advance;
-                }
-            }
-            width += g.advance;
-        }
-        lines.push_back({lineStart, n});
-    }
+        State& state;
+        const FontResource& resource;
+        int pixels;
+    };
 
     SDL_Surface* Rasterise(const TextComponent& text, int wrapWidth, bool grey) {
         const FontResource* resource = fonts.Find(text.font);
@@ -1171,44 +998,27 @@ struct TreeRenderer::State {
         }
         const int logicalSize = text.fontSize > 0 ? text.fontSize : resource->size;
         const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalSize) * textScale)));
-        const size_t fileCount = 1 + resource->fallbacks.size();
         const auto fileAt = [&](size_t k) -> const std::filesystem::path& {
             return k == 0 ? resource->file : resource->fallbacks[k - 1];
         };
         if (!Font(resource->file, pixels, false)) {
             return nullptr;
         }
-        Color base{text.color.r, text.color.g, text.color.b, 1.0f};
-        ParseGlyphs(text, base);
-        for (Glyph& g : glyphs) {
-            const bool bold = styles[g.style].bold;
-            TTF_Font* primary = Font(resource->file, pixels, bold);
-            TTF_Font* chosen = primary;
-            g.font = 0;
-            if (g.cp != '\n' && g.cp != ' ' && !(primary && TTF_GlyphIsProvided32(primary, g.cp))) {
-                for (size_t k = 1; k < fileCount; ++k) {
-                    TTF_Font* fallback = Font(fileAt(k), pixels, bold);
-                    if (fallback && TTF_GlyphIsProvided32(fallback, g.cp)) {
-                        chosen = fallback;
-                        g.font = static_cast<uint32_t>(k);
-                        break;
-                    }
-                }
-            }
-            int advance = 0;
-            if (g.cp != '\n' && chosen &&
-                TTF_GlyphMetrics32(chosen, g.cp, nullptr, nullptr, nullptr, nullptr, &advance) == 0) {
-                g.advance = advance;
-            }
-        }
-        BreakLines(wrapWidth);
+        const Color base{text.color.r, text.color.g, text.color.b, 1.0f};
+        FontMeasurer measurer(*this, *resource, pixels);
+        layout.Layout(text.text, text.richText, base, wrapWidth, measurer);
+        const std::vector<TextLayout::Glyph>& glyphs = layout.Glyphs();
+        const std::vector<TextLayout::Style>& styles = layout.Styles();
+        const std::vector<TextLayout::Line>& lines = layout.Lines();
+        lineBoxes.resize(lines.size());
 
         // Render each run of one style and font, and measure the lines.
         pieces.clear();
         TTF_Font* regular = Font(resource->file, pixels, false);
         int totalWidth = 0, totalHeight = 0;
         for (size_t li = 0; li < lines.size(); ++li) {
-            Line& line = lines[li];
+            const TextLayout::Line& line = lines[li];
+            LineBox& box = lineBoxes[li];
             int ascent = TTF_FontAscent(regular), descent = -TTF_FontDescent(regular);
             int x = 0;
             size_t k = line.begin;
@@ -1217,7 +1027,7 @@ struct TreeRenderer::State {
                 while (end < line.end && glyphs[end].style == glyphs[k].style && glyphs[end].font == glyphs[k].font) {
                     ++end;
                 }
-                const TextStyle& style = styles[glyphs[k].style];
+                const TextLayout::Style& style = styles[glyphs[k].style];
                 TTF_Font* font = Font(fileAt(glyphs[k].font), pixels, style.bold);
                 if (font) {
                     const uint32_t from = glyphs[k].byteStart;
@@ -1234,11 +1044,11 @@ struct TreeRenderer::State {
                 }
                 k = end;
             }
-            line.width = x;
-            line.ascent = ascent;
-            line.height = std::max(TTF_FontLineSkip(regular), ascent + descent);
+            box.width = x;
+            box.ascent = ascent;
+            box.height = std::max(TTF_FontLineSkip(regular), ascent + descent);
             totalWidth = std::max(totalWidth, x);
-            totalHeight += line.height;
+            totalHeight += box.height;
         }
         SDL_Surface* result = nullptr;
         if (totalWidth > 0 && totalHeight > 0 && !pieces.empty()) {
@@ -1249,19 +1059,19 @@ struct TreeRenderer::State {
             int top = 0;
             size_t pi = 0;
             for (size_t li = 0; li < lines.size(); ++li) {
-                const Line& line = lines[li];
-                int offset = (totalWidth - line.width) / 2;
+                const LineBox& box = lineBoxes[li];
+                int offset = (totalWidth - box.width) / 2;
                 if (text.align == TextAlign::Left) {
                     offset = 0;
                 } else if (text.align == TextAlign::Right) {
-                    offset = totalWidth - line.width;
+                    offset = totalWidth - box.width;
                 }
                 for (; pi < pieces.size() && pieces[pi].line == li; ++pi) {
                     const Piece& piece = pieces[pi];
                     CompositeOver(result, piece.surface, offset + piece.x,
-                                  top + line.ascent - TTF_FontAscent(piece.font));
+                                  top + box.ascent - TTF_FontAscent(piece.font));
                 }
-                top += line.height;
+                top += box.height;
             }
         }
         for (const Piece& piece : pieces) {

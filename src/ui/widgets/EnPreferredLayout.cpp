@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Statics.h"
+#include "engine/core/TextLayout.h"
 #include "ui/widgets/LayoutGroup.h"
 #include "ui/widgets/Widgets.h"
 
@@ -36,21 +39,18 @@ struct Lines {
 Lines MeasureLines(const Engine::TextComponent& text, bool bold) {
     Lines lines;
     const std::string_view s = text.text;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (text.richText && c == '<') {
-            const size_t close = s.find('>', i);
-            if (close != std::string_view::npos) {
-                i = close;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (text.richText) {
+            if (const std::optional<std::string_view> tag = Engine::TextLayout::TagAt(s, i)) {
+                i += tag->size() + 2;
                 continue;
             }
         }
+        const uint32_t c = Engine::TextLayout::DecodeUtf8(s, i);
         if (c == '\n') {
             lines.widths.push_back(0.0f);
             continue;
-        }
-        if ((c & 0xC0) == 0x80) {
-            continue; // a continuation byte of a character already counted
         }
         float advance = bold ? BOLD_AVERAGE_ADVANCE : AVERAGE_ADVANCE;
         if (c >= '0' && c <= '9') {
