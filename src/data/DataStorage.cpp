@@ -176,7 +176,8 @@ void DataStorage::InitServerTime() {
                         Singleton<TimeManager>::Instance().SetServerTime(*seconds);
                         return;
                     }
-                    Engine::Log::Warning("server clock: the answer is not a time in seconds between 2020 and 2100; ignored");
+                    Engine::Log::Warning(
+                        "server clock: the answer is not a time in seconds between 2020 and 2100; ignored");
                 }
                 if (++*attempts < MAX_ATTEMPTS) {
                     Send(attempts);

@@ -1,15 +1,15 @@
 // The automation host's script: one command a line, run against a headless game.
 //
-//   wait SECONDS            advance the simulated clock
+//   wait SECONDS            advance the simulated clock frame by frame (a day at most)
 //   tap PATH                press and release at the centre of the node, hit-tested as a finger would
 //   drag PATH DX DY SECONDS press on the node, move by (DX, DY) logical pixels over that time, release
-//   key back               one press of the back key
-//   expect PATH            fail unless the node exists and is shown
-//   shot FILE.png          a screenshot of the canvas
-//   dump FILE.json         the state as JSON
-//   clock SECONDS          the device's clock (and the time the game has run) moves on that far without the
-//                          frames between, then one frame runs
-//   clock pause SECONDS    the same with the game in the background meanwhile (paused, clock moved, resumed)
+//   key back                one press of the back key
+//   expect PATH             fail unless the node exists and is shown
+//   shot FILE.png           a screenshot of the canvas
+//   dump FILE.json          the state as JSON
+//   clock SECONDS           the device's clock (and the time the game has run) moves on that far without the
+//                           frames between, then one frame runs (a year at most)
+//   clock pause SECONDS     the same with the game in the background meanwhile (paused, clock moved, resumed)
 // Blank lines and lines starting with '#' are skipped. A failing command stops the run.
 #pragma once
 

@@ -20,9 +20,9 @@ class Application;
 class SoftwareRenderer;
 
 struct HeadlessOptions {
-    float step = 1.0f / 60.0f;             // seconds per simulated frame
-    std::optional<uint64_t> frames;        // stop after this many frames
-    std::filesystem::path script;          // commands to run; empty runs no script
+    float step = 1.0f / 60.0f;      // seconds per simulated frame
+    std::optional<uint64_t> frames; // stop after this many frames
+    std::filesystem::path script;   // commands to run; empty runs no script
     // Where shot and dump write: a file name relative to this folder, never outside it. Left empty, relative
     // names go into the data folder and absolute ones stand as written.
     std::filesystem::path screenshotDir;
