@@ -27,9 +27,9 @@ constexpr const char* USAGE = R"(usage: zembrin-bingo [options]
   --screenshot-dir DIR  where shot and dump write their files, never outside it (headless; default: the data
                         folder)
   --frames N            stop after N frames (headless; without it a script run stops at its end)
-  --screen WxH          the screen's pixel size, at most 8192 a side; its shape sets the canvas height
-                        (default 720x1280)
-  --asset-dir DIR       load the game's assets from DIR
+  --screen WxH          the screen's pixel size (at most 8192 a side and 4 times as tall as wide); its
+                        shape sets the canvas height (default 720x1280)
+  --asset-dir DIR       load the game's assets from the folder DIR
   --quit-when-open NAME end the run after the first frame that shows the panel class NAME (e.g. LobbyPanel)
   --help                this text
 )";
