@@ -2,7 +2,10 @@
 // window host or the headless host.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +24,20 @@ constexpr const char* USAGE = R"(usage: zembrin-bingo [options]
   --data-dir DIR        where the player's record, logs and analytics are kept
   --seed N              derive every random generator from N
   --script FILE         run the automation script FILE (headless)
-  --screenshot-dir DIR  where shot and dump write their files (headless)
+  --screenshot-dir DIR  where shot and dump write their files, never outside it (headless; default: the data
+                        folder)
   --frames N            stop after N frames (headless; without it a script run stops at its end)
-  --screen WxH          the screen's pixel size, whose shape sets the canvas height (default 720x1280)
-  --asset-dir DIR       load the game's assets from DIR
+  --screen WxH          the screen's pixel size (at most 8192 a side and 4 times as tall as wide); its
+                        shape sets the canvas height (default 720x1280)
+  --asset-dir DIR       load the game's assets from the folder DIR
   --quit-when-open NAME end the run after the first frame that shows the panel class NAME (e.g. LobbyPanel)
   --help                this text
 )";
+
+// The largest screen side taken: beyond every real display, and a canvas of that shape still fits in memory.
+constexpr int MAX_SCREEN_SIDE = 8192;
+// The tallest screen shape taken (height to width); phones are below 3.
+constexpr int MAX_SCREEN_SHAPE = 4;
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -109,6 +119,15 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
                 std::fprintf(stderr, "--screen needs WIDTHxHEIGHT, for example 1080x2400\n");
                 return std::nullopt;
             }
+            if (cl.screenWidth > MAX_SCREEN_SIDE || cl.screenHeight > MAX_SCREEN_SIDE) {
+                std::fprintf(stderr, "--screen takes at most %d pixels on a side\n", MAX_SCREEN_SIDE);
+                return std::nullopt;
+            }
+            if (cl.screenHeight > MAX_SCREEN_SHAPE * cl.screenWidth) {
+                // The canvas is 720 wide and as tall as the shape: a sliver would make a canvas of gigabytes.
+                std::fprintf(stderr, "--screen may be at most %d times as tall as it is wide\n", MAX_SCREEN_SHAPE);
+                return std::nullopt;
+            }
             cl.screenGiven = true;
         } else if (arg == "--quit-when-open") {
             const char* v = value("--quit-when-open");
@@ -127,6 +146,21 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
     if (cl.headless && cl.headlessOptions.script.empty() && !cl.headlessOptions.frames && cl.quitWhenOpen.empty()) {
         std::fprintf(stderr, "a headless run needs --script, --frames or --quit-when-open\n");
         return std::nullopt;
+    }
+    if (!cl.runtime.assetDir.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(cl.runtime.assetDir, error)) {
+            std::fprintf(stderr, "--asset-dir %s is not a folder\n", cl.runtime.assetDir.string().c_str());
+            return std::nullopt;
+        }
+    }
+    if (!cl.headlessOptions.script.empty()) {
+        std::error_code error;
+        const std::filesystem::path& script = cl.headlessOptions.script;
+        if (!std::filesystem::is_regular_file(script, error) || !std::ifstream(script).is_open()) {
+            std::fprintf(stderr, "--script %s is not a file that can be read\n", script.string().c_str());
+            return std::nullopt;
+        }
     }
     if (cl.headless && cl.headlessOptions.script.empty() && !cl.headlessOptions.frames) {
         // Waiting for a panel: a minute of game time at most.

@@ -4,6 +4,7 @@
 #include "app/Singleton.h"
 #include "app/TimeManager.h"
 #include "classic/ClassicGameCard.h"
+#include "data/LocalTimeText.h"
 #include "data/MySaveManager.h"
 #include "data/SaveText.h"
 #include "engine/core/Runtime.h"
@@ -78,7 +79,16 @@ void Fill(nlohmann::ordered_json& dump) {
     }
     dump["round"] = Round();
     Engine::Runtime& runtime = Engine::Runtime::Get();
-    dump["time"] = {{"gameClock", nullptr},
+    // The game clock in Unix seconds and as the record writes its times (local), once the lobby's start set it.
+    nlohmann::ordered_json gameClock = nullptr;
+    nlohmann::ordered_json gameClockLocal = nullptr;
+    if (Singleton<MyGameManager>::HasInstance() && Singleton<MyGameManager>::Instance().HasCurrentDateTime()) {
+        const int64_t seconds = Singleton<MyGameManager>::Instance().CurrentDateTime.UnixSeconds;
+        gameClock = seconds;
+        gameClockLocal = LocalDateTimeText(seconds);
+    }
+    dump["time"] = {{"gameClock", gameClock},
+                    {"gameClockLocal", gameClockLocal},
                     {"serverTime", Singleton<TimeManager>::Instance().GetServerTime()},
                     {"deviceUtc", runtime.Clock().UtcSeconds()},
                     {"seconds", runtime.Time().timeSinceStart}};

@@ -6,7 +6,8 @@
 namespace Zembrin {
 
 DateTime DateTime::FromUnixSeconds(int64_t unixSeconds) {
-    return FromUnixMillis(unixSeconds * 1000);
+    // Not through milliseconds: any number of seconds is a moment, even one whose milliseconds do not fit.
+    return FromParts(unixSeconds, 0);
 }
 
 DateTime DateTime::FromUnixMillis(int64_t unixMillis) {
@@ -17,9 +18,13 @@ DateTime DateTime::FromUnixMillis(int64_t unixMillis) {
         millis += 1000;
         --seconds;
     }
+    return FromParts(seconds, static_cast<int>(millis));
+}
+
+DateTime DateTime::FromParts(int64_t seconds, int millisecond) {
     DateTime result;
     result.UnixSeconds = seconds;
-    result.Millisecond = static_cast<int>(millis);
+    result.Millisecond = millisecond;
     const std::time_t moment = static_cast<std::time_t>(seconds);
     std::tm local{};
     if (localtime_r(&moment, &local) == nullptr) {

@@ -19,6 +19,10 @@ struct DateTime {
     // The local date and time at `unixSeconds` (or `unixMillis`) in the device's time zone.
     static DateTime FromUnixSeconds(int64_t unixSeconds);
     static DateTime FromUnixMillis(int64_t unixMillis);
+
+private:
+    // The calendar fields of `seconds`; a moment the C library cannot place keeps the 1970 fields.
+    static DateTime FromParts(int64_t seconds, int millisecond);
 };
 
 } // namespace Zembrin

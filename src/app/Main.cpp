@@ -129,6 +129,8 @@ void Main::OnPause(bool paused) {
         game.GamePause(false);
         game.IsInBackground = true;
     } else {
+        // The time away is on the game clock before anyone hears of the return.
+        game.RefreshClock();
         // Runs while IsInBackground is still true: a round held by a side game stays paused.
         game.GameContinue();
         game.IsInBackground = false;

@@ -1,19 +1,19 @@
 // The server time and the device clock that stands in for it.
 #include "app/TimeManager.h"
 
-#include <cmath>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace Zembrin {
 
 int64_t TimeManager::GetServerTime() const {
-    Engine::Runtime& runtime = Engine::Runtime::Get();
     if (serverTime_ > 0) {
-        const double elapsed = std::floor(runtime.Time().timeSinceStart - startTime_);
-        return serverTime_ + static_cast<int32_t>(elapsed);
+        // Inside the plausible window plus at most two centuries: no sum here comes near the 64-bit range.
+        return serverTime_ + sinceAnswer_.Millis() / 1000;
     }
-    return runtime.Clock().UtcSeconds();
+    return Engine::Runtime::Get().Clock().UtcSeconds();
 }
 
 DateTime TimeManager::GetServerDateTime() const {
@@ -21,8 +21,13 @@ DateTime TimeManager::GetServerDateTime() const {
 }
 
 void TimeManager::SetServerTime(int64_t time) {
+    if (!IsPlausibleServerTime(time)) {
+        Engine::Log::Warning("server clock: " + std::to_string(time) +
+                             " is not a time in seconds between 2020 and 2100; the clock stays as it was");
+        return;
+    }
     serverTime_ = time;
-    startTime_ = Engine::Runtime::Get().Time().timeSinceStart;
+    sinceAnswer_.Restart();
 }
 
 } // namespace Zembrin

@@ -60,12 +60,14 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// The time service's answer: a positive decimal number of seconds, nothing else but surrounding blanks.
+// The time service's answer: a decimal number of seconds inside the plausible window, nothing else but
+// surrounding blanks. A time in milliseconds, a negative or out-of-range number or any other text is no answer.
 std::optional<int64_t> ParseUnixSeconds(std::string_view body) {
     const std::string_view text = Trim(body);
     int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value <= 0) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !TimeManager::IsPlausibleServerTime(value)) {
         return std::nullopt;
     }
     return value;
@@ -174,7 +176,8 @@ void DataStorage::InitServerTime() {
                         Singleton<TimeManager>::Instance().SetServerTime(*seconds);
                         return;
                     }
-                    Engine::Log::Warning("server clock: the answer is not a number of seconds; ignored");
+                    Engine::Log::Warning(
+                        "server clock: the answer is not a time in seconds between 2020 and 2100; ignored");
                 }
                 if (++*attempts < MAX_ATTEMPTS) {
                     Send(attempts);

@@ -1,7 +1,9 @@
 // Loading, changing, resetting and writing the player's record.
 #include "data/MySaveManager.h"
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -25,9 +27,12 @@ int64_t ServerClockSeconds() {
     return Singleton<TimeManager>::Instance().GetServerTime();
 }
 
-// The UTC day of a moment. Divided before narrowing, so the day number stays right past 2038.
+// The UTC day of a moment. Divided before narrowing, so the day number stays right past 2038; a clock beyond
+// any 32-bit day is held at the end of the range rather than wrapped.
 int32_t DayNumber(int64_t unixSeconds) {
-    return static_cast<int32_t>(unixSeconds / MySaveManager::SECONDS_PER_DAY);
+    return static_cast<int32_t>(std::clamp<int64_t>(unixSeconds / MySaveManager::SECONDS_PER_DAY,
+                                                    std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 // "yyyyMMddHHmmss" in UTC.
@@ -101,8 +106,25 @@ std::string MySaveManager::KeepUnreadable(std::string_view text) {
     return key;
 }
 
+bool MySaveManager::CorrectFutureResetDay(int32_t today) {
+    const int64_t ahead = static_cast<int64_t>(appData_.dayOfDailyData) - today;
+    if (ahead <= 1) {
+        return false;
+    }
+    Engine::Log::Warning("MySaveManager: the record's last daily reset is on day " +
+                         std::to_string(appData_.dayOfDailyData) + ", " + std::to_string(ahead) +
+                         " days after today (day " + std::to_string(today) +
+                         ") on the clock in use; it is set to today and the daily counters are kept");
+    appData_.dayOfDailyData = today;
+    isDirty_ = true;
+    return true;
+}
+
 void MySaveManager::CheckDeviceClock() {
     const int32_t today = DayNumber(ServerTime());
+    if (CorrectFutureResetDay(today)) {
+        return;
+    }
     if (appData_.dayOfDailyData > today) {
         IsCheat = true;
         Engine::Log::Warning("MySaveManager: the clock reads day " + std::to_string(today) +
@@ -117,7 +139,11 @@ void MySaveManager::RefreshDailyData() {
         return;
     }
     const int32_t today = DayNumber(now);
-    if (today == appData_.dayOfDailyData) {
+    if (CorrectFutureResetDay(today)) {
+        return;
+    }
+    // The day before the last reset (the clock was put back) is no new day: the counters stand until it is.
+    if (today <= appData_.dayOfDailyData) {
         return;
     }
     BalloonAppearTimes(0);

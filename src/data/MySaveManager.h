@@ -43,7 +43,9 @@ public:
     // LOADING_STEP on EVENTS_ON_LOADING_STEP.
     void LoadFromJson(std::string_view json);
     // The daily reset: at the first look on a new UTC day the daily counters go to 0 and the task and bubble
-    // flags are rebuilt. Nothing happens while the cheat flag is set.
+    // flags are rebuilt. Nothing happens while the cheat flag is set, nor on a day before the last reset. A last
+    // reset more than one day ahead of the clock (a clock moved far forward and back, a bad time answer) is set
+    // to today with a warning and the counters kept, so they are neither handed out again nor frozen.
     void RefreshDailyData();
     // The daily-task panel's name for the daily reset.
     void DailyTaskInit() { RefreshDailyData(); }
@@ -56,8 +58,8 @@ public:
     // At shutdown: writes a changed record and waits until the store is on disk.
     void Flush();
 
-    // Set for the rest of the run when the clock reads a day before the record's last daily reset (the device
-    // clock was moved back): the daily reset and the lobby's timers then stand still. The lobby's start clears it.
+    // Set when the record is loaded on the day before its last daily reset (the device clock was moved back):
+    // the daily reset and the lobby's timers then stand still. The lobby's start clears it.
     bool IsCheat = false;
 
     bool HasRecord() const { return loaded_; }
@@ -125,8 +127,11 @@ private:
     static void AnnounceEntranceStatus();
     // Keeps an unreadable save text under a key of its own that no earlier one holds; returns the key.
     std::string KeepUnreadable(std::string_view text);
-    // A clock set back to an earlier day than the record's last reset would hand out the daily counters again.
+    // A clock set back to the day before the record's last reset would hand out the daily counters again: it
+    // raises the cheat flag. A last reset further ahead is corrected instead (CorrectFutureResetDay).
     void CheckDeviceClock();
+    // Sets a last reset more than one day after `today` to today, with a warning; true when it did.
+    bool CorrectFutureResetDay(int32_t today);
 
     AppData appData_;
     bool isDirty_ = false;

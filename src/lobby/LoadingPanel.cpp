@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/ConstData.h"
+#include "app/ElapsedTime.h"
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "app/TimeManager.h"
@@ -290,7 +291,10 @@ void LoadingPanel::EnterLobby() {
     Engine::Log::Info("----------------------------Loading Complete-------------------------");
     SetProgress(1.0f);
     ShowTimeout(false);
-    Singleton<MyGameManager>::Instance().CurrentDateTime = Singleton<TimeManager>::Instance().GetServerDateTime();
+    // The game clock starts at the server time and runs on from there; the lobby's timers read it.
+    constexpr int64_t LIMIT = ElapsedTime::MAX_MILLIS / 1000; // the game clock's range, so the product fits
+    const int64_t now = std::clamp<int64_t>(Singleton<TimeManager>::Instance().GetServerTime(), -LIMIT, LIMIT);
+    Singleton<MyGameManager>::Instance().SetCurrentDateTime(now * 1000);
     CreateSequence({LOBBY_DELAY_SECONDS, std::function<void()>([] { LobbyPanel::NewPanel(); }), TOP_BAR_DELAY_SECONDS,
                     std::function<void()>([this] {
                         TopPanel::NewPanel();

@@ -73,6 +73,11 @@ std::optional<int64_t> ParseLocalTime(const std::string& text) {
     if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &year, &month, &day, &hour, &minute, &second, &tail) != 6) {
         return std::nullopt;
     }
+    // Four-digit years and fields of a clock only: anything else is no time (and "year - 1900" cannot overflow).
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
+        minute < 0 || minute > 59 || second < 0 || second > 60) {
+        return std::nullopt;
+    }
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
     local.tm_mday = day;
@@ -522,7 +527,19 @@ void LobbyPanel::OnPlayerWealthUpdate(const EventData& /*data*/) {
     SetActive(firstChargeNode.Get(), !Save().PlayerData().IsPayUser);
 }
 
-void LobbyPanel::OnApplicationPause(const EventData& /*data*/) {}
+void LobbyPanel::OnApplicationPause(const EventData& data) {
+    const bool* paused = data.empty() ? nullptr : data[0].Get<bool>();
+    if (!paused || *paused) {
+        return;
+    }
+    addCardCountdownSeq.Kill();
+    addCardCountdownSeq = {};
+    StartCountdownToGetFreeCard();
+    boxRemaining_ = GiftWaitLeft();
+    ShowBoxText();
+    adsRemaining_ = AdsWaitLeft();
+    ShowAdsText();
+}
 
 void LobbyPanel::OnClose() {
     // The balloon lives on its own layer, outside the lobby's screen object.
@@ -539,11 +556,7 @@ void LobbyPanel::InitGiftBox() {
     boxNode_ = gift ? gift->Handle() : Engine::NodeHandle();
     Engine::Node* text = FindChild(gift, "txt_countdown");
     boxCountdowTxt = text ? text->Handle() : Engine::NodeHandle();
-    const std::optional<int64_t> opened = ParseLocalTime(Save().OpenBoxTime());
-    const int64_t elapsed = opened ? Now() - *opened : 0;
-    boxRemaining_ = elapsed > GIFT_SECONDS ? 0
-                    : elapsed <= 0         ? GIFT_SECONDS
-                                           : static_cast<int32_t>(GIFT_SECONDS - elapsed);
+    boxRemaining_ = GiftWaitLeft();
     ShowBoxText();
     Ticker(*this, [this] {
         if (boxRemaining_ > 0) {
@@ -552,6 +565,12 @@ void LobbyPanel::InitGiftBox() {
         ShowBoxText();
     });
     AddButtonClick(gift, [this] { OnGiftClick(); });
+}
+
+int32_t LobbyPanel::GiftWaitLeft() const {
+    const std::optional<int64_t> opened = ParseLocalTime(Save().OpenBoxTime());
+    const int64_t elapsed = opened ? Now() - *opened : 0;
+    return elapsed > GIFT_SECONDS ? 0 : elapsed <= 0 ? GIFT_SECONDS : static_cast<int32_t>(GIFT_SECONDS - elapsed);
 }
 
 void LobbyPanel::ShowBoxText() {
@@ -587,17 +606,7 @@ void LobbyPanel::InitAdvertise() {
     adsNode_ = node ? node->Handle() : Engine::NodeHandle();
     Engine::Node* text = FindChild(node, "txt_countdown");
     adsCountdownTxt_ = text ? text->Handle() : Engine::NodeHandle();
-    const auto& ladder = Config().AdsRewardInfos;
-    if (ladder.empty()) {
-        adsRemaining_ = 0;
-    } else {
-        const int32_t k = std::clamp(Save().GetAdsRewardCountInLobby(), 0, static_cast<int32_t>(ladder.size()) - 1);
-        const int32_t cooldown = ladder[static_cast<size_t>(k)].Cooldown;
-        const std::optional<int64_t> watched = ParseLocalTime(Save().WatchAdsTime());
-        const int64_t elapsed = watched ? Now() - *watched : 0;
-        // A clock moved back (elapsed below 0) waits one full cooldown, never longer.
-        adsRemaining_ = cooldown < elapsed ? 0 : static_cast<int32_t>(std::min<int64_t>(cooldown, cooldown - elapsed));
-    }
+    adsRemaining_ = AdsWaitLeft();
     ShowAdsText();
     Ticker(*this, [this] {
         if (adsRemaining_ > 0) {
@@ -606,6 +615,19 @@ void LobbyPanel::InitAdvertise() {
         ShowAdsText();
     });
     AddButtonClick(node, [this] { OnAdvertiseClick(); });
+}
+
+int32_t LobbyPanel::AdsWaitLeft() const {
+    const auto& ladder = Config().AdsRewardInfos;
+    if (ladder.empty()) {
+        return 0;
+    }
+    const int32_t k = std::clamp(Save().GetAdsRewardCountInLobby(), 0, static_cast<int32_t>(ladder.size()) - 1);
+    const int32_t cooldown = ladder[static_cast<size_t>(k)].Cooldown;
+    const std::optional<int64_t> watched = ParseLocalTime(Save().WatchAdsTime());
+    const int64_t elapsed = watched ? Now() - *watched : 0;
+    // A clock moved back (elapsed below 0) waits one full cooldown, never longer.
+    return cooldown < elapsed ? 0 : static_cast<int32_t>(std::min<int64_t>(cooldown, cooldown - elapsed));
 }
 
 void LobbyPanel::ShowAdsText() {

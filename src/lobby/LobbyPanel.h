@@ -69,6 +69,8 @@ public:
     // --- the timers ---
     void StartCountdownToGetFreeCard();
     void OnPlayerWealthUpdate(const EventData& data);
+    // Coming back from the background, the timers are worked out again from their stored times: the seconds
+    // tickers stood still while the time away ran on.
     void OnApplicationPause(const EventData& data);
     void ShowBalloon();
 
@@ -112,6 +114,9 @@ private:
     void RefreshCardTickets();
     void ShowBoxText();
     void ShowAdsText();
+    // The waits left from the stored times and the game clock.
+    int32_t GiftWaitLeft() const;
+    int32_t AdsWaitLeft() const;
     void UpdateBalloon(float dt);
     void GrantBalloonPrize(const std::string& prize);
     void LoadInto(Engine::Node* image, const char* atlas, const std::string& sprite, bool nativeSize);

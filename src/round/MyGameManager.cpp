@@ -432,15 +432,7 @@ void MyGameManager::Update() {
 }
 
 void MyGameManager::Step(float realSeconds) {
-    clockMillis_ += static_cast<double>(realSeconds) * 1000.0;
-    const auto millis = static_cast<int64_t>(std::floor(clockMillis_));
-    if (millis / 1000 != CurrentDateTime.UnixSeconds || millis % 1000 != CurrentDateTime.Millisecond) {
-        if (millis / 1000 != CurrentDateTime.UnixSeconds) {
-            CurrentDateTime = DateTime::FromUnixMillis(millis);
-        } else {
-            CurrentDateTime.Millisecond = static_cast<int>(millis % 1000);
-        }
-    }
+    RefreshClock();
     if (GameStatus == ENUM_GAME_STATUS::Playing && !IsCoveredByAdvert()) {
         CheckBall(realSeconds);
     }
@@ -452,8 +444,24 @@ bool MyGameManager::IsCoveredByAdvert() {
 }
 
 void MyGameManager::SetCurrentDateTime(int64_t unixMillis) {
-    clockMillis_ = static_cast<double>(unixMillis);
-    CurrentDateTime = DateTime::FromUnixMillis(unixMillis);
+    // Held inside two centuries either side of 1970, so adding the time run can never overflow.
+    clockStartMillis_ = std::clamp<int64_t>(unixMillis, -ElapsedTime::MAX_MILLIS, ElapsedTime::MAX_MILLIS);
+    clockRun_.Restart();
+    clockSet_ = true;
+    CurrentDateTime = DateTime::FromUnixMillis(clockStartMillis_);
+}
+
+void MyGameManager::RefreshClock() {
+    if (!clockSet_) {
+        return;
+    }
+    const int64_t millis = clockStartMillis_ + clockRun_.Millis();
+    const int64_t seconds = millis / 1000 - (millis % 1000 < 0 ? 1 : 0);
+    if (seconds != CurrentDateTime.UnixSeconds) {
+        CurrentDateTime = DateTime::FromUnixMillis(millis);
+    } else {
+        CurrentDateTime.Millisecond = static_cast<int>(millis - seconds * 1000);
+    }
 }
 
 void MyGameManager::CheckBall(float realSeconds) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/DateTime.h"
+#include "app/ElapsedTime.h"
 #include "app/Enums.h"
 #include "config/SkillInfo.h"
 #include "engine/core/Math.h"
@@ -166,7 +167,14 @@ public:
     bool HasPendingFailure() const { return pendingFailure_.IsActive(); }
 
     // --- the game clock ---
+    // Sets the game clock (CurrentDateTime) to `unixMillis`; from here on it runs with real time: the frames'
+    // time, or the device's running clock when that went further (the background, a stalled frame).
     void SetCurrentDateTime(int64_t unixMillis);
+    // Whether the game clock was set (the loading screen sets it from the server time as the lobby opens).
+    bool HasCurrentDateTime() const { return clockSet_; }
+    // Brings CurrentDateTime up to now. Each frame's step runs it; so does the way back from the background,
+    // before anyone hears of the return.
+    void RefreshClock();
 
     // --- object pool (ObjectPool) ---
     void SetPrefab(const std::string& name, Engine::NodeHandle prefab) { pool_.SetPrefab(name, std::move(prefab)); }
@@ -192,7 +200,10 @@ private:
 
     ObjectPool pool_;
     Engine::SequenceHandle pendingFailure_;
-    double clockMillis_ = 0.0;
+    // The game clock is clockStartMillis_ plus the time run since it was set.
+    int64_t clockStartMillis_ = 0;
+    ElapsedTime clockRun_;
+    bool clockSet_ = false;
 };
 
 } // namespace Zembrin

@@ -77,6 +77,15 @@ TEST_F(TimeManagerTest, TheServerClockIsTheAnswerPlusTheWholeSecondsRunSince) {
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 59) << "the phone's clock no longer moves it";
     runtime->Step(0.1f, nullptr);
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 60);
+    // An hour in the background: no frame runs, but the device's running clock counts the time away. (The
+    // frames above ran without it, so it now leads them by the hour less the 60 s they ran.)
+    runtime->Clock().Elapse(3'600'000);
+    EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 3600);
+    for (int i = 0; i < 2; ++i) {
+        runtime->Clock().Elapse(500);
+        runtime->Step(0.5f, nullptr);
+    }
+    EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 3601) << "frames and the clock running together count once";
 }
 
 TEST_F(TimeManagerTest, OneFailureIsAskedAgainWithAFreshNumberAndASecondGivesUp) {
@@ -93,6 +102,10 @@ TEST_F(TimeManagerTest, OneFailureIsAskedAgainWithAFreshNumberAndASecondGivesUp)
         {"two malformed answers", {{200, "12abc"}, {200, "1.7e9"}}, false},
         {"empty, then negative", {{200, ""}, {200, "-1700000000"}}, false},
         {"a number too large, then two numbers", {{200, "99999999999999999999"}, {200, "17 18"}}, false},
+        // Only seconds from 2020 to 2100 are a time: milliseconds would put the daily reset 50,000 years ahead.
+        {"milliseconds, then the largest number", {{200, "1700000000000"}, {200, "9223372036854775807"}}, false},
+        {"before 2020, then 2100", {{200, "1500000000"}, {200, "4102444800"}}, false},
+        {"milliseconds, then the time", {{200, "1700000000000"}, {200, good}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,6 +148,8 @@ TEST_F(TimeManagerTest, WithoutATimeHostTheGameRunsOnTheDeviceClock) {
 
 TEST_F(TimeManagerTest, SetServerTimeStartsCountingFromTheRunningTimeNow) {
     runtime->Step(2.25f, nullptr);
+    Time().SetServerTime(SERVER_SECONDS * 1000);
+    EXPECT_FALSE(Time().HasServerTime()) << "a time in milliseconds is refused";
     Time().SetServerTime(SERVER_SECONDS);
     runtime->Step(0.5f, nullptr);
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -436,6 +437,65 @@ TEST_F(MySaveManagerTest, TheCheatFlagFreezesTheDailyCountersAndAClockSetBackRai
     EXPECT_TRUE(Singleton<MySaveManager>::Instance().IsCheat);
     EXPECT_EQ(Text(Save().Record()), Text(played));
     EXPECT_TRUE(Logged(Engine::LogKind::Warning, "before the record's last daily reset"));
+}
+
+TEST_F(MySaveManagerTest, ALastResetAheadOfTheClockFreezesForOneDayAndIsSetToTodayBeyond) {
+    struct Case {
+        const char* what;
+        int64_t ahead; // days from the clock's day to the record's last reset
+        bool cheat;
+        int32_t dayAfterLoad;
+    };
+    const Case cases[] = {
+        {"the clock put back a day: the cheat rule", 1, true, DAY + 1},
+        {"two days ahead: set to today", 2, false, DAY},
+        {"a day stored from a time in milliseconds", 19'805'635 - DAY, false, DAY},
+        {"the last day a 32-bit day number holds", std::numeric_limits<int32_t>::max() - DAY, false, DAY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        SetTime(DAY_START + 7200);
+        Save().DataInit();
+        PlayADay(Save());
+        AppData played = *Parse(Stored()); // as the next start reads it
+        played.dayOfDailyData = static_cast<int32_t>(DAY + c.ahead);
+        runtime->Prefs().SetString(ConstData::PLAYERPREFS_LOCAL_DATA, Text(played));
+        runtime->Prefs().Save();
+        Restart();
+        SetTime(DAY_START + 7200);
+        logs.clear();
+        Save().DataInit();
+        const AppData& record = Save().Record();
+        EXPECT_EQ(Save().IsCheat, c.cheat);
+        EXPECT_EQ(record.dayOfDailyData, c.dayAfterLoad);
+        EXPECT_EQ(record.classicGameCount, 3) << "the day's counters are kept either way";
+        EXPECT_EQ(record.getCardByAdsTimes, 4);
+        EXPECT_EQ(record.DailyTaskRewardClicked, played.DailyTaskRewardClicked);
+        EXPECT_EQ(Logged(Engine::LogKind::Warning, "it is set to today and the daily counters are kept"), !c.cheat);
+
+        // The lobby clears the flag; the daily tasks' refresh later that day still hands nothing out again.
+        Save().IsCheat = false;
+        Save().DailyTaskInit();
+        EXPECT_EQ(Save().Record().classicGameCount, 3);
+        EXPECT_EQ(Save().Record().dayOfDailyData, c.dayAfterLoad);
+
+        // The first day after the (corrected) last reset resets as any day does.
+        SetTime(DAY_START + (c.dayAfterLoad - DAY + 1) * SECONDS_PER_DAY + 60);
+        Save().DailyTaskInit();
+        ExpectDailyCountersReset(Save().Record());
+        EXPECT_EQ(Save().Record().dayOfDailyData, c.dayAfterLoad + 1);
+    }
+}
+
+TEST_F(MySaveManagerTest, AClockBeyondEveryDayNumberIsHeldAtTheEndOfTheRange) {
+    Save().SetServerClock([] { return std::numeric_limits<int64_t>::max(); });
+    Save().DataInit();
+    EXPECT_EQ(Save().Record().dayOfDailyData, std::numeric_limits<int32_t>::max());
+    Save().SetServerClock([] { return std::numeric_limits<int64_t>::min(); });
+    Save().DailyTaskInit();
+    EXPECT_EQ(Save().Record().dayOfDailyData, std::numeric_limits<int32_t>::min())
+        << "far behind the last reset: set to that day, never wrapped";
 }
 
 TEST_F(MySaveManagerTest, ATextMissingMembersIsCompletedWithTheDefaults) {

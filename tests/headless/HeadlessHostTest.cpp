@@ -1,7 +1,11 @@
-// The automation host: scripts against a fixture screen, and clear failures.
+// The automation host: scripts against a fixture screen, the clock command, where shots and dumps go, and clear
+// failures for every command it refuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <unistd.h>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Templates.h"
@@ -19,6 +23,8 @@ public:
     int okClicks = 0;
     int backFrames = 0;
     int frames = 0;
+    std::vector<bool> pauses; // each pause notice, in order
+    int64_t lastFrameUtc = 0; // the device clock seen by the last frame
     void OnCreate() override {
         Runtime& rt = Runtime::Get();
         Node* normal = rt.Canvas().CreateChild("Normal");
@@ -34,11 +40,12 @@ public:
     void OnStart() override {}
     void OnUpdate() override {
         ++frames;
+        lastFrameUtc = Runtime::Get().Clock().UtcMillis();
         if (Runtime::Get().GetInput().GetKey(Keys::BACK)) {
             ++backFrames;
         }
     }
-    void OnPause(bool) override {}
+    void OnPause(bool paused) override { pauses.push_back(paused); }
     void OnDestroy() override {}
 };
 
@@ -102,6 +109,24 @@ TEST_F(HeadlessHostTest, FailuresNameTheLineAndTheNode) {
         {"expect Normal/TestDialog/node_main/btn_hidden\n", "is hidden"},
         {"jump Normal\n", "test.script:1: unknown command \"jump\""},
         {"wait soon\n", "test.script:1: wait needs"},
+        // A day of frames at most, a year of clock: "wait 1e7" would run for hours.
+        {"wait 1\nwait 1e7\n", "test.script:2: wait is at most 86400 seconds (a day)"},
+        {"wait 86400.5\n", "wait is at most 86400 seconds"},
+        {"drag Normal/TestDialog/node_main/btn_ok 10 0 100000\n", "a drag is at most 86400 seconds"},
+        {"clock 31622401\n", "test.script:1: clock is at most 31622400 seconds (a year)"},
+        {"clock pause 1e300\n", "clock is at most 31622400 seconds"},
+        {"clock -5\n", "clock needs one number of seconds"},
+        {"clock pause\n", "clock needs one number of seconds"},
+        {"clock later 5\n", "clock needs one number of seconds"},
+        {"clock nan\n", "clock needs one number of seconds"},
+        // An occurrence index that does not fit an int names no node.
+        {"tap Normal/TestDialog#99999999999/node_main/btn_ok\n",
+         "test.script:1: the occurrence index in \"TestDialog#99999999999\" is not a number from 1 to 2147483647"},
+        {"expect Normal/TestDialog#0\n", "the occurrence index in \"TestDialog#0\""},
+        // Nothing is written outside the screenshot folder.
+        {"shot ../outside.png\n", "test.script:1: shot ../outside.png: the file ../outside.png must stay inside"},
+        {"dump sub/../../outside.json\n", "must stay inside the screenshot folder"},
+        {"dump /tmp/zembrin-outside.json\n", "must be a name inside the screenshot folder, not an absolute path"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -173,4 +198,75 @@ TEST_F(HeadlessHostTest, TheDumpGivesWhereATapOnEachClickableNodeLands) {
     EXPECT_LT(dump["centres"][path][1].get<long>(), std::lround(runtime->CanvasHeight()));
     EXPECT_FALSE(dump["centres"].contains("Normal/TestDialog/node_main/btn_hidden"));
     host->Shutdown();
+}
+
+TEST_F(HeadlessHostTest, AnIndexThatDoesNotFitFindsNoNodeAndAFittingOneStillDoes) {
+    host = std::make_unique<HeadlessHost>(*runtime, game, HeadlessOptions{});
+    host->Boot();
+    EXPECT_NE(runtime->FindPath("Normal/TestDialog#1/node_main/btn_ok"), nullptr);
+    for (const char* path :
+         {"Normal/TestDialog#4294967297", "Normal/TestDialog#99999999999999999999", "Normal/TestDialog#0"}) {
+        EXPECT_EQ(runtime->FindPath(path), nullptr) << path;
+    }
+    host->Shutdown();
+}
+
+TEST_F(HeadlessHostTest, TheClockCommandMovesTheDeviceClockWithoutTheFramesBetween) {
+    HeadlessOptions options;
+    options.startUtcMillis = 1'700'000'000'000;
+    options.script = WriteScript("wait 10\nclock 3600\nclock pause 86400\nclock 0.25\n");
+    host = std::make_unique<HeadlessHost>(*runtime, game, options);
+    ASSERT_EQ(host->Run(), 0) << host->LastError();
+    // One frame to start, 600 for the wait, and one after each clock.
+    EXPECT_EQ(game.frames, 1 + 600 + 3);
+    const int64_t framesMillis = static_cast<int64_t>(std::llround(604 * 1000.0 / 60.0));
+    EXPECT_EQ(game.lastFrameUtc, 1'700'000'000'000 + framesMillis + 3'600'000 + 86'400'000 + 250)
+        << "the frames move the clock by their own length, without drifting from rounding each one";
+    EXPECT_EQ(game.pauses, (std::vector<bool>{true, false})) << "only the pause form sends the game away";
+}
+
+TEST_F(HeadlessHostTest, TheRunningClockMovesWithTheFramesAndTheClockCommandButNotWhenTheClockIsSet) {
+    host = std::make_unique<HeadlessHost>(*runtime, game, HeadlessOptions{});
+    host->Boot();
+    const int64_t running = runtime->Clock().RunningMillis();
+    host->StepFrames(60);
+    EXPECT_EQ(runtime->Clock().RunningMillis() - running, 1000);
+    ScriptCommand clock;
+    clock.kind = ScriptCommand::Kind::Clock;
+    clock.clockMillis = 7'200'000;
+    clock.inBackground = true;
+    ASSERT_TRUE(host->Execute(clock)) << host->LastError();
+    EXPECT_EQ(runtime->Clock().RunningMillis() - running, 1000 + 7'200'000 + 17);
+    runtime->Clock().SetFixed(0); // the player sets the device's clock: no time passes
+    EXPECT_EQ(runtime->Clock().RunningMillis() - running, 1000 + 7'200'000 + 17);
+    // A hand-made command is held to the script's bounds as well.
+    clock.clockMillis = 400LL * 86'400'000;
+    EXPECT_FALSE(host->Execute(clock));
+    EXPECT_NE(host->LastError().find("a year"), std::string::npos) << host->LastError();
+    ScriptCommand wait;
+    wait.kind = ScriptCommand::Kind::Wait;
+    wait.seconds = 1e7f;
+    EXPECT_FALSE(host->Execute(wait));
+    EXPECT_NE(host->LastError().find("a day"), std::string::npos) << host->LastError();
+    host->Shutdown();
+}
+
+TEST_F(HeadlessHostTest, WithoutAScreenshotFolderShotsAndDumpsGoIntoTheDataFolder) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    const std::string name = "zembrin-relative-" + std::to_string(::getpid());
+    HeadlessOptions options;
+    options.script = WriteScript("shot " + name + ".png\ndump shots/" + name + ".json\n");
+    host = std::make_unique<HeadlessHost>(*runtime, game, options);
+    ASSERT_EQ(host->Run(), 0) << host->LastError();
+    EXPECT_TRUE(std::filesystem::exists(runtime->DataDir() / (name + ".png")));
+    EXPECT_TRUE(std::filesystem::exists(runtime->DataDir() / "shots" / (name + ".json")));
+    EXPECT_FALSE(std::filesystem::exists(here / (name + ".png"))) << "never into the current folder";
+    EXPECT_FALSE(std::filesystem::exists(here / "shots" / (name + ".json")));
+}
+
+TEST_F(HeadlessHostTest, AFileTheScriptMayNotWriteStopsItBeforeAnythingRuns) {
+    EXPECT_NE(Run("tap Normal/TestDialog/node_main/btn_ok\nshot ../escape.png\n"), 0);
+    EXPECT_EQ(game.okClicks, 0) << "refused before the first command";
+    EXPECT_NE(host->LastError().find("test.script:2:"), std::string::npos) << host->LastError();
+    EXPECT_FALSE(std::filesystem::exists(dataDir.parent_path() / "escape.png"));
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace Zembrin::Engine {
 
@@ -106,21 +107,27 @@ bool Node::IsUnder(const Node* ancestor) const {
 
 namespace {
 
-// Splits "name#k" into the name and k (1 when absent).
+// Splits "name#k" into the name and k (1 when absent). An index of 0, or one too large for an int, names no
+// occurrence: k is then 0, which no child matches.
 std::pair<std::string_view, int> SplitOccurrence(std::string_view segment) {
     const size_t hash = segment.rfind('#');
     if (hash == std::string_view::npos || hash + 1 >= segment.size()) {
         return {segment, 1};
     }
     int k = 0;
+    bool fits = true;
     for (size_t i = hash + 1; i < segment.size(); ++i) {
         const char ch = segment[i];
         if (ch < '0' || ch > '9') {
             return {segment, 1};
         }
-        k = k * 10 + (ch - '0');
+        if (k > (std::numeric_limits<int>::max() - (ch - '0')) / 10) {
+            fits = false;
+        } else {
+            k = k * 10 + (ch - '0');
+        }
     }
-    return {segment.substr(0, hash), std::max(1, k)};
+    return {segment.substr(0, hash), fits ? k : 0};
 }
 
 } // namespace

@@ -12,22 +12,32 @@ struct FrameTime {
     uint64_t frameCount = 0;      // frames completed before this one
 };
 
-// The device's UTC clock in milliseconds since 1970; the headless host and tests replace it.
+// The device's clocks: its UTC clock in milliseconds since 1970, which the player can set, and a running clock
+// that only real time moves (it counts on while the game is in the background and is not moved by setting the
+// UTC clock). The headless host and tests pin both and move them by hand.
 class DeviceClock {
 public:
     using Source = std::function<int64_t()>;
     DeviceClock();
     int64_t UtcMillis() const;
-    int64_t UtcSeconds() const { return UtcMillis() / 1000; }
-    // Replaces the source (an empty source restores the system clock).
+    // Whole seconds, rounded down (a moment before 1970 too).
+    int64_t UtcSeconds() const;
+    // Milliseconds of real time from an arbitrary start; never goes back.
+    int64_t RunningMillis() const;
+    // Replaces the UTC source (an empty source restores the system clock); the running clock is the system's.
     void SetSource(Source source);
-    // Pins the clock to a fixed time; AdvanceFixed moves it on (used by the simulated clock).
+    // Pins the UTC clock to a fixed time, as a player setting the device's clock does: no real time passes.
     void SetFixed(int64_t utcMillis);
+    // Moves the pinned UTC clock by `millis`, again without real time passing.
     void AdvanceFixed(int64_t millis);
+    // Simulated real time passes: the pinned UTC clock and the running clock both move on by `millis` (0 or more).
+    void Elapse(int64_t millis);
+    bool IsFixed() const { return useFixed_; }
 
 private:
     Source source_;
     int64_t fixed_ = 0;
+    int64_t running_ = 0; // the simulated running clock, while pinned
     bool useFixed_ = false;
 };
 

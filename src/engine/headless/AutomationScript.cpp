@@ -1,8 +1,10 @@
 // Parsing the automation host's scripts.
 #include "engine/headless/AutomationScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -19,14 +21,45 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-bool ParseFloat(const std::string& text, float& out) {
+template <class T>
+bool ParseFloat(const std::string& text, T& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     auto [ptr, ec] = std::from_chars(begin, end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// "<what> is at most <limit> seconds (<in words>)".
+std::string Limit(const std::string& what, double seconds, const char* words) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", seconds);
+    return what + " is at most " + text + " seconds (" + words + ")";
+}
+
 } // namespace
+
+std::string CheckNodePath(std::string_view path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, slash - start);
+        start = slash + 1;
+        const size_t hash = segment.rfind('#');
+        if (hash == std::string_view::npos || hash + 1 >= segment.size()) {
+            continue;
+        }
+        const std::string_view digits = segment.substr(hash + 1);
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos) {
+            continue; // a '#' that is part of the name
+        }
+        int32_t index = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (error != std::errc() || end != digits.data() + digits.size() || index < 1) {
+            return "the occurrence index in \"" + std::string(segment) + "\" is not a number from 1 to 2147483647";
+        }
+    }
+    return {};
+}
 
 ScriptParseResult ParseScript(const std::string& source, const std::string& fileName) {
     ScriptParseResult result;
@@ -55,6 +88,10 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
             if (words.size() != 2 || !ParseFloat(words[1], cmd.seconds) || cmd.seconds < 0) {
                 return fail("wait needs one number of seconds, zero or more");
             }
+            if (cmd.seconds > ScriptCommand::MAX_WAIT_SECONDS) {
+                return fail(Limit("wait", ScriptCommand::MAX_WAIT_SECONDS, "a day") +
+                            "; \"clock SECONDS\" moves the clock further without the frames");
+            }
         } else if (verb == "tap" || verb == "expect") {
             cmd.kind = verb == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Expect;
             if (words.size() != 2) {
@@ -67,7 +104,21 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
                 !ParseFloat(words[4], cmd.seconds) || cmd.seconds < 0) {
                 return fail("drag needs a node path, DX, DY and SECONDS");
             }
+            if (cmd.seconds > ScriptCommand::MAX_WAIT_SECONDS) {
+                return fail(Limit("a drag", ScriptCommand::MAX_WAIT_SECONDS, "a day"));
+            }
             cmd.path = words[1];
+        } else if (verb == "clock") {
+            cmd.kind = ScriptCommand::Kind::Clock;
+            cmd.inBackground = words.size() == 3 && words[1] == "pause";
+            double seconds = 0.0;
+            if (words.size() != (cmd.inBackground ? 3u : 2u) || !ParseFloat(words.back(), seconds) || seconds < 0) {
+                return fail("clock needs one number of seconds, zero or more, after an optional \"pause\"");
+            }
+            if (seconds > ScriptCommand::MAX_CLOCK_SECONDS) {
+                return fail(Limit("clock", ScriptCommand::MAX_CLOCK_SECONDS, "a year"));
+            }
+            cmd.clockMillis = std::llround(seconds * 1000.0);
         } else if (verb == "key") {
             cmd.kind = ScriptCommand::Kind::KeyBack;
             if (words.size() != 2 || words[1] != "back") {
@@ -85,6 +136,12 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
             }
         } else {
             return fail("unknown command \"" + verb + "\"");
+        }
+        if (cmd.kind == ScriptCommand::Kind::Tap || cmd.kind == ScriptCommand::Kind::Expect ||
+            cmd.kind == ScriptCommand::Kind::Drag) {
+            if (const std::string why = CheckNodePath(cmd.path); !why.empty()) {
+                return fail(why);
+            }
         }
         result.commands.push_back(std::move(cmd));
     }

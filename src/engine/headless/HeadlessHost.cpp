@@ -67,13 +67,15 @@ void HeadlessHost::Boot() {
 }
 
 bool HeadlessHost::StepFrames(uint64_t count) {
-    const auto stepMillis = static_cast<int64_t>(std::llround(static_cast<double>(options_.step) * 1000.0));
     for (uint64_t i = 0; i < count; ++i) {
         if ((options_.frames && framesRun_ >= *options_.frames) || runtime_.QuitRequested()) {
             budgetSpent_ = true;
             return false;
         }
-        runtime_.Clock().AdvanceFixed(stepMillis);
+        framesMillis_ += static_cast<double>(options_.step) * 1000.0;
+        const auto due = static_cast<int64_t>(std::llround(framesMillis_));
+        runtime_.Clock().Elapse(due - clockMillis_);
+        clockMillis_ = due;
         runner_.Frame(options_.step);
         ++framesRun_;
     }
@@ -84,12 +86,34 @@ uint64_t HeadlessHost::FramesFor(float seconds) const {
     return static_cast<uint64_t>(std::llround(static_cast<double>(seconds) / options_.step));
 }
 
-std::filesystem::path HeadlessHost::Output(const std::string& name) const {
+std::optional<std::filesystem::path> HeadlessHost::Output(const std::string& name, std::string& why) const {
     const std::filesystem::path file(name);
-    if (file.is_absolute() || options_.screenshotDir.empty()) {
-        return file;
+    if (options_.screenshotDir.empty()) {
+        // No folder was given: the data folder, never the current one (often the source tree).
+        return file.is_absolute() ? file : runtime_.DataDir() / file;
+    }
+    if (file.is_absolute() || file.has_root_name() || file.has_root_directory()) {
+        why = "the file " + name + " must be a name inside the screenshot folder, not an absolute path";
+        return std::nullopt;
+    }
+    for (const auto& part : file) {
+        if (part == "..") {
+            why = "the file " + name + " must stay inside the screenshot folder (no \"..\")";
+            return std::nullopt;
+        }
     }
     return options_.screenshotDir / file;
+}
+
+void HeadlessHost::MoveClock(const ScriptCommand& command) {
+    if (command.inBackground) {
+        runner_.Pause(true);
+    }
+    runtime_.Clock().Elapse(command.clockMillis);
+    if (command.inBackground) {
+        runner_.Pause(false);
+    }
+    StepFrames(1);
 }
 
 bool HeadlessHost::Fail(const ScriptCommand& command, const std::string& why) {
@@ -116,6 +140,9 @@ bool HeadlessHost::PressReaches(const Node& target, std::string& why) const {
 bool HeadlessHost::Execute(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
     auto findShown = [&](Node*& node) {
+        if (const std::string why = CheckNodePath(command.path); !why.empty()) {
+            return Fail(command, why);
+        }
         node = runtime_.FindPath(command.path);
         if (!node) {
             return Fail(command, "node " + command.path + " does not exist");
@@ -127,7 +154,17 @@ bool HeadlessHost::Execute(const ScriptCommand& command) {
     };
     switch (command.kind) {
     case Kind::Wait:
+        if (!(command.seconds >= 0.0f && command.seconds <= ScriptCommand::MAX_WAIT_SECONDS)) {
+            return Fail(command, "wait needs 0 to 86400 seconds (a day)");
+        }
         StepFrames(FramesFor(command.seconds));
+        return true;
+    case Kind::Clock:
+        if (command.clockMillis < 0 ||
+            static_cast<double>(command.clockMillis) > ScriptCommand::MAX_CLOCK_SECONDS * 1000.0) {
+            return Fail(command, "clock needs 0 to 31622400 seconds (a year)");
+        }
+        MoveClock(command);
         return true;
     case Kind::Expect: {
         Node* node = nullptr;
@@ -135,6 +172,10 @@ bool HeadlessHost::Execute(const ScriptCommand& command) {
     }
     case Kind::Tap:
     case Kind::Drag: {
+        if (command.kind == Kind::Drag &&
+            !(command.seconds >= 0.0f && command.seconds <= ScriptCommand::MAX_WAIT_SECONDS)) {
+            return Fail(command, "a drag takes 0 to 86400 seconds (a day)");
+        }
         Node* node = nullptr;
         if (!findShown(node)) {
             return false;
@@ -165,13 +206,24 @@ bool HeadlessHost::Execute(const ScriptCommand& command) {
         runtime_.GetInput().TapKey(Keys::BACK);
         StepFrames(1);
         return true;
-    case Kind::Shot:
-        if (!Screenshot(Output(command.path))) {
-            return Fail(command, "cannot write the screenshot " + Output(command.path).string());
+    case Kind::Shot: {
+        std::string why;
+        const std::optional<std::filesystem::path> file = Output(command.path, why);
+        if (!file) {
+            return Fail(command, why);
+        }
+        if (!Screenshot(*file)) {
+            return Fail(command, "cannot write the screenshot " + file->string());
         }
         return true;
+    }
     case Kind::Dump: {
-        const std::filesystem::path file = Output(command.path);
+        std::string why;
+        const std::optional<std::filesystem::path> output = Output(command.path, why);
+        if (!output) {
+            return Fail(command, why);
+        }
+        const std::filesystem::path& file = *output;
         if (file.has_parent_path()) {
             std::error_code ec;
             std::filesystem::create_directories(file.parent_path(), ec);
@@ -240,6 +292,16 @@ int HeadlessHost::Run() {
         script = LoadScript(options_.script);
         if (!script.Ok()) {
             error_ = script.error;
+            std::fprintf(stderr, "%s\n", error_.c_str());
+            return 1;
+        }
+    }
+    // A file the script may not write is refused before anything runs.
+    for (const ScriptCommand& command : script.commands) {
+        std::string why;
+        if ((command.kind == ScriptCommand::Kind::Shot || command.kind == ScriptCommand::Kind::Dump) &&
+            !Output(command.path, why)) {
+            Fail(command, why);
             std::fprintf(stderr, "%s\n", error_.c_str());
             return 1;
         }

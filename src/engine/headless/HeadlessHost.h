@@ -20,10 +20,12 @@ class Application;
 class SoftwareRenderer;
 
 struct HeadlessOptions {
-    float step = 1.0f / 60.0f;             // seconds per simulated frame
-    std::optional<uint64_t> frames;        // stop after this many frames
-    std::filesystem::path script;          // commands to run; empty runs no script
-    std::filesystem::path screenshotDir;   // where shot and dump write relative file names
+    float step = 1.0f / 60.0f;      // seconds per simulated frame
+    std::optional<uint64_t> frames; // stop after this many frames
+    std::filesystem::path script;   // commands to run; empty runs no script
+    // Where shot and dump write: a file name relative to this folder, never outside it. Left empty, relative
+    // names go into the data folder and absolute ones stand as written.
+    std::filesystem::path screenshotDir;
     std::optional<int64_t> startUtcMillis; // the simulated device clock's start; default: now
     // Adds the game's members to a dump ("panels", "record", "round", "time").
     std::function<void(nlohmann::ordered_json& dump)> dumpProvider;
@@ -58,16 +60,25 @@ public:
     // Whether a press at the centre of `target` would reach it; when not, `why` says what takes it.
     bool PressReaches(const Node& target, std::string& why) const;
 
+    // Where shot or dump writes `name`; nothing, with `why` set, for a name that would leave the screenshot
+    // folder (an absolute path or one through "..").
+    std::optional<std::filesystem::path> Output(const std::string& name, std::string& why) const;
+
 private:
-    std::filesystem::path Output(const std::string& name) const;
     bool Fail(const ScriptCommand& command, const std::string& why);
     uint64_t FramesFor(float seconds) const;
+    // Runs one clock command: the clock moves on without frames (in the background when asked), then one frame.
+    void MoveClock(const ScriptCommand& command);
 
     Runtime& runtime_;
     Application& app_;
     HeadlessOptions options_;
     Runner runner_;
     uint64_t framesRun_ = 0;
+    // The simulated time the frames have run, and the whole milliseconds of it the device clock was moved by:
+    // the clock follows the frames to the millisecond without drifting from rounding each frame.
+    double framesMillis_ = 0.0;
+    int64_t clockMillis_ = 0;
     bool budgetSpent_ = false;
     std::string error_;
     // Made at the first screenshot and kept, so sprites and texts are rasterised once per run.

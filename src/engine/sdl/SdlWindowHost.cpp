@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -98,6 +99,9 @@ private:
             return false;
         }
         sdlReady_ = true;
+        if (!HasDisplay()) {
+            return false;
+        }
         // Without an audio device the runtime keeps its muted output and the game plays on silently.
         Runtime& runtime = runtime_;
         if (auto audio = SdlAudio::Open(runtime_.AssetDir(), [&runtime] { return runtime.Time().timeSinceStart; })) {
@@ -142,6 +146,22 @@ private:
         // Resources are decoded on the asset store's workers; the renderer makes textures of what they decoded.
         runtime_.Assets().SetDecoders(MakeSdlAssetDecoders());
         tree_->UseDecodedSprites(&runtime_.DecodedSprites());
+        return true;
+    }
+
+    // Without a display SDL falls back to a window nobody sees, and the game would draw into it at full pace
+    // for ever. That driver is only taken when asked for by name (SDL_VIDEODRIVER, as the tests do).
+    static bool HasDisplay() {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+            // Said plainly on standard error: a player reads this, not a log file.
+            std::fputs("zembrin-bingo: there is no display to open the game's window on (DISPLAY and WAYLAND_DISPLAY "
+                       "name none that answers).\nStart it on a desktop, under a virtual display, or without a "
+                       "window: zembrin-bingo --headless --script FILE\n",
+                       stderr);
+            return false;
+        }
         return true;
     }
 
