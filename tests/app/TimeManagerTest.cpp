@@ -57,9 +57,9 @@ protected:
 
 TEST_F(TimeManagerTest, BeforeAnyAnswerTheDeviceClockStandsIn) {
     EXPECT_EQ(Time().GetServerTime(), DEVICE_SECONDS);
-    runtime->Clock().AdvanceFixed(5'500);
-    runtime->Step(3.0f, nullptr);
-    EXPECT_EQ(Time().GetServerTime(), DEVICE_SECONDS + 5) << "the device clock, not the running time";
+    runtime->Clock().AdvanceFixed(5'500); // the player moves the device's clock
+    runtime->Step(3.0f, nullptr);          // and a frame's time passes on it
+    EXPECT_EQ(Time().GetServerTime(), DEVICE_SECONDS + 8) << "the device clock, not the running time";
 }
 
 TEST_F(TimeManagerTest, TheServerClockIsTheAnswerPlusTheWholeSecondsRunSince) {
@@ -69,7 +69,7 @@ TEST_F(TimeManagerTest, TheServerClockIsTheAnswerPlusTheWholeSecondsRunSince) {
     ASSERT_TRUE(Time().HasServerTime());
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS);
     ASSERT_EQ(server.RequestCount(), 1u);
-    EXPECT_EQ(server.Requests()[0].target, "/time?" + std::to_string(DEVICE_SECONDS));
+    EXPECT_EQ(server.Requests()[0].target, "/time?" + std::to_string(DEVICE_SECONDS + 10)) << "the device clock";
 
     runtime->Step(59.9f, nullptr); // now at 70.4 s: 59.9 s since the answer
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 59);
@@ -77,15 +77,13 @@ TEST_F(TimeManagerTest, TheServerClockIsTheAnswerPlusTheWholeSecondsRunSince) {
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 59) << "the phone's clock no longer moves it";
     runtime->Step(0.1f, nullptr);
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 60);
-    // An hour in the background: no frame runs, but the device's running clock counts the time away. (The
-    // frames above ran without it, so it now leads them by the hour less the 60 s they ran.)
+    // An hour in the background: no frame runs, but the device's running clock counts the time away.
     runtime->Clock().Elapse(3'600'000);
-    EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 3600);
+    EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 3660);
     for (int i = 0; i < 2; ++i) {
-        runtime->Clock().Elapse(500);
-        runtime->Step(0.5f, nullptr);
+        runtime->Step(0.5f, nullptr); // the frame's time passes on the running clock too
     }
-    EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 3601) << "frames and the clock running together count once";
+    EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 3661) << "frames and the clock running together count once";
 }
 
 TEST_F(TimeManagerTest, OneFailureIsAskedAgainWithAFreshNumberAndASecondGivesUp) {

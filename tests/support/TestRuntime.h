@@ -23,6 +23,9 @@ inline std::filesystem::path MakeTempDir(const std::string& tag) {
 
 class RuntimeTest : public ::testing::Test {
 protected:
+    // 2024-03-07 12:00:00 UTC, the device clock at every test's start.
+    static constexpr int64_t START_UTC_MILLIS = 1709812800000;
+
     void SetUp() override {
         Engine::Statics::ResetAll();
         dataDir = MakeTempDir("test");
@@ -45,6 +48,9 @@ protected:
         options.loadSettingsFromEnvironment = false;
         runtime = std::make_unique<Engine::Runtime>(options);
         runtime->MakeCurrent();
+        // The device clock is a simulated one, as in the headless host: it moves with the frames a test steps,
+        // never with the machine's own pace, so a test sees the same times however loaded the machine is.
+        runtime->Clock().SetFixed(START_UTC_MILLIS);
     }
     virtual std::filesystem::path AssetDir() const { return ZEMBRIN_TEST_FIXTURES; }
 

@@ -147,6 +147,10 @@ std::string Runtime::PathOf(const Node& node) const {
 void Runtime::Step(float deltaTime, Application* app) {
     time_.deltaTime = deltaTime;
     time_.timeSinceStart += deltaTime;
+    // A pinned clock is a simulated one: the frame's time passes on it too.
+    if (clock_.IsFixed()) {
+        clock_.ElapseFrame(deltaTime);
+    }
     http_->Poll();
     input_.BeginFrame(deltaTime);
     // An advert or a purchase on screen takes every press and the back key, as it would on a phone.

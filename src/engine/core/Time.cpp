@@ -2,6 +2,7 @@
 #include "engine/core/Time.h"
 
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <time.h>
 
@@ -68,6 +69,16 @@ void DeviceClock::SetFixed(int64_t utcMillis) {
 }
 
 void DeviceClock::AdvanceFixed(int64_t millis) { fixed_ = SaturatingAdd(fixed_, millis); }
+
+void DeviceClock::ElapseFrame(double seconds) {
+    if (!(seconds > 0.0)) {
+        return;
+    }
+    frameMillis_ += seconds * 1000.0;
+    const auto due = static_cast<int64_t>(std::llround(frameMillis_));
+    Elapse(due - frameMillisElapsed_);
+    frameMillisElapsed_ = due;
+}
 
 void DeviceClock::Elapse(int64_t millis) {
     if (millis <= 0) {

@@ -32,12 +32,17 @@ public:
     void AdvanceFixed(int64_t millis);
     // Simulated real time passes: the pinned UTC clock and the running clock both move on by `millis` (0 or more).
     void Elapse(int64_t millis);
+    // A simulated frame of `seconds` passes (Runtime::Step calls it for a pinned clock): both clocks move on by
+    // whole milliseconds, the fractions carried over, so that many frames add up exactly.
+    void ElapseFrame(double seconds);
     bool IsFixed() const { return useFixed_; }
 
 private:
     Source source_;
     int64_t fixed_ = 0;
     int64_t running_ = 0; // the simulated running clock, while pinned
+    double frameMillis_ = 0.0; // simulated frames' time, and the part of it the clocks have moved by
+    int64_t frameMillisElapsed_ = 0;
     bool useFixed_ = false;
 };
 

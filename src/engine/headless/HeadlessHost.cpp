@@ -72,10 +72,7 @@ bool HeadlessHost::StepFrames(uint64_t count) {
             budgetSpent_ = true;
             return false;
         }
-        framesMillis_ += static_cast<double>(options_.step) * 1000.0;
-        const auto due = static_cast<int64_t>(std::llround(framesMillis_));
-        runtime_.Clock().Elapse(due - clockMillis_);
-        clockMillis_ = due;
+        // The pinned device clock moves on with the frame (Runtime::Step).
         runner_.Frame(options_.step);
         ++framesRun_;
     }

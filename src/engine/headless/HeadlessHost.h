@@ -75,10 +75,6 @@ private:
     HeadlessOptions options_;
     Runner runner_;
     uint64_t framesRun_ = 0;
-    // The simulated time the frames have run, and the whole milliseconds of it the device clock was moved by:
-    // the clock follows the frames to the millisecond without drifting from rounding each frame.
-    double framesMillis_ = 0.0;
-    int64_t clockMillis_ = 0;
     bool budgetSpent_ = false;
     std::string error_;
     // Made at the first screenshot and kept, so sprites and texts are rasterised once per run.
