@@ -70,11 +70,12 @@ UKCard::UKCard(UKRound& round, Engine::Node* cardObj, int32_t index) : cardIdx(i
     }
     InitCard(numberTemplate.get());
     if (Root() && Singleton<MyResourceManager>::HasInstance()) {
-        Singleton<MyResourceManager>::Instance().Load(ITEM_COLLECTED, [](const std::shared_ptr<const Engine::Asset>& asset) {
-            if (asset && asset->prototype) {
-                Game().SetPrefab(ITEM_COLLECTED, asset->prototype);
-            }
-        });
+        Singleton<MyResourceManager>::Instance().Load(ITEM_COLLECTED,
+                                                      [](const std::shared_ptr<const Engine::Asset>& asset) {
+                                                          if (asset && asset->prototype) {
+                                                              Game().SetPrefab(ITEM_COLLECTED, asset->prototype);
+                                                          }
+                                                      });
     }
 }
 
@@ -232,8 +233,8 @@ void UKCard::CheckCard() {
     }
     if (complete > bingoLines) {
         // Every number of the card within the first 30 balls (this one included) is the jackpot.
-        const bool early = complete == MyGameManager::UK_ROWS &&
-                           Game().currentBallIndex <= MyGameManager::UK_JACKPOT_BALLS;
+        const bool early =
+            complete == MyGameManager::UK_ROWS && Game().currentBallIndex <= MyGameManager::UK_JACKPOT_BALLS;
         bingoLines = early ? JACKPOT : complete;
         doBingoAni();
         order = 0;
@@ -279,8 +280,8 @@ void UKCard::ShowBadge(int32_t count) {
 
 Engine::Node* UKCard::PlaceWinDisplay() {
     Engine::Node* root = Root();
-    const std::shared_ptr<const Engine::Node> display = root ? round_.GetLoadedResource(WinTemplate(bingoLines))
-                                                             : nullptr;
+    const std::shared_ptr<const Engine::Node> display =
+        root ? round_.GetLoadedResource(WinTemplate(bingoLines)) : nullptr;
     if (!display) {
         return nullptr;
     }

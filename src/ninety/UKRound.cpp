@@ -183,6 +183,9 @@ void UKRound::SetPauseFlag(bool on) {
     pauseFlag = on;
     if (on) {
         Game().GamePause(false);
+    } else {
+        // Released: the jackpot dialog, if one was open, has closed.
+        jackpotOpen_ = false;
     }
 }
 
@@ -249,17 +252,16 @@ void UKRound::Fire(const Timer& timer) {
         if (jackpotOpen_) {
             break;
         }
+        jackpotOpen_ = true;
         if (screen.OpenJackpot) {
             screen.OpenJackpot(bet, sceneConfig);
         } else {
             // Without a dialog the round holds for as long as the dialog would.
-            jackpotOpen_ = true;
             timers_.push_back({JACKPOT_DIALOG_SECONDS, TimerKind::JackpotClosed, nullptr});
         }
         Note("jackpot dialog");
         break;
     case TimerKind::JackpotClosed:
-        jackpotOpen_ = false;
         SetPauseFlag(false);
         break;
     case TimerKind::Summary:

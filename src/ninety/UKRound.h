@@ -80,7 +80,8 @@ public:
     // The view's frame: the newest ring while the round plays, the win displays' wait, and the resume once no
     // display holds the round; then the view's own timers (ball grow-in, display ends, the jackpot, the summary).
     void Update(float deltaTime);
-    // Holds the round (until cleared and the pause time has run out) or releases it.
+    // Holds the round (until cleared and the pause time has run out) or releases it; the screen releases it when
+    // the jackpot dialog closes.
     void SetPauseFlag(bool on);
     // The calls wait at least `seconds` more.
     void SetPauseTime(float seconds);

@@ -83,8 +83,8 @@ UKCardRow BuildRow(RowKind kind, std::vector<int32_t>& calledPool, std::vector<i
                 number = TakeAt(notCalledPool, random.Range(0, PoolSize(notCalledPool)));
             } else {
                 const int k = random.Range(0, PoolSize(calledPool) + PoolSize(notCalledPool));
-                number = k < PoolSize(calledPool) ? TakeAt(calledPool, k)
-                                                  : TakeAt(notCalledPool, k - PoolSize(calledPool));
+                number =
+                    k < PoolSize(calledPool) ? TakeAt(calledPool, k) : TakeAt(notCalledPool, k - PoolSize(calledPool));
             }
             break;
         case RowKind::Early:
@@ -142,8 +142,8 @@ bool MyGameManager::GenerateUKCard(const SceneConfig& config, UKCardRows& ballNu
     ballNums.clear();
     const int32_t calledCount = Config().UKBallsCount;
     if (!UKConfig::CanDeal(calledCount)) {
-        Engine::Log::Error("MyGameManager: no 90-ball card can be dealt for a round of " +
-                           std::to_string(calledCount) + " balls");
+        Engine::Log::Error("MyGameManager: no 90-ball card can be dealt for a round of " + std::to_string(calledCount) +
+                           " balls");
         return false;
     }
     if (config.line.size() < SceneConfig::OUTCOME_COUNT || config.bonus.size() < SceneConfig::OUTCOME_COUNT) {

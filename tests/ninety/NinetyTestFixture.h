@@ -73,6 +73,15 @@ protected:
             }
         });
         Singleton<MyConfigManager>::Instance();
+        roundLog.clear();
+        sounds.clear();
+        errors.clear();
+        bingos.clear();
+        frame = 0;
+        panel.round = nullptr;
+        panel.balls.clear();
+        panel.ballTimes.clear();
+        panel.pauseDialogs = 0;
         MyGameManager& game = Game();
         game.RoundObserver = [this](const std::string& line) {
             roundLog.push_back(std::to_string(frame) + " " + line);

@@ -82,19 +82,18 @@ TEST_F(MyGameManagerUKTest, EachOutcomeIsDealtAsItsRowsPromise) {
     // A table that always draws the same outcome, the rows it must give, and the log line that says so.
     struct Case {
         std::vector<float> line;
-        int calledRows;   // rows that complete by ball 60
-        bool early;       // all 15 numbers among the first 30 calls
+        int calledRows; // rows that complete by ball 60
+        bool early;     // all 15 numbers among the first 30 calls
         const char* log;
     };
     const std::vector<Case> cases{
-        {{1, 1, 1, 1}, 3, true, "card jackpot"},  {{1, 1, 1, 0}, 3, false, "card house"},
-        {{1, 1, 0, 0}, 2, false, "card line2"},   {{1, 0, 0, 0}, 1, false, "card line1"},
+        {{1, 1, 1, 1}, 3, true, "card jackpot"},   {{1, 1, 1, 0}, 3, false, "card house"},
+        {{1, 1, 0, 0}, 2, false, "card line2"},    {{1, 0, 0, 0}, 1, false, "card line1"},
         {{0, 0, 0, 0}, 0, false, "card no bingo"},
     };
     std::vector<std::string> infos;
-    Engine::Log::SetSink([&infos](Engine::LogKind, std::string_view message, std::string_view) {
-        infos.emplace_back(message);
-    });
+    Engine::Log::SetSink(
+        [&infos](Engine::LogKind, std::string_view message, std::string_view) { infos.emplace_back(message); });
     for (const Case& c : cases) {
         const SceneConfig config = WithLine(c.line);
         std::set<int> missedRowPlaces;
