@@ -344,7 +344,8 @@ void UKCard::doBingoAni() {
         UKRound::Note("card " + std::to_string(dealIdx + 1) + " " + LevelName(bingoLines) + " on ball " +
                       std::to_string(game.currentBallIndex));
     }
-    MyEventHandler::Brocast(ConstData::EVENTS_ON_UK_BINGO, MyEventHandler::ALL, EventData{EventValue(bingoLines)});
+    bingoData_[0] = EventValue(bingoLines);
+    MyEventHandler::Brocast(ConstData::EVENTS_ON_UK_BINGO, MyEventHandler::ALL, bingoData_);
     round_.AfterDisplay(*this, seconds);
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "app/EventValue.h"
 #include "ninety/NumObjData.h"
 #include "round/UKCardInfo.h"
 #include "round/UKCardRows.h"
@@ -83,6 +84,8 @@ private:
     Engine::Node* PlaceWinDisplay();
 
     UKRound& round_;
+    // The win announcement's data, kept so that a win allocates nothing.
+    EventData bingoData_{EventValue(int32_t{0})};
 };
 
 } // namespace Zembrin

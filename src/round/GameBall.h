@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/EventValue.h"
 #include "ui/UICommon.h"
 
 namespace Zembrin {
@@ -30,6 +31,10 @@ public:
     void StartCountdown();
     void Countdown(float delta);
     bool Running() const { return countdown_timer >= -1.0f; }
+
+private:
+    // The end-of-ring event's data, kept so that a ring's end allocates nothing.
+    EventData countdownData_{EventValue(int32_t{0})};
 };
 
 } // namespace Zembrin
