@@ -13,6 +13,7 @@
 #include "engine/core/Scheduler.h"
 #include "ninety/UKRound.h"
 #include "round/MyGameManager.h"
+#include "services/Localization.h"
 #include "ui/MyResourceManager.h"
 
 namespace Zembrin {
@@ -25,6 +26,20 @@ MyGameManager& Game() {
 
 const char* ItemSprite(ITEM_TYPE item) {
     return item == ITEM_TYPE::COIN ? "Common/icon_coin" : "Common/icon_cash2";
+}
+
+// The text key of the win's name on its display.
+const char* WinTextKey(int32_t level) {
+    switch (level) {
+    case UKCard::LINE_1:
+        return ConstData::UK_WINNING_1_LINE;
+    case UKCard::LINE_2:
+        return ConstData::UK_WINNING_2_LINE;
+    case UKCard::HOUSE:
+        return ConstData::UK_WINNING_HOUSE;
+    default:
+        return ConstData::UK_WINNING_JACKPOT;
+    }
 }
 
 const char* LevelName(int32_t level) {
@@ -42,8 +57,11 @@ const char* LevelName(int32_t level) {
 
 } // namespace
 
-std::string UKCard::NumberTemplate(int32_t roomId) {
-    return "Panels/UKGame/UK" + std::to_string(roomId) + "/Number";
+const char* UKCard::NumberTemplate(int32_t roomId) {
+    // Each room has its own look; a room without one takes the first room's.
+    static const char* const NUMBERS[] = {"Panels/UKGame/UK1/Number", "Panels/UKGame/UK2/Number",
+                                          "Panels/UKGame/UK3/Number"};
+    return roomId >= 1 && roomId <= 3 ? NUMBERS[roomId - 1] : NUMBERS[0];
 }
 
 const char* UKCard::WinTemplate(int32_t level) {
@@ -286,6 +304,9 @@ Engine::Node* UKCard::PlaceWinDisplay() {
         return nullptr;
     }
     Engine::Node* copy = root->AddChild(display->Clone());
+    if (Engine::Node* title = copy->Find("txt_title")) {
+        title->SetText(Singleton<Localization>::Instance().GetText(WinTextKey(bingoLines)));
+    }
     if (bingoLines == JACKPOT) {
         copy->SetLocalPosition({0.0f, 0.0f});
         copy->SetName("jackpot");

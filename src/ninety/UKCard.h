@@ -37,8 +37,8 @@ public:
     static constexpr float ITEM_COLLECTED_SECONDS = 0.7f;
     static constexpr const char* ITEM_COLLECTED = "Items/ClassicGame/ItemCollected";
     static constexpr const char* HINT_TEMPLATE = "Panels/UKGame/Common/Hint";
-    // The number template of room {0}.
-    static std::string NumberTemplate(int32_t roomId);
+    // The number template of a room.
+    static const char* NumberTemplate(int32_t roomId);
     // The win display of level 1 to 4.
     static const char* WinTemplate(int32_t level);
 

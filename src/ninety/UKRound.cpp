@@ -131,7 +131,7 @@ void UKRound::CreateBall(int32_t num, bool silent, float initDuration, float mov
     actingBall = &ball;
     (void)moveDuration; // the rail's slide is the screen's
     if (!silent) {
-        game.PlaySound("Ball/sball_" + std::to_string(num));
+        game.PlaySound(GameBall::VOICE + std::to_string(num));
         game.PlaySound("sound_ballmove");
     }
     for (UKCard* card : cardList) {

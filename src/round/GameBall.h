@@ -14,6 +14,8 @@ public:
     static constexpr float NOT_STARTED = -99.0f;
     static constexpr float RUN_OUT = -100.0f;
     static constexpr const char* TEMPLATE = "Items/GameBall";
+    // The voice of a called number: this and the number ("Ball/sball_7").
+    static constexpr const char* VOICE = "Ball/sball_";
 
     Engine::NodeHandle img_countdown;
     Engine::NodeHandle img_progress;

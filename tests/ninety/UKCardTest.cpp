@@ -3,7 +3,10 @@
 // object: numbers in their places, hints, the badge and the line display that lasts as long as its animation.
 #include <set>
 
+#include "engine/core/FileAssetStore.h"
+#include "engine/core/SpriteCache.h"
 #include "ninety/NinetyTestFixture.h"
+#include "services/Localization.h"
 
 namespace Zembrin::Testing {
 namespace {
@@ -163,8 +166,8 @@ class UKCardScreenTest : public UKCardTest {
 protected:
     void SetUp() override {
         UKCardTest::SetUp();
+        // The card as the round view places it (its template comes with the round view's screen).
         auto text = [](Engine::Node& parent, const char* name) { parent.CreateChild(name)->AddText(); };
-        auto image = [](Engine::Node& parent, const char* name) { parent.CreateChild(name)->AddImage(); };
         auto card = std::make_shared<Engine::Node>("Card");
         for (int r = 1; r <= 3; ++r) {
             for (int c = 1; c <= 9; ++c) {
@@ -174,34 +177,33 @@ protected:
         card->CreateChild("aniPos")->SetLocalPosition({0.0f, 120.0f});
         Engine::Node* togo = card->CreateChild("togo");
         text(*togo, "Text");
-        image(*togo, "tag_bg");
+        togo->CreateChild("tag_bg")->AddImage();
         text(*card, "TextID");
         cardTemplate = card;
-        auto number = std::make_shared<Engine::Node>("Number");
-        for (const char* name : {"bg", "bg_called", "item"}) {
-            image(*number, name);
-        }
-        for (const char* name : {"num", "num_called"}) {
-            text(*number, name);
-        }
-        templates[UKCard::NumberTemplate(1)] = number;
-        templates[UKCard::HINT_TEMPLATE] = std::make_shared<Engine::Node>("Hint");
-        auto line = std::make_shared<Engine::Node>("1_line");
-        line->AddClip().animations.push_back({"play", LINE_ANIMATION, {}});
-        templates[UKCard::WinTemplate(1)] = line;
-        for (int level : {2, 3, 4}) {
-            templates[UKCard::WinTemplate(level)] = std::make_shared<Engine::Node>("display");
+        // The game's own number, hint and win templates.
+        Engine::FileAssetStore store(ZEMBRIN_DEFAULT_ASSET_DIR, sprites);
+        for (const std::string& path : {std::string(UKCard::NumberTemplate(1)), std::string(UKCard::HINT_TEMPLATE),
+                                        std::string(UKCard::WinTemplate(1)), std::string(UKCard::WinTemplate(2)),
+                                        std::string(UKCard::WinTemplate(3)), std::string(UKCard::WinTemplate(4))}) {
+            std::vector<std::string> problems;
+            const auto asset = store.LoadNow(path, Engine::AssetKind::Template, &problems);
+            ASSERT_TRUE(asset && asset->prototype) << path;
+            templates[path] = asset->prototype;
         }
         cards = runtime->Canvas().CreateChild("cards");
     }
     void OnScreen() {
+        Singleton<Localization>::Instance().SetLanguage(Localization::ENGLISH);
         round->screen.GetLoadedResource = [this](std::string_view path) -> std::shared_ptr<const Engine::Node> {
             const auto found = templates.find(std::string(path));
             return found == templates.end() ? nullptr : found->second;
         };
         round->screen.NewCardObject = [this](int32_t) { return cards->AddChild(cardTemplate->Clone()); };
     }
-    static constexpr float LINE_ANIMATION = 0.8f;
+    // The length of the line display's animation in the game's template.
+    float LineAnimation() const { return templates.at(UKCard::WinTemplate(1))->Clip()->animations.at(0).length; }
+
+    Engine::SpriteCache sprites;
     std::shared_ptr<Engine::Node> cardTemplate;
     std::map<std::string, std::shared_ptr<const Engine::Node>> templates;
     Engine::Node* cards = nullptr;
@@ -260,10 +262,11 @@ TEST_F(UKCardScreenTest, TheCardShowsItsNumbersPrizesHintsBadgeAndLineDisplay) {
                                                       [](int32_t level) { return level == UKCard::LINE_1; });
         if (!lineShown && onlyLines) {
             lineShown = true;
-            EXPECT_FLOAT_EQ(round->pauseTime, LINE_ANIMATION) << "a line holds the calls for its animation";
+            EXPECT_FLOAT_EQ(round->pauseTime, LineAnimation()) << "a line holds the calls for its animation";
             const Engine::Node* display = runtime->Canvas().FindDeep("1_line");
             ASSERT_NE(display, nullptr);
-            Seconds(LINE_ANIMATION + 0.05f);
+            EXPECT_EQ(display->Find("txt_title")->GetText(), "1 Line");
+            Seconds(LineAnimation() + 0.05f);
             EXPECT_EQ(runtime->Canvas().FindDeep("1_line"), nullptr) << "the line display goes when it ends";
         }
     }
