@@ -1,6 +1,7 @@
 // The round manager: where the player is, the state of the current round of either variant, the game clock, the
-// set-up of classic rounds (cards, call order, patterns, power-ups), the status machine, the ball caller, the
-// end of a round and a small object pool of screen objects by name.
+// set-up of classic rounds (cards, call order, patterns, power-ups), the 90-ball round's call order, dealing and
+// ticket prize, the status machine, the ball caller, the end of a round and a small object pool of screen objects
+// by name.
 #pragma once
 
 #include <array>
