@@ -39,13 +39,48 @@ nlohmann::ordered_json Panels() {
     return panels;
 }
 
-// The current round: its status and where the player is, the balls called in calling order, and each card's
-// numbers in tag order with the tags daubed. Null before any round was set up.
+// A 90-ball round's cards in the order they were dealt: each card's rows as [column, number] in the order they
+// were drawn, its outcome so far and its need.
+nlohmann::ordered_json NinetyCards(const MyGameManager& game) {
+    nlohmann::ordered_json cards = nlohmann::ordered_json::array();
+    for (const auto& card : game.ukCards) {
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        for (const UKCardRow& row : card->BallNums()) {
+            nlohmann::ordered_json squares = nlohmann::ordered_json::array();
+            for (const UKSquare& square : row) {
+                squares.push_back({square.column, square.number});
+            }
+            rows.push_back(std::move(squares));
+        }
+        cards.push_back({{"rows", std::move(rows)}, {"lines", card->BingoLines()}, {"order", card->Order()}});
+    }
+    return cards;
+}
+
+// The current round: which variant, its status and where the player is, the balls called in calling order, and
+// its cards: a classic card's numbers in tag order with the tags daubed; a 90-ball card's rows, lines and need,
+// with the round's ticket prize and the coin and cash squares collected. Null before any round was set up.
 nlohmann::ordered_json Round() {
     if (!Singleton<MyGameManager>::HasInstance()) {
         return nullptr;
     }
     const MyGameManager& game = Singleton<MyGameManager>::Instance();
+    const ENUM_SCENE_TYPE scene = game.CurrentSceneType();
+    const bool ninety = scene == ENUM_SCENE_TYPE::UKBuyCard || scene == ENUM_SCENE_TYPE::UKGame ||
+                        (scene == ENUM_SCENE_TYPE::Lobby && !game.ukCards.empty());
+    if (ninety) {
+        if (game.ukCards.empty()) {
+            return nullptr;
+        }
+        return {{"variant", "ninety"},
+                {"status", ToString(game.GameStatus)},
+                {"sceneType", ToString(scene)},
+                {"ballsCalled", game.ballsCreated},
+                {"cards", NinetyCards(game)},
+                {"prize", game.UKResultTickets},
+                {"coinSquares", game.UKResultCoin},
+                {"cashSquares", game.UKResultCash}};
+    }
     if (game.gameCards.empty()) {
         return nullptr;
     }
@@ -61,8 +96,9 @@ nlohmann::ordered_json Round() {
         }
         cards.push_back({{"numbers", card->CardNum}, {"daubed", daubed}});
     }
-    return {{"status", ToString(game.GameStatus)},
-            {"sceneType", ToString(game.CurrentSceneType())},
+    return {{"variant", "classic"},
+            {"status", ToString(game.GameStatus)},
+            {"sceneType", ToString(scene)},
             {"ballsCalled", game.ballsCreated},
             {"cards", cards}};
 }

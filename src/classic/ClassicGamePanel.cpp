@@ -42,9 +42,6 @@ MyConfigManager& Config() {
     return Singleton<MyConfigManager>::Instance();
 }
 
-// The voice of a called number: "Ball/sball_" followed by the number.
-const std::string BALL_VOICE = "Ball/sball_";
-
 Engine::NodeHandle HandleOf(const Engine::Node* node) {
     return node ? node->Handle() : Engine::NodeHandle();
 }
@@ -289,7 +286,7 @@ void ClassicGamePanel::CreateBall(int32_t tempNewBallNum, bool silent, float ini
     }
     actingBall = raw;
     if (!silent) {
-        game.PlaySound(BALL_VOICE + std::to_string(tempNewBallNum));
+        game.PlaySound(GameBall::VOICE + std::to_string(tempNewBallNum));
     }
     gameBalls.insert(gameBalls.begin(), std::move(ball));
     MoveBall(moveDuration / speed, silent);

@@ -120,6 +120,7 @@ MyConfigManager::MyConfigManager()
 }
 
 void MyConfigManager::LoadUKConfig() {
+    UKConfig = {};
     Engine::Runtime* runtime = Engine::Runtime::TryGet();
     const std::filesystem::path assetDir = runtime && !runtime->AssetDir().empty()
                                                ? runtime->AssetDir()
@@ -136,12 +137,17 @@ void MyConfigManager::LoadUKConfig() {
     std::string why = "the file is missing or cannot be read";
     if (!stream.bad() && !text.empty()) {
         if (std::optional<Zembrin::UKConfig> table = UKConfig::Read(text, why)) {
-            if (table->configs.size() >= UKScenesList.size()) {
+            if (!Zembrin::UKConfig::CanDeal(UKBallsCount)) {
+                why = "a round of " + std::to_string(UKBallsCount) + " balls cannot deal its cards; it needs " +
+                      std::to_string(Zembrin::UKConfig::MIN_CALLED_BALLS) + " to " +
+                      std::to_string(Zembrin::UKConfig::MAX_CALLED_BALLS);
+            } else if (table->configs.size() < UKScenesList.size()) {
+                why = "it has " + std::to_string(table->configs.size()) + " rooms for the lobby's " +
+                      std::to_string(UKScenesList.size());
+            } else {
                 UKConfig = std::move(*table);
                 return;
             }
-            why = "it has " + std::to_string(table->configs.size()) + " rooms for the lobby's " +
-                  std::to_string(UKScenesList.size());
         }
     }
     Engine::Log::Error("MyConfigManager: the room table " + file.string() + " cannot be used (" + why +

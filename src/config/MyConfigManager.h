@@ -82,6 +82,8 @@ public:
     // The puzzles, in the order in which a new player's puzzle counters are laid out.
     std::vector<std::string> PuzzleList;
     std::vector<RewardConfig> SlotsRewardPool;
+    // Balls a 90-ball round calls; the room table is refused unless its cards can be dealt with this many
+    // (UKConfig::CanDeal).
     int32_t UKBallsCount = 60;
     std::array<int32_t, 4> UKBetMulti{1, 2, 4, 8};
     std::array<int32_t, 4> UKBuyCardCount{6, 12, 18, 24};
@@ -190,8 +192,12 @@ public:
     std::string GetPuzzleReward(DrawSource random = DrawSource::Game()) const;
     Weighted<std::string> PuzzleRewardWeights() const;
 
-private:
+    // Reads the room table from the runtime's assets into UKConfig (the constructor does this once). A table
+    // that cannot be read, that has fewer rooms than UKScenesList, or whose cards UKBallsCount balls cannot deal
+    // is logged with the reason (naming the room at fault) and leaves UKConfig empty.
     void LoadUKConfig();
+
+private:
 
     // Unknown puzzle names already reported in this run.
     mutable std::set<std::string, std::less<>> reportedPuzzles_;

@@ -35,6 +35,14 @@ struct UKConfig {
     static constexpr size_t MAX_ENTRIES = 16;
     static constexpr int32_t MAX_BET = 1000000;
     static constexpr float MAX_BONUS = 100000.0f;
+    // The balls a round may call for its cards to be dealt by outcome: a jackpot card takes its 15 numbers from
+    // the first 30 calls, and a card without a line opens each of its three rows with a number that is never
+    // called, after the first two rows may have taken five such numbers each, so 11 of the 90 must stay uncalled.
+    static constexpr int32_t MIN_CALLED_BALLS = 30;
+    static constexpr int32_t MAX_CALLED_BALLS = 79;
+    static constexpr bool CanDeal(int32_t calledBalls) {
+        return calledBalls >= MIN_CALLED_BALLS && calledBalls <= MAX_CALLED_BALLS;
+    }
 
     std::vector<SceneConfig> configs;
 

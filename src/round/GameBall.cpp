@@ -99,8 +99,8 @@ void GameBall::Countdown(float delta) {
             ring->SetActive(false);
         }
         countdown_timer = RUN_OUT;
-        MyEventHandler::Brocast(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN, MyEventHandler::ALL,
-                                EventData{EventValue(ballIdx)});
+        countdownData_[0] = EventValue(ballIdx);
+        MyEventHandler::Brocast(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN, MyEventHandler::ALL, countdownData_);
         return;
     }
     if (Engine::Node* bar = img_progress.Get(); bar && bar->Image()) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/EventValue.h"
 #include "ui/UICommon.h"
 
 namespace Zembrin {
@@ -13,6 +14,8 @@ public:
     static constexpr float NOT_STARTED = -99.0f;
     static constexpr float RUN_OUT = -100.0f;
     static constexpr const char* TEMPLATE = "Items/GameBall";
+    // The voice of a called number: this and the number ("Ball/sball_7").
+    static constexpr const char* VOICE = "Ball/sball_";
 
     Engine::NodeHandle img_countdown;
     Engine::NodeHandle img_progress;
@@ -30,6 +33,10 @@ public:
     void StartCountdown();
     void Countdown(float delta);
     bool Running() const { return countdown_timer >= -1.0f; }
+
+private:
+    // The end-of-ring event's data, kept so that a ring's end allocates nothing.
+    EventData countdownData_{EventValue(int32_t{0})};
 };
 
 } // namespace Zembrin

@@ -86,6 +86,8 @@ bool MyGameManager::IsCheat() const {
 
 void MyGameManager::BackToLobby() {
     GameStatus = ENUM_GAME_STATUS::None;
+    // A 90-ball round ran at its own speed without storing it; outside it the player's classic choice holds.
+    timeScale = std::clamp(Engine::Runtime::Get().Prefs().GetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, 0), 0, 3);
     CurrentSceneType(ENUM_SCENE_TYPE::Lobby);
     if (MyAudioManager* audio = MyAudioManager::Instance()) {
         audio->PlayMusic(MyUIManager::LobbyMusic(IsClassicMode), MyAudioManager::AUDIO_FOLDER, true);

@@ -1,6 +1,7 @@
 // The round manager: where the player is, the state of the current round of either variant, the game clock, the
-// set-up of classic rounds (cards, call order, patterns, power-ups), the status machine, the ball caller, the
-// end of a round and a small object pool of screen objects by name.
+// set-up of classic rounds (cards, call order, patterns, power-ups), the 90-ball round's call order, dealing and
+// ticket prize, the status machine, the ball caller, the end of a round and a small object pool of screen objects
+// by name.
 #pragma once
 
 #include <array>
@@ -16,12 +17,15 @@
 #include "app/ElapsedTime.h"
 #include "app/Enums.h"
 #include "config/SkillInfo.h"
+#include "config/UKConfig.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scheduler.h"
 #include "round/ObjectPool.h"
 #include "round/ResultCollected.h"
 #include "round/RoundDialogs.h"
+#include "round/UKCardInfo.h"
+#include "round/UKCardRows.h"
 
 namespace Zembrin {
 
@@ -104,8 +108,8 @@ public:
     // --- set-up ---
     // The lobby's start: in the lobby without the event, the first card option, the classic variant, no cheat.
     void Init();
-    // The game's half of the way back to the lobby (after the panels closed): no round, the lobby scene, and the
-    // lobby music of the variant the lobby shows.
+    // The game's half of the way back to the lobby (after the panels closed): no round, the player's stored
+    // speed, the lobby scene, and the lobby music of the variant the lobby shows.
     void BackToLobby();
     void ClassicGameInit(GamePanel* gamepanel, int32_t cardNum);
     std::array<int32_t, CARD_SQUARES> GenerateClassicCard();
@@ -193,6 +197,39 @@ public:
     Engine::SequenceHandle Delay(float seconds, std::function<void()> callback);
     // The speed factor of the current setting.
     float SpeedFactor() const;
+
+    // --- the 90-ball round (MyGameManagerUK.cpp) ---
+    // The 90-ball round always runs at the fastest speed index, whatever the player chose for classic rounds.
+    static constexpr int32_t UK_TIME_SCALE = 3;
+    static constexpr int32_t UK_BALL_COUNT = 90;
+    // A house completed within this many balls is the jackpot.
+    static constexpr int32_t UK_JACKPOT_BALLS = 30;
+    static constexpr int32_t UK_ROWS = 3;
+    static constexpr int32_t UK_ROW_NUMBERS = 5;
+    static constexpr int32_t UK_COLUMNS = 9;
+
+    // The room screen opened: the round's screen, the 90-ball speed for this round only (the stored classic
+    // speed is left as it was) and the balls of a round.
+    void UKGameInit(GamePanel* panel);
+    // The purchase view entered: status BuyCard, scene UKBuyCard (announced), the last round's results cleared.
+    void EnterUKBuyCard();
+    // A new call order: a uniformly random permutation of 1..90 in allBallsList.
+    void GenerateUKBalls();
+    // Deals one card of the current call order for `config`'s room: one draw against the room's `line` table
+    // fixes the outcome (no line, Line 1, Line 2, House, Jackpot) and the three rows are built to give it. False,
+    // with a log line and `ballNums` empty, when there is no 90-ball call order, the room has fewer than four
+    // chances or prizes, or UKBallsCount cannot deal (UKConfig::CanDeal).
+    bool GenerateUKCard(const SceneConfig& config, UKCardRows& ballNums);
+    // The ticket prize of the finished round into UKResultTickets: bingoList holds the numbers of cards that
+    // ended with Line 1, Line 2, House and Jackpot; each card is paid once, for its final outcome, at
+    // floor(bonus x bet x cards) per outcome. One analytics event for each outcome that pays.
+    void SetUKResult(const std::vector<int32_t>& bingoList, int32_t bet, const SceneConfig& config);
+    // floor(bonus x (bet x cards)) with the product taken to single precision first; 0 for nothing to pay and
+    // capped at the int32 maximum.
+    static int32_t UKPrize(float bonus, int32_t bet, int32_t cards);
+    // The 90-ball round's cards in the order they were dealt, to be read (the automation dump); the round view
+    // that made them drives them and empties this when it goes.
+    std::vector<std::shared_ptr<const UKCardInfo>> ukCards;
 
 private:
     void CancelPendingFailure();

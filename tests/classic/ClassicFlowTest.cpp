@@ -281,6 +281,7 @@ TEST_F(ClassicFlowTest, TheAutomationDumpShowsTheRound) {
     nlohmann::ordered_json dump;
     AutomationDump::Fill(dump);
     const auto& round = dump["round"];
+    EXPECT_EQ(round["variant"], "classic");
     EXPECT_EQ(round["status"], "Playing");
     EXPECT_EQ(round["sceneType"], "ClassicGame");
     EXPECT_EQ(round["ballsCalled"], (std::vector<int32_t>{Game().ballsCreated[0], n}));

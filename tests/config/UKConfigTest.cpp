@@ -14,6 +14,7 @@
 #include "config/ConfigTestFixture.h"
 #include "config/MyConfigManager.h"
 #include "config/UKConfig.h"
+#include "support/RoomFigures.h"
 #include "support/TestRuntime.h"
 
 namespace Zembrin {
@@ -111,101 +112,69 @@ TEST_F(UKConfigLoadTest, TheManagerLoadsTheShippedTableAndSaysSoWhenThereIsNone)
     runtime->MakeCurrent();
 }
 
+TEST_F(UKConfigLoadTest, ATableTheRoundsCouldNotBeDealtFromIsRefusedWhenReadNamingTheRoomAtFault) {
+    const std::filesystem::path assets = dataDir / "assets";
+    std::filesystem::create_directories(assets / "Config");
+    Engine::RuntimeOptions options;
+    options.assetDir = assets;
+    options.dataDir = dataDir;
+    options.loadSettingsFromEnvironment = false;
+    Engine::Runtime withTable(options);
+    withTable.MakeCurrent();
+    auto write = [&](const std::string& rooms) { std::ofstream(assets / "Config" / "UKConfig.json") << Room(rooms); };
+    const std::string good2 = R"({"id": 2, "bet": 20, "line": [0.4, 0.1, 0.01, 0.001], "bonus": [1, 2, 5, 20]})";
+    const std::string good3 = R"({"id": 3, "bet": 50, "line": [0.3, 0.1, 0.01, 0.001], "bonus": [1, 2, 5, 20]})";
+    struct Case {
+        std::string rooms;
+        std::string logged;
+    };
+    const std::vector<Case> cases{
+        {GOOD_ROOM + "," + R"({"id": 2, "bet": 20, "line": [0.4, 0.1, 0.01], "bonus": [1, 2, 5, 20]})" + "," + good3,
+         "room 2: \"line\" has 3 entries"},
+        {GOOD_ROOM + "," + good2 + "," + R"({"id": 3, "bet": 50, "line": [0.3, 0.1, 0.01, 0.001], "bonus": [1]})",
+         "room 3: \"bonus\" has 1 entries"},
+    };
+    for (const Case& c : cases) {
+        write(c.rooms);
+        errors.clear();
+        const MyConfigManager config;
+        EXPECT_TRUE(config.UKConfig.configs.empty()) << c.logged;
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.logged), std::string::npos) << errors[0];
+    }
+    // A round that calls more balls than its cards can be dealt from refuses a good table.
+    write(GOOD_ROOM + "," + good2 + "," + good3);
+    errors.clear();
+    MyConfigManager config;
+    ASSERT_EQ(config.UKConfig.configs.size(), 3u);
+    for (int32_t balls : {29, 80, 90}) {
+        config.UKBallsCount = balls;
+        config.LoadUKConfig();
+        EXPECT_TRUE(config.UKConfig.configs.empty()) << balls;
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("a round of " + std::to_string(balls) + " balls cannot deal"), std::string::npos);
+    }
+    config.UKBallsCount = 79;
+    config.LoadUKConfig();
+    EXPECT_EQ(config.UKConfig.configs.size(), 3u);
+    runtime->MakeCurrent();
+}
+
 // ---- The return to player ----
 
-struct RoomFigures {
-    double winChance = 0;
-    double returnToPlayer = 0;
-    double spread = 0;
-};
-
-// A House card whose 15 numbers all lie among the first 30 of the 60 called balls completes by ball 30 and is paid
-// as the Jackpot: C(30, 15) / C(60, 15).
-double HouseBecomesJackpot() {
-    double chance = 1.0;
-    for (int i = 0; i < 15; ++i) {
-        chance *= (30.0 - i) / (60.0 - i);
-    }
-    return chance;
-}
-
-RoomFigures FiguresOf(const SceneConfig& room) {
-    const std::vector<double> line(room.line.begin(), room.line.end());
-    const double upgrade = HouseBecomesJackpot();
-    const double house = (line[2] - line[3]) * (1.0 - upgrade);
-    const double jackpot = line[3] + (line[2] - line[3]) * upgrade;
-    const std::vector<double> chance{line[0] - line[1], line[1] - line[2], house, jackpot};
-    RoomFigures figures;
-    figures.winChance = line[0];
-    double square = 0;
-    for (size_t i = 0; i < SceneConfig::OUTCOME_COUNT; ++i) {
-        figures.returnToPlayer += chance[i] * room.bonus[i];
-        square += chance[i] * room.bonus[i] * room.bonus[i];
-    }
-    figures.spread = std::sqrt(square - figures.returnToPlayer * figures.returnToPlayer);
-    return figures;
-}
-
-std::vector<std::string> Cells(const std::string& row) {
-    std::vector<std::string> cells;
-    std::stringstream stream(row);
-    std::string cell;
-    while (std::getline(stream, cell, '|')) {
-        const size_t first = cell.find_first_not_of(' ');
-        const size_t last = cell.find_last_not_of(' ');
-        cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
-    }
-    return cells;
-}
-
-// The README's room figures, by room number, read by the table's column titles.
-std::map<int, RoomFigures> DocumentedFigures() {
-    std::stringstream readme(ReadText(ASSETS / "Config" / "README.md"));
-    std::string row;
-    std::map<std::string, size_t> column;
-    std::map<int, RoomFigures> figures;
-    while (std::getline(readme, row)) {
-        if (row.rfind('|', 0) != 0) {
-            if (!column.empty() && !figures.empty()) {
-                break;
-            }
-            continue;
-        }
-        const std::vector<std::string> cells = Cells(row);
-        if (column.empty()) {
-            for (size_t i = 0; i < cells.size(); ++i) {
-                column[cells[i]] = i;
-            }
-            if (!column.contains("Return to player")) {
-                column.clear();
-            }
-            continue;
-        }
-        if (cells.size() <= column["Spread"] ||
-            cells[column["Room"]].find_first_not_of("0123456789") != std::string::npos ||
-            cells[column["Room"]].empty()) {
-            continue; // the rule under the titles
-        }
-        RoomFigures room;
-        room.winChance = std::stod(cells[column["Chance of a win"]]) / 100.0;
-        room.returnToPlayer = std::stod(cells[column["Return to player"]]);
-        room.spread = std::stod(cells[column["Spread"]]);
-        figures[std::stoi(cells[column["Room"]])] = room;
-    }
-    return figures;
-}
+using Testing::RoomFigures;
 
 TEST(UKConfigTest, EachRoomPaysBackWhatItsReadmeSaysAFairShareWithTheRiskRisingByRoom) {
     std::string why;
     const auto table = UKConfig::Read(ReadText(ASSETS / "Config" / "UKConfig.json"), why);
     ASSERT_TRUE(table) << why;
-    const std::map<int, RoomFigures> documented = DocumentedFigures();
+    const std::map<int, RoomFigures> documented = Testing::DocumentedRoomFigures(ASSETS / "Config" / "README.md");
     ASSERT_EQ(documented.size(), table->configs.size()) << "every room needs its line in the README";
 
     double lastSpread = 0;
     for (const SceneConfig& room : table->configs) {
         ASSERT_TRUE(documented.contains(room.id)) << "room " << room.id;
-        const RoomFigures computed = FiguresOf(room);
+        const RoomFigures computed = Testing::FiguresOf(room);
         const RoomFigures& written = documented.at(room.id);
         EXPECT_NEAR(computed.returnToPlayer, written.returnToPlayer, 0.00005) << "room " << room.id;
         EXPECT_NEAR(computed.spread, written.spread, 0.005) << "room " << room.id;
