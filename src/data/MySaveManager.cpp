@@ -65,8 +65,9 @@ void MySaveManager::DataInit() {
         const std::string other = prefs.GetJsonText(key);
         if (!other.empty() && other != "\"\"") {
             const std::string kept = KeepUnreadable(other);
-            Engine::Log::Warning(std::string("MySaveManager: the stored player record is not a text; it was kept under \"") +
-                                 kept + "\"");
+            Engine::Log::Warning(
+                std::string("MySaveManager: the stored player record is not a text; it was kept under \"") + kept +
+                "\"");
             Load(other.front() == '{' ? other : std::string(), true);
             Singleton<ConfigMgr>::Instance().ReqRemoveConfig();
             return;

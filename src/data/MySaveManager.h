@@ -39,9 +39,9 @@ public:
     void DataInit();
     // Makes the record from a save text: read from it, or a new one when the text is empty or unreadable. A
     // text that is unreadable, or of which anything cannot be kept (a member of the wrong kind, a number out of
-    // range, a bad list entry, a negative balance), is first kept aside whole under a key of its own; then an advertising group the remote
-    // configuration has already drawn goes into it (and it is saved); then the daily reset; then reports
-    // LOADING_STEP on EVENTS_ON_LOADING_STEP.
+    // range, a bad list entry, a negative balance), is first kept aside whole under a key of its own; then an
+    // advertising group the remote configuration has already drawn goes into it (and it is saved); then the daily
+    // reset; then reports LOADING_STEP on EVENTS_ON_LOADING_STEP.
     void LoadFromJson(std::string_view json);
     // The daily reset: at the first look on a new UTC day the daily counters go to 0 and the task and bubble
     // flags are rebuilt. Nothing happens while the cheat flag is set.

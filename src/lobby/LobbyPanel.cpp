@@ -745,10 +745,9 @@ void LobbyPanel::OnBalloonClick() {
     const float count = prize == "card2" ? 2.0f : 1.0f;
     const std::string puzzle = isCard ? std::string() : prize;
     const auto& pieces = Save().PlayerData().PuzzleCount;
-    const bool manyPieces =
-        std::any_of(pieces.begin(), pieces.end(), [](const PuzzleData& p) {
-            return p.Count > BALLOON_PUZZLE_PIECES && Config().IsConfiguredPuzzle(p.Name);
-        });
+    const bool manyPieces = std::any_of(pieces.begin(), pieces.end(), [](const PuzzleData& p) {
+        return p.Count > BALLOON_PUZZLE_PIECES && Config().IsConfiguredPuzzle(p.Name);
+    });
     auto grant = [prize, received = dialogs.Reward2] {
         const bool card = prize == "card1" || prize == "card2";
         if (card) {

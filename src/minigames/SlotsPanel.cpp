@@ -157,7 +157,8 @@ void SlotsPanel::OpenPanel(const PanelArgs& args) {
     MyGameManager& game = Game();
     const Result result = DrawResult(game.AddPhonePuzzleBySlots, game.AddFruitBySlots);
     Engine::PrefStore& prefs = Engine::Runtime::Get().Prefs();
-    prefs.SetInt(ConstData::PLAYERPREFS_SLOTS_COUNT, Wallet::Sum(prefs.GetInt(ConstData::PLAYERPREFS_SLOTS_COUNT, 0), 1));
+    prefs.SetInt(ConstData::PLAYERPREFS_SLOTS_COUNT,
+                 Wallet::Sum(prefs.GetInt(ConstData::PLAYERPREFS_SLOTS_COUNT, 0), 1));
     slotsNode = std::make_unique<SlotsNode>(
         FindChild("node_main/node_mask"), [this](int32_t col) { return GetSetReward(col); }, [this] { EndSlots(); },
         Cosmetic());

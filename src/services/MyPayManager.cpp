@@ -148,7 +148,8 @@ void MyPayManager::PaySuccess(const PurchaseResult& data) {
             Engine::Log::Info("Purchase " + transactionId + " was credited before; confirming it");
             iapManager->FinishTransaction(productId, transactionId);
         } else {
-            Engine::Log::Warning("Purchase " + transactionId + " was credited but is not on disk yet; the store keeps it");
+            Engine::Log::Warning("Purchase " + transactionId +
+                                 " was credited but is not on disk yet; the store keeps it");
         }
         return;
     case Credit::Unsure:
@@ -290,7 +291,8 @@ void MyPayManager::MarkCredited(const std::string& transactionId) {
     credited_.push_back(transactionId);
     if (credited_.size() > CREDITED_KEPT) {
         // The oldest go first, but never one the store may still hand again, nor an unsure one.
-        const std::vector<std::string> held = iapManager ? iapManager->PendingTransactions() : std::vector<std::string>();
+        const std::vector<std::string> held =
+            iapManager ? iapManager->PendingTransactions() : std::vector<std::string>();
         for (auto it = credited_.begin(); it != credited_.end() && credited_.size() > CREDITED_KEPT;) {
             const bool keep = it->starts_with(UNSURE_MARK) || std::find(held.begin(), held.end(), *it) != held.end();
             it = keep ? it + 1 : credited_.erase(it);
