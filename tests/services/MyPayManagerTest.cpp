@@ -4,11 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,12 +28,15 @@
 #include "app/TestReset.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
+#include "data/SaveText.h"
 #include "engine/TempFolder.h"
 #include "engine/core/AnalyticsSink.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/Random.h"
 #include "engine/core/SandboxStore.h"
 #include "engine/core/Settings.h"
 #include "services/MyPayManager.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedMount.h"
 #include "support/TestRuntime.h"
 
@@ -602,6 +613,148 @@ TEST_F(MyPayManagerTest, TicketsAtTheLargestCountStayThereAfterAPurchase) {
     EXPECT_EQ(Tickets(), std::numeric_limits<int32_t>::max()) << "never wraps to a negative balance";
     Restart();
     EXPECT_EQ(Tickets(), std::numeric_limits<int32_t>::max());
+}
+
+// What a start would find on disk after a kill: the tickets in the record, the credited transactions and those the
+// store still holds.
+struct OnDisk {
+    int32_t tickets = 0;
+    std::vector<std::string> credited;
+    std::vector<std::string> held;
+};
+
+OnDisk ReadOnDisk(const std::filesystem::path& dataDir, const std::filesystem::path& books, const AppData& fresh) {
+    OnDisk disk;
+    disk.tickets = fresh.PlayerData.UKTickets;
+    if (std::ifstream in(dataDir / "prefs.json"); in) {
+        const nlohmann::json prefs = nlohmann::json::parse(in);
+        if (prefs.contains(ConstData::PLAYERPREFS_LOCAL_DATA)) {
+            const std::optional<AppData> record =
+                SaveText::Read(prefs[ConstData::PLAYERPREFS_LOCAL_DATA].get<std::string>(), fresh);
+            EXPECT_TRUE(record);
+            disk.tickets = record ? record->PlayerData.UKTickets : -1;
+        }
+        if (prefs.contains(MyPayManager::CREDITED_KEY)) {
+            disk.credited = nlohmann::json::parse(prefs[MyPayManager::CREDITED_KEY].get<std::string>());
+        }
+    }
+    if (std::ifstream in(books); in) {
+        const nlohmann::json json = nlohmann::json::parse(in);
+        if (json.contains(SandboxStore::PENDING_KEY)) {
+            const nlohmann::json pending = nlohmann::json::parse(json[SandboxStore::PENDING_KEY].get<std::string>());
+            for (const nlohmann::json& entry : pending.at("pending")) {
+                disk.held.push_back(entry.at("transaction").get<std::string>());
+            }
+        }
+    }
+    return disk;
+}
+
+TEST(MyPayManagerDurability, AGameKilledWhileBuyingOnANearlyFullDiskCreditsEveryPaidPurchaseExactlyOnce) {
+    constexpr int RUNS = 200;
+    constexpr int32_t PACK = 200; // "Mini Token"
+    const std::string program = Testing::HelperProgram("purchase_writer");
+    ASSERT_TRUE(std::filesystem::exists(program));
+    Engine::Testing::TempFolder folder;
+    Engine::Testing::TempFolder storeSide; // the store keeps its books on its own side
+    const std::filesystem::path dataDir = folder / "data";
+    const std::filesystem::path books = storeSide / "books.json";
+    std::filesystem::create_directories(dataDir);
+    std::string why;
+    const std::unique_ptr<Testing::ScopedMount> disk = Testing::ScopedMount::SmallDisk(dataDir, 2 << 20, why);
+    std::vector<std::string> extra;
+    if (!disk) {
+        // Where no small disk can be mounted, the game's writes fail at random instead.
+        std::printf("%s: the game's writes fail at random instead\n", why.c_str());
+        extra = {"--fail-writes", "50"};
+    }
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfterMs(1, 30);
+    // Room left on the disk before each run: from none to a few writes' worth (the record with its list of
+    // credited purchases takes about 10 KB, and a write needs room for the new file beside the old).
+    const size_t roomChoices[] = {0, 4096, 8192, 12288, 16384, 24576, 49152};
+    std::uniform_int_distribution<size_t> room(0, std::size(roomChoices) - 1);
+    const MyConfigManager config;
+    Engine::RandomGenerator freshRandom(1);
+    const AppData fresh = AppData::CreateNew(freshRandom, 1709769600, config);
+
+    std::set<std::string> paid;
+    int runsLeavingUnsavedCredits = 0;
+    for (int run = 0; run < RUNS; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        if (disk) {
+            std::error_code error;
+            if (std::filesystem::file_size(dataDir / "analytics.jsonl", error) > (256u << 10)) {
+                std::filesystem::remove(dataDir / "analytics.jsonl"); // the player makes some room
+            }
+            Testing::ScopedMount::LeaveFree(dataDir / "filler", roomChoices[room(random)]);
+        }
+        std::vector<std::string> args = {dataDir.string(), books.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        int output = -1;
+        const pid_t pid = Testing::StartChild(program, args, output);
+        ASSERT_GT(pid, 0);
+        std::string printed;
+        const bool started = Testing::ReadFirstLine(output, printed);
+        if (started) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        Testing::ReadRest(output, printed);
+        ::close(output);
+        ASSERT_TRUE(started) << "the game never started";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the game stopped by itself";
+
+        std::istringstream lines(printed);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("paid ")) {
+                paid.insert(line.substr(5));
+            }
+        }
+        const OnDisk found = ReadOnDisk(dataDir, books, fresh);
+        // A purchase charged a moment before the kill, too late to be printed, is in the store's books.
+        paid.insert(found.held.begin(), found.held.end());
+        const std::set<std::string> credited(found.credited.begin(), found.credited.end());
+        ASSERT_EQ(credited.size(), found.credited.size()) << "a transaction credited twice";
+        int toCredit = 0;
+        for (const std::string& transaction : found.held) {
+            ASSERT_FALSE(transaction.starts_with(MyPayManager::UNSURE_MARK));
+            toCredit += credited.contains(transaction) ? 0 : 1;
+        }
+        runsLeavingUnsavedCredits += toCredit > 0 ? 1 : 0;
+        // What the next start will hold: the record's tickets and one pack for each purchase the store holds that
+        // the record does not have, which must be exactly one pack for every purchase ever paid.
+        ASSERT_EQ(found.tickets + PACK * toCredit,
+                  fresh.PlayerData.UKTickets + PACK * static_cast<int32_t>(paid.size()))
+            << toCredit << " to credit, " << paid.size()
+            << " paid; the store's books: " << Engine::Testing::ReadFile(books);
+    }
+
+    // A last start with room again, to its end.
+    std::filesystem::remove(dataDir / "filler");
+    std::vector<std::string> args = {dataDir.string(), books.string(), "--settle"};
+    int output = -1;
+    const pid_t pid = Testing::StartChild(program, args, output);
+    ASSERT_GT(pid, 0);
+    std::string printed;
+    Testing::ReadFirstLine(output, printed);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(output);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const OnDisk last = ReadOnDisk(dataDir, books, fresh);
+    EXPECT_TRUE(last.held.empty()) << "every purchase confirmed to the store at last";
+    EXPECT_EQ(last.tickets, fresh.PlayerData.UKTickets + PACK * static_cast<int32_t>(paid.size()))
+        << "every paid purchase credited exactly once";
+    std::printf("%d kills, %zu purchases paid, %d kills left credits the disk did not have (%s)\n", RUNS, paid.size(),
+                runsLeavingUnsavedCredits, disk ? "small disk" : "injected write failures");
+    // The purchases really ran, and the disk really refused some of their writes.
+    EXPECT_GT(paid.size(), static_cast<size_t>(RUNS / 2));
+    EXPECT_GT(runsLeavingUnsavedCredits, 0);
 }
 
 } // namespace

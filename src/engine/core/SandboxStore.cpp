@@ -337,12 +337,20 @@ void SandboxStore::Complete(const std::string& transactionId) {
 }
 
 void SandboxStore::FinishTransaction(const std::string& transactionId) {
-    const auto before = entries_.size();
+    const std::vector<Entry> before = entries_;
     std::erase_if(entries_, [&](const Entry& entry) { return entry.transactionId == transactionId; });
-    std::erase_if(late_, [&](const Late& late) { return late.transactionId == transactionId; });
-    if (entries_.size() != before) {
-        Save();
+    if (entries_.size() == before.size()) {
+        return;
     }
+    // The store forgets a transaction only once its books say so: what it still holds in memory is then never
+    // less than what the next start finds, so the game may trust its list of what is still unfinished.
+    if (!SaveNow()) {
+        Log::Error("Sandbox store: could not record that " + transactionId + " was delivered; it stays unfinished");
+        entries_ = before;
+        Save();
+        return;
+    }
+    std::erase_if(late_, [&](const Late& late) { return late.transactionId == transactionId; });
 }
 
 void SandboxStore::RedeliverPending() {

@@ -88,7 +88,8 @@ public:
     // purchase is waiting for the player. Otherwise the overlay shows (or, "instant", the purchase completes on
     // the next update).
     bool Purchase(const std::string& productId);
-    // The game has delivered this transaction: the store forgets it. An unknown identifier changes nothing.
+    // The game has delivered this transaction: the store forgets it once its books are written (else it keeps
+    // it, and hands it again at the next start). An unknown identifier changes nothing.
     void FinishTransaction(const std::string& transactionId);
     // Hands every completed but unfinished transaction to purchaseCompleted again, as a store does when it
     // reconnects.
