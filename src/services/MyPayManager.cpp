@@ -258,7 +258,8 @@ void MyPayManager::LoadCredited() {
         if (std::find(credited_.begin(), credited_.end(), transaction) != credited_.end()) {
             continue;
         }
-        if (kept.find(transaction) != std::string::npos) {
+        // Named as a whole, in quotes: a number that is only part of a longer one is not named.
+        if (kept.find(nlohmann::json(transaction).dump()) != std::string::npos) {
             credited_.push_back(transaction);
         } else {
             credited_.push_back(UNSURE_MARK + transaction);
@@ -266,6 +267,7 @@ void MyPayManager::LoadCredited() {
         }
     }
     WriteCredited();
+    prefs.Save();
     Engine::Log::Error("The list of credited purchases could not be read; it was kept under \"" + key + "\" (" +
                        std::to_string(credited_.size()) + " entries kept, " + std::to_string(unsure) +
                        " purchase(s) the store holds left for support)");

@@ -524,8 +524,9 @@ TEST_F(MySaveManagerTest, EveryDamageOfTheRecordKeepsTheWholeTextAsideAndTheRest
          [](const AppData& r) { EXPECT_EQ(r.PlayerData.Coin, 321); }},
         {"the record stored as a number", "12345", true,
          [](const AppData& r) { EXPECT_EQ(r.PlayerData.UKTickets, 1000); }},
-        {"an unknown puzzle, kept in the record", text(R"({"PlayerData":{"PuzzleCount":[{"Name":"rocket","Count":6}]}})"),
-         false, [](const AppData& r) { EXPECT_EQ(r.PlayerData.PuzzleCount.back(), PuzzleData("rocket", 6)); }},
+        {"an unknown puzzle, kept in the record",
+         text(R"({"PlayerData":{"PuzzleCount":[{"Name":"rocket","Count":6}]}})"), false,
+         [](const AppData& r) { EXPECT_EQ(r.PlayerData.PuzzleCount.back(), PuzzleData("rocket", 6)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -307,7 +307,8 @@ TEST_F(SaveTextTest, WhatCannotBeKeptIsListedAndEverythingElseIsKept) {
          [](AppData& r) { r.PlayerData.UKTickets = 7; }},
         {R"({"PlayerData":{"Coin":3000000000}})", "integer beyond 32 bits",
          [](AppData& r) { r.PlayerData.Coin = 2147483647; }},
-        {R"({"PlayerData":{"Exp":-3000000000}})", "integer below 32 bits", [](AppData& r) { r.PlayerData.Exp = -2147483647 - 1; }},
+        {R"({"PlayerData":{"Exp":-3000000000}})", "integer below 32 bits",
+         [](AppData& r) { r.PlayerData.Exp = -2147483647 - 1; }},
         {R"({"PlayerData":{"Coin":2.5}})", "fraction for an integer", [](AppData&) {}},
         {R"({"PlayerData":{"Cash":"0.1"}})", "string for a float", [](AppData&) {}},
         {R"({"PlayerData":{"Cash":1e300}})", "float beyond 32 bits",
@@ -320,7 +321,9 @@ TEST_F(SaveTextTest, WhatCannotBeKeptIsListedAndEverythingElseIsKept) {
              r.PlayerData.FruitCount[2] = 3;
          }},
         {R"({"PlayerData":{"moreGameAwardList":[4,{"id":5},6]}})", "list with a bad identifier",
-         [](AppData& r) { r.PlayerData.moreGameAwardList = {4, 6}; }},
+         [](AppData& r) {
+             r.PlayerData.moreGameAwardList = {4, 6};
+         }},
         {R"({"PlayerData":{"PuzzleCount":{"Name":"tv"}}})", "object for a list", [](AppData&) {}},
         {R"({"PlayerData":{"PuzzleCount":[7,{"Name":"tv","Count":2}]}})", "list with a bad puzzle",
          [](AppData& r) {
@@ -328,7 +331,8 @@ TEST_F(SaveTextTest, WhatCannotBeKeptIsListedAndEverythingElseIsKept) {
                  puzzle.Count = puzzle.Name == "tv" ? 2 : puzzle.Count;
              }
          }},
-        {R"({"PlayerData":[1,2],"classicGameCount":2})", "list for an object", [](AppData& r) { r.classicGameCount = 2; }},
+        {R"({"PlayerData":[1,2],"classicGameCount":2})", "list for an object",
+         [](AppData& r) { r.classicGameCount = 2; }},
         {R"({"OpenedPuzzleBoxReward":{"AllItems":[5,{"Type":1,"Count":50}]}})", "number for a reward entry",
          [](AppData& r) { r.OpenedPuzzleBoxReward.AllItems = {RewardInfo(0, ENUM_REWARD::Coin, 50.0f, 0, "")}; }},
         {R"({"OpenedPuzzleBoxReward":3})", "number for an object", [](AppData&) {}},
@@ -337,7 +341,8 @@ TEST_F(SaveTextTest, WhatCannotBeKeptIsListedAndEverythingElseIsKept) {
              r.PlayerData.UKTickets = 0;
              r.PlayerData.Coin = 0;
          }},
-        {R"({"getCardByAdsTimes":-5,"dailyTaskProgress":-1})", "negative counts", [](AppData& r) {
+        {R"({"getCardByAdsTimes":-5,"dailyTaskProgress":-1})", "negative counts",
+         [](AppData& r) {
              r.getCardByAdsTimes = 0;
              r.dailyTaskProgress = 0;
          }},
