@@ -790,6 +790,9 @@ inline constexpr const char* CLASSIC_ADDBALL_NO_COINS = "CLASSIC_ADDBALL_NO_COIN
 inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES";
 inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
 
+// The store: a purchase that went through but could not be saved on the device.
+inline constexpr const char* PAY_NOT_SAVED_TXT = "PAY_NOT_SAVED_TXT";
+
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
@@ -817,6 +820,8 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     CLASSIC_ADDBALL_NO_COINS,
     // puzzle boxes
     PUZZLE_BOX_GRAND_PRIZES, PUZZLE_BOX_NO_CLOVER,
+    // the store
+    PAY_NOT_SAVED_TXT,
     // settings
     SETTINGS_BUTTON_TERMS_TXT,
 });

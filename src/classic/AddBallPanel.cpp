@@ -8,6 +8,7 @@
 #include "app/Singleton.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SandboxAds.h"
@@ -143,7 +144,7 @@ void AddBallPanel::BuyWithCoins() {
         return;
     }
     Settle();
-    save.PlayerData().Coin -= price;
+    Wallet::Add(save.PlayerData().Coin, -static_cast<int64_t>(price));
     save.SavePlayerData(false);
     Game().AddClassicBalls(EXTRA_BALLS);
     Singleton<BIManager>::Instance().SendEvent(BIEvents::USER_TICKETS_USE,

@@ -17,6 +17,7 @@
 #include "classic/ClassicGameCard2.h"
 #include "classic/ClassicGameCard3.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Random.h"
@@ -233,7 +234,7 @@ void ClassicGameCard::CollectNum(bool manual, ENUM_REWARD reward, float rewardCo
         if (manual) {
             game.PlaySound("mini_element");
         }
-        save.PlayerData().CloverCount = std::min(save.PlayerData().CloverCount + 1, 3);
+        save.PlayerData().CloverCount = std::min(Wallet::Sum(save.PlayerData().CloverCount, 1), 3);
         save.SavePlayerData(true);
         game.OpenCloverPanel(false);
         break;
@@ -241,7 +242,7 @@ void ClassicGameCard::CollectNum(bool manual, ENUM_REWARD reward, float rewardCo
         if (manual) {
             game.PlaySound("mini_element");
         }
-        save.PlayerData().SpinCount = std::min(save.PlayerData().SpinCount + 1, 3);
+        save.PlayerData().SpinCount = std::min(Wallet::Sum(save.PlayerData().SpinCount, 1), 3);
         save.SavePlayerData(true);
         break;
     default:

@@ -18,6 +18,7 @@
 #include "data/DataStorage.h"
 #include "data/HttpRequest.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -318,8 +319,7 @@ void ConfigMgr::TryGetAward() {
     }
     const int32_t award = game->award;
     paid.push_back(_clickItemId);
-    const int64_t coin = static_cast<int64_t>(player.Coin) + award;
-    player.Coin = static_cast<int32_t>(std::min<int64_t>(coin, std::numeric_limits<int32_t>::max()));
+    Wallet::Add(player.Coin, award);
     // The flight counts up what was paid.
     MyEventHandler::Brocast(ConstData::EVENTS_ON_START_REWARD_FLY, MyEventHandler::ALL,
                             EventData{EventValue(_itemTransform), EventValue(std::string_view("icon_coin")),

@@ -14,6 +14,7 @@
 #include "config/ConfigMgr.h"
 #include "config/MyConfigManager.h"
 #include "data/SaveText.h"
+#include "data/Wallet.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
@@ -60,24 +61,52 @@ int64_t MySaveManager::ServerTime() const {
 // ---- Life ----
 
 void MySaveManager::DataInit() {
-    const std::string stored = Engine::Runtime::Get().Prefs().GetString(ConstData::PLAYERPREFS_LOCAL_DATA, "");
+    Engine::PrefStore& prefs = Engine::Runtime::Get().Prefs();
+    const char* key = ConstData::PLAYERPREFS_LOCAL_DATA;
+    std::string stored = prefs.GetString(key, "");
+    if (stored.empty()) {
+        // Not a text at all (a number, an object, a list): kept aside before anything replaces it. An object may
+        // still be the record itself, stored in the wrong form; it is read as such.
+        const std::string other = prefs.GetJsonText(key);
+        if (!other.empty() && other != "\"\"") {
+            const std::string kept = KeepUnreadable(other);
+            Engine::Log::Warning(
+                std::string("MySaveManager: the stored player record is not a text; it was kept under \"") + kept +
+                "\"");
+            Load(other.front() == '{' ? other : std::string(), true);
+            Singleton<ConfigMgr>::Instance().ReqRemoveConfig();
+            return;
+        }
+    }
     LoadFromJson(stored);
     // The loading screen does not wait for the remote configuration.
     Singleton<ConfigMgr>::Instance().ReqRemoveConfig();
 }
 
 void MySaveManager::LoadFromJson(std::string_view json) {
+    Load(json, false);
+}
+
+void MySaveManager::Load(std::string_view json, bool keptAside) {
     const AppData fresh =
         AppData::CreateNew(Engine::Runtime::Get().GameRandom(), ServerTime(), Singleton<MyConfigManager>::Instance());
     std::optional<AppData> read;
     if (!json.empty()) {
-        read = SaveText::Read(json, fresh);
-        if (!read) {
+        std::vector<std::string> losses;
+        read = SaveText::Read(json, fresh, &losses);
+        if (!read && !keptAside) {
             // The fresh record is written in the next frame; without this copy the player's old text would be
             // gone for good.
             const std::string key = KeepUnreadable(json);
             Engine::Log::Warning("MySaveManager: the stored player record could not be read; it was kept under \"" +
                                  key + "\" and a new record started");
+        } else if (read && !losses.empty() && !keptAside) {
+            // The record is written back in the next frame without what could not be read: the text as it was
+            // goes aside first.
+            const std::string key = KeepUnreadable(json);
+            Engine::Log::Warning("MySaveManager: " + std::to_string(losses.size()) +
+                                 " part(s) of the stored player record could not be kept (first: " + losses.front() +
+                                 "); the whole text was kept under \"" + key + "\"");
         }
     }
     appData_ = read ? std::move(*read) : fresh;
@@ -97,7 +126,8 @@ std::string MySaveManager::KeepUnreadable(std::string_view text) {
     Engine::PrefStore& prefs = Engine::Runtime::Get().Prefs();
     const std::string base = UNREADABLE_KEY_PREFIX + UtcStamp(ServerClockSeconds());
     std::string key = base;
-    for (int number = 2; prefs.HasKey(key); ++number) {
+    // Any value at all under a key, even one the store cannot read, keeps that key taken.
+    for (int number = 2; !prefs.GetJsonText(key).empty(); ++number) {
         key = base + "-" + std::to_string(number);
     }
     prefs.SetString(key, text);
@@ -180,9 +210,19 @@ void MySaveManager::OnApplicationPause(bool paused) {
     }
 }
 
-void MySaveManager::Flush() {
+bool MySaveManager::Flush() {
+    const bool writes = isDirty_ && loaded_;
     Update();
-    Engine::Runtime::Get().Prefs().Flush();
+    Engine::PrefStore& prefs = Engine::Runtime::Get().Prefs();
+    if (prefs.Flush()) {
+        return true;
+    }
+    if (writes) {
+        return false;
+    }
+    // An earlier write failed and nothing has been written since: the disk may have room again.
+    prefs.Save();
+    return prefs.Flush();
 }
 
 // ---- Changes ----
@@ -210,7 +250,7 @@ void MySaveManager::SaveDailyPuzzleBubbleClicked() {
 void MySaveManager::AddPuzzleData(std::string_view name, int32_t count) {
     for (PuzzleData& puzzle : appData_.PlayerData.PuzzleCount) {
         if (puzzle.Name == name) {
-            puzzle.Count += count;
+            Wallet::Add(puzzle.Count, count);
             isDirty_ = true;
             return;
         }

@@ -37,10 +37,11 @@ public:
     // Run once by the loading screen: loads the stored record (or starts a new one), then starts the remote
     // configuration's download (ConfigMgr::ReqRemoveConfig).
     void DataInit();
-    // Makes the record from a save text: read from it, or a new one when the text is empty or unreadable (an
-    // unreadable text is first kept aside under its own key); then an advertising group the remote
-    // configuration has already drawn goes into it (and it is saved); then the daily reset; then reports
-    // LOADING_STEP on EVENTS_ON_LOADING_STEP.
+    // Makes the record from a save text: read from it, or a new one when the text is empty or unreadable. A
+    // text that is unreadable, or of which anything cannot be kept (a member of the wrong kind, a number out of
+    // range, a bad list entry, a negative balance), is first kept aside whole under a key of its own; then an
+    // advertising group the remote configuration has already drawn goes into it (and it is saved); then the daily
+    // reset; then reports LOADING_STEP on EVENTS_ON_LOADING_STEP.
     void LoadFromJson(std::string_view json);
     // The daily reset: at the first look on a new UTC day the daily counters go to 0 and the task and bubble
     // flags are rebuilt. Nothing happens while the cheat flag is set, nor on a day before the last reset. A last
@@ -55,8 +56,11 @@ public:
     // Going to the background writes a changed record and waits until the store is on disk, as the system may
     // end a background game without a word. Coming back does nothing.
     void OnApplicationPause(bool paused);
-    // At shutdown: writes a changed record and waits until the store is on disk.
-    void Flush();
+    // At shutdown, and wherever something must be on disk before the game goes on (a purchase before the store
+    // hears it was delivered): writes a changed record and waits until the store is on disk. False when the
+    // store could not be written (a full disk, a read-only folder): the record stays in memory, and the next
+    // write (a change, or the next Flush) tries again.
+    bool Flush();
 
     // Set when the record is loaded on the day before its last daily reset (the device clock was moved back):
     // the daily reset and the lobby's timers then stand still. The lobby's start clears it.
@@ -125,6 +129,8 @@ private:
     void Set(int32_t& field, int32_t value);
     void Set(std::string& field, std::string_view value);
     static void AnnounceEntranceStatus();
+    // LoadFromJson, for a text already kept aside by the caller when `keptAside`.
+    void Load(std::string_view json, bool keptAside);
     // Keeps an unreadable save text under a key of its own that no earlier one holds; returns the key.
     std::string KeepUnreadable(std::string_view text);
     // A clock set back to the day before the record's last reset would hand out the daily counters again: it

@@ -6,6 +6,7 @@
 //   SaveText     the public functions (at the end)
 #include "data/SaveText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -218,7 +219,10 @@ void WriteAppData(TextWriter& out, const AppData& record) {
 
 // ---- Reading ----
 
-std::optional<int32_t> AsInt(const Json& value) {
+// Each reader below gives the value, or nothing for a value of the wrong kind; `clipped` is set when a number
+// had to be brought into the field's range (a count beyond 32 bits keeps the largest count there is).
+
+std::optional<int32_t> AsInt(const Json& value, bool& clipped) {
     constexpr int64_t low = std::numeric_limits<int32_t>::min();
     constexpr int64_t high = std::numeric_limits<int32_t>::max();
     if (value.is_number_unsigned()) {
@@ -226,18 +230,25 @@ std::optional<int32_t> AsInt(const Json& value) {
         if (number <= static_cast<uint64_t>(high)) {
             return static_cast<int32_t>(number);
         }
-    } else if (value.is_number_integer()) {
+        clipped = true;
+        return static_cast<int32_t>(high);
+    }
+    if (value.is_number_integer()) {
         const int64_t number = value.get<int64_t>();
-        if (number >= low && number <= high) {
-            return static_cast<int32_t>(number);
-        }
-    } else if (value.is_number_float()) {
+        clipped = number < low || number > high;
+        return static_cast<int32_t>(std::clamp(number, low, high));
+    }
+    if (value.is_number_float()) {
         // "5.0" is accepted as 5; a real fraction is not an integer.
         const double number = value.get<double>();
-        if (std::isfinite(number) && std::trunc(number) == number && number >= static_cast<double>(low) &&
-            number <= static_cast<double>(high)) {
-            return static_cast<int32_t>(number);
+        if (!std::isfinite(number) || std::trunc(number) != number) {
+            return std::nullopt;
         }
+        if (number < static_cast<double>(low) || number > static_cast<double>(high)) {
+            clipped = true;
+            return static_cast<int32_t>(number < 0 ? low : high);
+        }
+        return static_cast<int32_t>(number);
     }
     return std::nullopt;
 }
@@ -260,7 +271,7 @@ float NearestFloat(double number) {
     return rounded;
 }
 
-std::optional<float> AsFloat(const Json& value) {
+std::optional<float> AsFloat(const Json& value, bool& clipped) {
     if (!value.is_number()) {
         return std::nullopt;
     }
@@ -271,16 +282,34 @@ std::optional<float> AsFloat(const Json& value) {
     // The largest float's shortest text lies a little above it as a double, so the range is judged after rounding.
     const float rounded = NearestFloat(number);
     if (!std::isfinite(rounded)) {
-        return std::nullopt;
+        clipped = true;
+        return number < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
     }
     return rounded;
 }
 
+// A reward kind is kept by its number, even one this version of the game does not know, so that a record
+// written by a newer version loses nothing on its way through.
+std::optional<ENUM_REWARD> AsReward(const Json& value, bool& clipped) {
+    const std::optional<int32_t> number = AsInt(value, clipped);
+    return number ? std::optional<ENUM_REWARD>(static_cast<ENUM_REWARD>(*number)) : std::nullopt;
+}
+
+std::optional<bool> AsBool(const Json& value, bool&) {
+    return value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
+}
+
+std::optional<std::string> AsString(const Json& value, bool&) {
+    return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
+}
+
 // Reads the members of one JSON object into fields that already hold their defaults: a missing member leaves
-// the default, a member of the wrong kind leaves it too and is logged.
+// the default; a member of the wrong kind leaves it too. Whatever of the text the record cannot keep is logged
+// and listed in `losses`.
 class MemberReader {
 public:
-    MemberReader(const Json& object, std::string_view where) : object_(object), where_(where) {}
+    MemberReader(const Json& object, std::string where, std::vector<std::string>& losses)
+        : object_(object), where_(std::move(where)), losses_(losses) {}
 
     // The member, or null when it is missing. A member that is JSON null counts as missing.
     const Json* Find(const char* name) const {
@@ -291,74 +320,90 @@ public:
         return &*found;
     }
 
-    void Mistyped(const char* name) const {
-        Engine::Log::Warning("save text: " + std::string(where_) + "." + name + " has the wrong kind of value; " +
-                             "the default is kept");
+    void Lost(std::string_view name, std::string_view what) const {
+        std::string line = where_ + "." + std::string(name) + " " + std::string(what);
+        Engine::Log::Warning("save text: " + line);
+        losses_.push_back(std::move(line));
     }
+    void Mistyped(std::string_view name) const { Lost(name, "has the wrong kind of value; the default is kept"); }
 
     void Read(const char* name, int32_t& field) const { ReadWith(name, field, AsInt); }
     void Read(const char* name, float& field) const { ReadWith(name, field, AsFloat); }
+    void Read(const char* name, ENUM_REWARD& field) const { ReadWith(name, field, AsReward); }
+    void Read(const char* name, bool& field) const { ReadWith(name, field, AsBool); }
+    void Read(const char* name, std::string& field) const { ReadWith(name, field, AsString); }
 
-    // A reward kind is kept by its number, even one this version of the game does not know, so that a record
-    // written by a newer version loses nothing on its way through.
-    void Read(const char* name, ENUM_REWARD& field) const {
-        ReadWith(name, field, [](const Json& value) -> std::optional<ENUM_REWARD> {
-            const std::optional<int32_t> number = AsInt(value);
-            return number ? std::optional<ENUM_REWARD>(static_cast<ENUM_REWARD>(*number)) : std::nullopt;
-        });
-    }
-
-    void Read(const char* name, bool& field) const {
-        ReadWith(name, field, [](const Json& value) -> std::optional<bool> {
-            return value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt;
-        });
-    }
-
-    void Read(const char* name, std::string& field) const {
-        ReadWith(name, field, [](const Json& value) -> std::optional<std::string> {
-            return value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
-        });
-    }
-
-    // A list with any element of the wrong kind is treated as a mistyped member as a whole.
-    void Read(const char* name, std::vector<int32_t>& field) const {
-        ReadWith(name, field, [](const Json& value) -> std::optional<std::vector<int32_t>> {
-            if (!value.is_array()) {
-                return std::nullopt;
-            }
-            std::vector<int32_t> list;
-            list.reserve(value.size());
-            for (const Json& element : value) {
-                const std::optional<int32_t> number = AsInt(element);
-                if (!number) {
-                    return std::nullopt;
-                }
+    // A list of numbers. With `byIndex` the position is what an entry means (a fruit kind, a task, a bubble),
+    // so a bad entry takes the default of its position; otherwise (identifiers) a bad entry is left out. Either
+    // way the other entries are kept.
+    void Read(const char* name, std::vector<int32_t>& field, bool byIndex) const {
+        const Json* member = Find(name);
+        if (member == nullptr) {
+            return;
+        }
+        if (!member->is_array()) {
+            Mistyped(name);
+            return;
+        }
+        std::vector<int32_t> list;
+        list.reserve(member->size());
+        for (size_t i = 0; i < member->size(); ++i) {
+            bool clipped = false;
+            const std::optional<int32_t> number = AsInt((*member)[i], clipped);
+            const std::string entry = std::string(name) + "[" + std::to_string(i) + "]";
+            if (number) {
                 list.push_back(*number);
+                if (clipped) {
+                    Lost(entry, "is out of range; the nearest value is kept");
+                }
+            } else if (byIndex) {
+                list.push_back(i < field.size() ? field[i] : 0);
+                Lost(entry, "has the wrong kind of value; the default is kept");
+            } else {
+                Lost(entry, "has the wrong kind of value; it is left out");
             }
-            return list;
-        });
+        }
+        field = std::move(list);
     }
 
-    // Reads a list of objects, each element starting from `T{}` and read by `readElement`.
+    // Reads a list of objects, each element starting from `T{}` and read by `readElement`; an element that is
+    // not an object is left out, the others are kept.
     template <typename T, typename ReadElement>
     void ReadObjects(const char* name, std::vector<T>& field, ReadElement readElement) const {
-        ReadWith(name, field, [&](const Json& value) -> std::optional<std::vector<T>> {
-            if (!value.is_array()) {
-                return std::nullopt;
+        const Json* member = Find(name);
+        if (member == nullptr) {
+            return;
+        }
+        if (!member->is_array()) {
+            Mistyped(name);
+            return;
+        }
+        std::vector<T> list;
+        list.reserve(member->size());
+        for (size_t i = 0; i < member->size(); ++i) {
+            const std::string entry = std::string(name) + "[" + std::to_string(i) + "]";
+            if (!(*member)[i].is_object()) {
+                Lost(entry, "is not an object; it is left out");
+                continue;
             }
-            std::vector<T> list;
-            list.reserve(value.size());
-            for (const Json& element : value) {
-                if (!element.is_object()) {
-                    return std::nullopt;
-                }
-                T item{};
-                readElement(MemberReader(element, std::string(where_) + "." + name), item);
-                list.push_back(std::move(item));
-            }
-            return list;
-        });
+            T item{};
+            readElement(MemberReader((*member)[i], where_ + "." + entry, losses_), item);
+            list.push_back(std::move(item));
+        }
+        field = std::move(list);
     }
+
+    // A count or a balance never reads below zero.
+    template <typename T>
+    void NotNegative(const char* name, T& field) const {
+        if (field < T{}) {
+            Lost(name, "is negative; 0 is kept");
+            field = T{};
+        }
+    }
+
+    const std::string& Where() const { return where_; }
+    std::vector<std::string>& Losses() const { return losses_; }
 
 private:
     template <typename T, typename Convert>
@@ -367,16 +412,21 @@ private:
         if (member == nullptr) {
             return;
         }
-        std::optional<T> value = convert(*member);
-        if (value) {
-            field = std::move(*value);
-        } else {
+        bool clipped = false;
+        std::optional<T> value = convert(*member, clipped);
+        if (!value) {
             Mistyped(name);
+            return;
+        }
+        field = std::move(*value);
+        if (clipped) {
+            Lost(name, "is out of range; the nearest value is kept");
         }
     }
 
     const Json& object_;
     std::string where_;
+    std::vector<std::string>& losses_;
 };
 
 void ReadRewardInfo(const MemberReader& reader, RewardInfo& item) {
@@ -390,14 +440,16 @@ void ReadRewardInfo(const MemberReader& reader, RewardInfo& item) {
 void ReadPuzzleData(const MemberReader& reader, PuzzleData& puzzle) {
     reader.Read("Name", puzzle.Name);
     reader.Read("Count", puzzle.Count);
+    reader.NotNegative("Count", puzzle.Count);
 }
 
 // Lists indexed by a kind, a task or a bubble keep exactly their fixed length, so no later index runs past
-// the end: a short list is completed from the defaults, entries beyond the length are dropped.
-void FitLength(std::vector<int32_t>& list, const std::vector<int32_t>& defaults, const char* name) {
+// the end: a short list is completed from the defaults; entries beyond the length are dropped.
+void FitLength(const MemberReader& reader, std::vector<int32_t>& list, const std::vector<int32_t>& defaults,
+               const char* name) {
     if (list.size() > defaults.size()) {
-        Engine::Log::Warning("save text: " + std::string(name) + " has " + std::to_string(list.size()) +
-                             " entries; only the first " + std::to_string(defaults.size()) + " are kept");
+        reader.Lost(name, "has " + std::to_string(list.size()) + " entries; only the first " +
+                              std::to_string(defaults.size()) + " are kept");
         list.resize(defaults.size());
     }
     for (size_t i = list.size(); i < defaults.size(); ++i) {
@@ -406,27 +458,27 @@ void FitLength(std::vector<int32_t>& list, const std::vector<int32_t>& defaults,
 }
 
 // The puzzle counters follow the configured puzzles (the defaults' list) in their order; each takes the count
-// of the first stored entry of the same name. A stored name that no configured puzzle has is dropped, since
-// every reader of the list looks the puzzle's target up by name.
-std::vector<PuzzleData> MatchPuzzles(const std::vector<PuzzleData>& stored, const std::vector<PuzzleData>& defaults) {
+// of the first stored entry of the same name. A stored name that no configured puzzle has is kept after them,
+// in its stored order, so a puzzle this version does not know loses nothing (the draws and the screens look
+// only at configured names).
+std::vector<PuzzleData> MatchPuzzles(const MemberReader& reader, const std::vector<PuzzleData>& stored,
+                                     const std::vector<PuzzleData>& defaults) {
     std::vector<PuzzleData> result = defaults;
     std::vector<bool> taken(result.size(), false);
     for (const PuzzleData& entry : stored) {
-        bool known = false;
-        for (size_t i = 0; i < result.size(); ++i) {
-            if (result[i].Name == entry.Name) {
-                known = true;
-                if (!taken[i]) {
-                    result[i].Count = entry.Count;
-                    taken[i] = true;
-                } else {
-                    Engine::Log::Warning("save text: puzzle \"" + entry.Name + "\" is listed twice; the first is kept");
-                }
-                break;
-            }
+        const auto same = std::find_if(result.begin(), result.end(),
+                                       [&](const PuzzleData& puzzle) { return puzzle.Name == entry.Name; });
+        if (same == result.end()) {
+            result.push_back(entry);
+            taken.push_back(true);
+            continue;
         }
-        if (!known) {
-            Engine::Log::Warning("save text: unknown puzzle \"" + entry.Name + "\" dropped");
+        const auto index = static_cast<size_t>(same - result.begin());
+        if (taken[index]) {
+            reader.Lost("PuzzleCount", "lists \"" + entry.Name + "\" twice; the first is kept");
+        } else {
+            same->Count = entry.Count;
+            taken[index] = true;
         }
     }
     return result;
@@ -435,7 +487,7 @@ std::vector<PuzzleData> MatchPuzzles(const std::vector<PuzzleData>& stored, cons
 void ReadPlayerData(const MemberReader& reader, PlayerData& player) {
     const PlayerData defaults = player;
     reader.Read("ShowAd", player.ShowAd);
-    reader.Read("moreGameAwardList", player.moreGameAwardList);
+    reader.Read("moreGameAwardList", player.moreGameAwardList, false);
     reader.Read("UserID", player.UserID);
     reader.Read("Name", player.Name);
     reader.Read("Level", player.Level);
@@ -446,56 +498,72 @@ void ReadPlayerData(const MemberReader& reader, PlayerData& player) {
     reader.Read("ExpTotal", player.ExpTotal);
     reader.Read("CreateData", player.CreateData);
     reader.Read("CardTickets", player.CardTickets);
+    reader.NotNegative("CardTickets", player.CardTickets);
     reader.Read("UKTickets", player.UKTickets);
+    reader.NotNegative("UKTickets", player.UKTickets);
     reader.Read("Coin", player.Coin);
+    reader.NotNegative("Coin", player.Coin);
     reader.Read("Cash", player.Cash);
+    reader.NotNegative("Cash", player.Cash);
     reader.Read("ClassicGamePlayCount", player.ClassicGamePlayCount);
-    reader.Read("FruitCount", player.FruitCount);
-    FitLength(player.FruitCount, defaults.FruitCount, "FruitCount");
+    reader.NotNegative("ClassicGamePlayCount", player.ClassicGamePlayCount);
+    reader.Read("FruitCount", player.FruitCount, true);
+    FitLength(reader, player.FruitCount, defaults.FruitCount, "FruitCount");
+    for (size_t i = 0; i < player.FruitCount.size(); ++i) {
+        reader.NotNegative(("FruitCount[" + std::to_string(i) + "]").c_str(), player.FruitCount[i]);
+    }
     std::vector<PuzzleData> stored = defaults.PuzzleCount;
     reader.ReadObjects("PuzzleCount", stored, ReadPuzzleData);
-    player.PuzzleCount = MatchPuzzles(stored, defaults.PuzzleCount);
+    player.PuzzleCount = MatchPuzzles(reader, stored, defaults.PuzzleCount);
     reader.Read("CloverCount", player.CloverCount);
+    reader.NotNegative("CloverCount", player.CloverCount);
     reader.Read("SpinCount", player.SpinCount);
+    reader.NotNegative("SpinCount", player.SpinCount);
     reader.Read("IsPayUser", player.IsPayUser);
     reader.Read("PayMaxPrice", player.PayMaxPrice);
+}
+
+// Reads a counter of the day (or of the player's life), which never goes below zero.
+void ReadCount(const MemberReader& reader, const char* name, int32_t& field) {
+    reader.Read(name, field);
+    reader.NotNegative(name, field);
 }
 
 void ReadAppData(const MemberReader& reader, AppData& record) {
     const AppData defaults = record;
     if (const Json* player = reader.Find("PlayerData")) {
         if (player->is_object()) {
-            ReadPlayerData(MemberReader(*player, "PlayerData"), record.PlayerData);
+            ReadPlayerData(MemberReader(*player, "PlayerData", reader.Losses()), record.PlayerData);
         } else {
             reader.Mistyped("PlayerData");
         }
     }
-    reader.Read("balloonAppearTimes", record.balloonAppearTimes);
-    reader.Read("classicGameCount", record.classicGameCount);
-    reader.Read("getFruitByAdsTimes", record.getFruitByAdsTimes);
-    reader.Read("getCloverByAdsTimes", record.getCloverByAdsTimes);
+    ReadCount(reader, "balloonAppearTimes", record.balloonAppearTimes);
+    ReadCount(reader, "classicGameCount", record.classicGameCount);
+    ReadCount(reader, "getFruitByAdsTimes", record.getFruitByAdsTimes);
+    ReadCount(reader, "getCloverByAdsTimes", record.getCloverByAdsTimes);
     reader.Read("lottoNumbers", record.lottoNumbers);
-    reader.Read("getSpinByAdsTimes", record.getSpinByAdsTimes);
+    ReadCount(reader, "getSpinByAdsTimes", record.getSpinByAdsTimes);
     if (const Json* boxes = reader.Find("OpenedPuzzleBoxReward")) {
         if (boxes->is_object()) {
-            MemberReader(*boxes, "OpenedPuzzleBoxReward")
+            MemberReader(*boxes, "OpenedPuzzleBoxReward", reader.Losses())
                 .ReadObjects("AllItems", record.OpenedPuzzleBoxReward.AllItems, ReadRewardInfo);
         } else {
             reader.Mistyped("OpenedPuzzleBoxReward");
         }
     }
-    reader.Read("dailyTaskProgress", record.dailyTaskProgress);
-    reader.Read("dailyPlayCount", record.dailyPlayCount);
-    reader.Read("DailyTaskRewardClicked", record.DailyTaskRewardClicked);
-    FitLength(record.DailyTaskRewardClicked, defaults.DailyTaskRewardClicked, "DailyTaskRewardClicked");
-    reader.Read("DailyPuzzleBubbleClicked", record.DailyPuzzleBubbleClicked);
-    FitLength(record.DailyPuzzleBubbleClicked, defaults.DailyPuzzleBubbleClicked, "DailyPuzzleBubbleClicked");
+    ReadCount(reader, "dailyTaskProgress", record.dailyTaskProgress);
+    ReadCount(reader, "dailyPlayCount", record.dailyPlayCount);
+    reader.Read("DailyTaskRewardClicked", record.DailyTaskRewardClicked, true);
+    FitLength(reader, record.DailyTaskRewardClicked, defaults.DailyTaskRewardClicked, "DailyTaskRewardClicked");
+    reader.Read("DailyPuzzleBubbleClicked", record.DailyPuzzleBubbleClicked, true);
+    FitLength(reader, record.DailyPuzzleBubbleClicked, defaults.DailyPuzzleBubbleClicked, "DailyPuzzleBubbleClicked");
     reader.Read("freeCardStartTime", record.freeCardStartTime);
-    reader.Read("getCardByAdsTimes", record.getCardByAdsTimes);
-    reader.Read("watchAdsInStore", record.watchAdsInStore);
+    ReadCount(reader, "getCardByAdsTimes", record.getCardByAdsTimes);
+    ReadCount(reader, "watchAdsInStore", record.watchAdsInStore);
     reader.Read("openBoxTime", record.openBoxTime);
     reader.Read("watchAdsTime", record.watchAdsTime);
-    reader.Read("getAdsRewardCountInLobby", record.getAdsRewardCountInLobby);
+    ReadCount(reader, "getAdsRewardCountInLobby", record.getAdsRewardCountInLobby);
     reader.Read("dayOfDailyData", record.dayOfDailyData);
 }
 
@@ -516,7 +584,10 @@ std::string SaveText::Write(const AppData& record) {
     return out;
 }
 
-std::optional<AppData> SaveText::Read(std::string_view text, const AppData& defaults) {
+std::optional<AppData> SaveText::Read(std::string_view text, const AppData& defaults,
+                                      std::vector<std::string>* losses) {
+    std::vector<std::string> found;
+    std::vector<std::string>& lost = losses ? *losses : found;
     try {
         const Json json = Json::parse(text, nullptr, false);
         if (json.is_discarded()) {
@@ -528,7 +599,7 @@ std::optional<AppData> SaveText::Read(std::string_view text, const AppData& defa
             return std::nullopt;
         }
         AppData record = defaults;
-        ReadAppData(MemberReader(json, "AppData"), record);
+        ReadAppData(MemberReader(json, "AppData", lost), record);
         return record;
     } catch (const std::exception& error) {
         Engine::Log::Error(std::string("save text: could not be read: ") + error.what());

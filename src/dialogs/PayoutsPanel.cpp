@@ -11,6 +11,7 @@
 #include "app/Singleton.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "engine/core/ClipPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
@@ -28,11 +29,6 @@ namespace {
 
 std::string CashText(float cash) {
     return TextFormat::FormatValue(TextFormat::Arg(cash), "0.###").value_or("0");
-}
-
-int32_t AddCoins(int32_t coin, int32_t add) {
-    const int64_t sum = static_cast<int64_t>(coin) + add;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
@@ -191,9 +187,9 @@ void PayoutsPanel::GetReward(bool anim) {
     PlayerData& player = save.PlayerData();
     BIManager& bi = Singleton<BIManager>::Instance();
     const Amounts& pay = amounts_;
-    player.Coin = AddCoins(player.Coin, pay.coins);
+    Wallet::Add(player.Coin, pay.coins);
     bi.SendCoinChange(PAY_SOURCE, pay.coins, player.Coin);
-    player.Cash += pay.cash;
+    Wallet::Add(player.Cash, pay.cash);
     bi.SendCashChange(PAY_SOURCE, pay.cash, player.Cash);
     bi.SendEvent(BIEvents::BONUS_REWARDS_ADD_SUCCESS,
                  {{"coin", TextFormat::Arg(pay.coins).ToString()}, {"cash", TextFormat::Arg(pay.cash).ToString()}});

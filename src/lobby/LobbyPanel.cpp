@@ -28,6 +28,7 @@
 #include "config/MyConfigManager.h"
 #include "data/LocalTimeText.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
@@ -401,7 +402,7 @@ void LobbyPanel::PlayClassicGame() {
         return;
     }
     SendEvent("click_to_select_cards", {{"num", std::to_string(cards)}, {"state", "success"}});
-    player.CardTickets -= cards;
+    Wallet::Add(player.CardTickets, -static_cast<int64_t>(cards));
     Save().SavePlayerData(true);
     MyGameManager& game = Game();
     game.CurrentSceneId = classicSceneIndex;
@@ -414,9 +415,9 @@ void LobbyPanel::PlayClassicGame() {
 void LobbyPanel::OpenCardByAdsOffer() {
     std::weak_ptr<BasePanel> self = weak_from_this();
     dialogs.CardByAds([self] {
-        Save().PlayerData().CardTickets += CARD_ADS_REWARD;
+        Wallet::Add(Save().PlayerData().CardTickets, CARD_ADS_REWARD);
         Save().SavePlayerData(true);
-        Save().GetCardByAdsTimes(Save().GetCardByAdsTimes() + 1);
+        Save().GetCardByAdsTimes(Wallet::Sum(Save().GetCardByAdsTimes(), 1));
         if (auto lobby = std::static_pointer_cast<LobbyPanel>(self.lock()); lobby && !lobby->IsClosed()) {
             lobby->RefreshAddCardButton();
         }
@@ -481,7 +482,7 @@ void LobbyPanel::StartCountdownToGetFreeCard() {
         int32_t paid = 0;
         while (elapsed >= FREE_CARD_SECONDS && player.CardTickets < FREE_CARD_LIMIT) {
             start += FREE_CARD_SECONDS;
-            ++player.CardTickets;
+            Wallet::Add(player.CardTickets, 1);
             ++paid;
             elapsed -= FREE_CARD_SECONDS;
         }
@@ -508,7 +509,7 @@ void LobbyPanel::StartCountdownToGetFreeCard() {
         if (addCardCountdown <= 0) {
             Save().FreeCardStartTime(LocalDateTimeText(Now()));
             addCardCountdown = FREE_CARD_SECONDS;
-            Save().PlayerData().CardTickets += 1;
+            Wallet::Add(Save().PlayerData().CardTickets, 1);
             Save().SavePlayerData(true);
         }
         ShowFreeCardCountdownText();
@@ -584,13 +585,13 @@ void LobbyPanel::OnGiftClick() {
     const std::string dayKey = TimeTool::CreateDayTimeUniqueId(ConstData::PREFS_KEY_DAILY_GIFT, Now());
     const int n = Prefs().GetInt(dayKey, 0);
     SendEvent("click_lobby_bonus_button");
-    SendEvent("bonus_rewards_add_success", {{"award", "coinx100"}, {"cnt", std::to_string(n + 1)}});
-    Prefs().SetInt(dayKey, n + 1);
+    SendEvent("bonus_rewards_add_success", {{"award", "coinx100"}, {"cnt", std::to_string(Wallet::Sum(n, 1))}});
+    Prefs().SetInt(dayKey, Wallet::Sum(n, 1));
     Prefs().Save();
     boxRemaining_ = GIFT_SECONDS;
     Save().OpenBoxTime(LocalDateTimeText(Now()));
     PlayerData& player = Save().PlayerData();
-    player.Coin += GIFT_COINS;
+    Wallet::Add(player.Coin, GIFT_COINS);
     MyEventHandler::Brocast(ConstData::EVENTS_ON_START_REWARD_FLY, MyEventHandler::ALL,
                             EventData{EventValue(boxNode_), EventValue(std::string_view("icon_coin")),
                                       EventValue(static_cast<float>(GIFT_COINS))});
@@ -650,7 +651,7 @@ void LobbyPanel::OnAdvertiseClick() {
             int32_t k = std::clamp(Save().GetAdsRewardCountInLobby(), 0, last);
             Save().WatchAdsTime(LocalDateTimeText(lobby->Now()));
             const int32_t reward = ladder[static_cast<size_t>(k)].Reward;
-            Save().PlayerData().UKTickets += reward;
+            Wallet::Add(Save().PlayerData().UKTickets, reward);
             MyEventHandler::Brocast(ConstData::EVENTS_ON_START_REWARD_FLY, MyEventHandler::ALL,
                                     EventData{EventValue(lobby->adsNode_), EventValue(std::string_view("icon_tickets")),
                                               EventValue(static_cast<float>(reward))});
@@ -756,14 +757,15 @@ void LobbyPanel::OnBalloonClick() {
     const float count = prize == "card2" ? 2.0f : 1.0f;
     const std::string puzzle = isCard ? std::string() : prize;
     const auto& pieces = Save().PlayerData().PuzzleCount;
-    const bool manyPieces =
-        std::any_of(pieces.begin(), pieces.end(), [](const PuzzleData& p) { return p.Count > BALLOON_PUZZLE_PIECES; });
+    const bool manyPieces = std::any_of(pieces.begin(), pieces.end(), [](const PuzzleData& p) {
+        return p.Count > BALLOON_PUZZLE_PIECES && Config().IsConfiguredPuzzle(p.Name);
+    });
     auto grant = [prize, received = dialogs.Reward2] {
         const bool card = prize == "card1" || prize == "card2";
         if (card) {
             const int32_t tickets = prize == "card2" ? 2 : 1;
             received(ENUM_REWARD::ClassicCardTicket, static_cast<float>(tickets), 0, "");
-            Save().PlayerData().CardTickets += tickets;
+            Wallet::Add(Save().PlayerData().CardTickets, tickets);
             Save().SavePlayerData(true);
         } else {
             received(ENUM_REWARD::CommonPuzzle, 1.0f, 0, prize);
@@ -823,7 +825,7 @@ void LobbyPanel::Update() {
         balloonCooldown -= dt;
         if (balloonCooldown < 0.0f && noAction4Balloon > BALLOON_IDLE_SECONDS &&
             Save().BalloonAppearTimes() <= BALLOON_LAST_COUNT) {
-            Save().BalloonAppearTimes(Save().BalloonAppearTimes() + 1);
+            Save().BalloonAppearTimes(Wallet::Sum(Save().BalloonAppearTimes(), 1));
             noAction4Balloon = 0.0f;
             balloonCooldown = BALLOON_COOLDOWN;
             ShowBalloon();

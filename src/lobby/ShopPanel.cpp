@@ -10,6 +10,7 @@
 #include "app/Singleton.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "dialogs/TipsPanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -301,10 +302,10 @@ void ShopPanel::OnFreeAdsReward() {
     }
     MySaveManager& save = Singleton<MySaveManager>::Instance();
     PlayerData& player = save.PlayerData();
-    player.UKTickets += FREE_AD_TICKETS;
+    Wallet::Add(player.UKTickets, FREE_AD_TICKETS);
     save.SavePlayerData(true);
     CountTo(player.UKTickets, FREE_AD_COUNT_SECONDS, 0.0f);
-    save.WatchAdsInStore(save.WatchAdsInStore() + 1);
+    save.WatchAdsInStore(Wallet::Sum(save.WatchAdsInStore(), 1));
     UpdateFreeButton();
 }
 

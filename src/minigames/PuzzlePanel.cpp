@@ -20,6 +20,7 @@
 #include "config/ConfigMgr.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Runtime.h"
@@ -77,7 +78,7 @@ public:
                 notice(ENUM_REWARD::Coin, static_cast<float>(amount), 0, "");
             }
             PlayerData& player = Save().PlayerData();
-            player.Coin += amount;
+            Wallet::Add(player.Coin, amount);
             Save().SavePlayerData(true);
             Singleton<BIManager>::Instance().SendCoinChange(BIEvents::SOURCE_PUZZLE_PANEL, amount, player.Coin);
         });
@@ -88,7 +89,7 @@ public:
                 notice(ENUM_REWARD::Cash, amount, 0, "");
             }
             PlayerData& player = Save().PlayerData();
-            player.Cash += amount;
+            Wallet::Add(player.Cash, amount);
             Save().SavePlayerData(true);
             Singleton<BIManager>::Instance().SendCashChange(BIEvents::SOURCE_PUZZLE_PANEL, amount, player.Cash);
         });
@@ -98,7 +99,7 @@ public:
             if (notice) {
                 notice(ENUM_REWARD::ClassicCardTicket, static_cast<float>(amount), 0, "");
             }
-            Save().PlayerData().CardTickets += amount;
+            Wallet::Add(Save().PlayerData().CardTickets, amount);
             Save().SavePlayerData(true);
         });
     }
@@ -109,7 +110,7 @@ public:
             }
             std::vector<int32_t>& fruits = Save().PlayerData().FruitCount;
             if (kind >= 0 && kind < static_cast<int32_t>(fruits.size())) {
-                fruits[static_cast<size_t>(kind)] += 1;
+                Wallet::Add(fruits[static_cast<size_t>(kind)], 1);
             } else {
                 Engine::Log::Error("PuzzlePanel: fruit kind " + std::to_string(kind) + " is not a fruit");
             }
@@ -286,20 +287,32 @@ void PuzzlePanel::InitProgress() {
         progressScroll->RecurItem(i)->SetUpdateFunc(
             [this](Engine::Node& node, int32_t index, const std::string&) { BindProgressItem(node, index); });
     }
-    const size_t entries = Save().PlayerData().PuzzleCount.size();
+    const size_t entries = ShownPuzzles().size();
     for (size_t i = 0; i < entries; ++i) {
         progressScroll->AddListElt(PROGRESS_KEY, i == 0, i + 1 == entries);
     }
 }
 
+std::vector<const PuzzleData*> PuzzlePanel::ShownPuzzles() {
+    // A puzzle the record keeps from another version of the game has no picture or target here.
+    const MyConfigManager& config = Singleton<MyConfigManager>::Instance();
+    std::vector<const PuzzleData*> shown;
+    for (const PuzzleData& puzzle : Save().PlayerData().PuzzleCount) {
+        if (config.IsConfiguredPuzzle(puzzle.Name)) {
+            shown.push_back(&puzzle);
+        }
+    }
+    return shown;
+}
+
 void PuzzlePanel::BindProgressItem(Engine::Node& node, int32_t index) {
-    const std::vector<PuzzleData>& puzzles = Save().PlayerData().PuzzleCount;
+    const std::vector<const PuzzleData*> puzzles = ShownPuzzles();
     if (index < 0 || index >= static_cast<int32_t>(puzzles.size())) {
         return;
     }
-    const PuzzleData& puzzle = puzzles[static_cast<size_t>(index)];
+    const PuzzleData& puzzle = *puzzles[static_cast<size_t>(index)];
     const MyConfigManager& config = Singleton<MyConfigManager>::Instance();
-    const int32_t target = config.IsConfiguredPuzzle(puzzle.Name) ? config.GetPuzzleTarget(puzzle.Name) : 0;
+    const int32_t target = config.GetPuzzleTarget(puzzle.Name);
     if (Engine::ImageComponent* icon = GetChildComponent<Engine::ImageComponent>(&node, "icon_mask/img_icon")) {
         icon->sprite = "Common/icon_" + puzzle.Name;
     }
@@ -386,7 +399,7 @@ void PuzzlePanel::OnBoxClick(int32_t index) {
     }
     // The clover is spent before the draw and stays spent whatever the player does in the dialog. The save
     // writes the spent clover with the opened box.
-    player.CloverCount -= 1;
+    Wallet::Add(player.CloverCount, -1);
     Save().SavePlayerData(true);
     SetActive(boxBtns[static_cast<size_t>(index)].Get(), false);
 
@@ -617,7 +630,7 @@ void PuzzlePanel::OnAdsClick() {
             }
             // The video was watched: the refill is the player's even if the screen has closed meanwhile.
             Singleton<BIManager>::Instance().SendEvent(BIEvents::CLICK_COLLECTION_ADS);
-            Save().GetCloverByAdsTimes(Save().GetCloverByAdsTimes() + 1);
+            Save().GetCloverByAdsTimes(Wallet::Sum(Save().GetCloverByAdsTimes(), 1));
             Save().PlayerData().CloverCount = CLOVERS_BY_ADS;
             Save().SavePlayerData(true);
         },

@@ -18,6 +18,7 @@
 #include "app/Singleton.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "dialogs/RewardPanel2.h"
 #include "dialogs/TipsPanel.h"
 #include "engine/core/Log.h"
@@ -74,11 +75,6 @@ int32_t Whole(double amount) {
     const double clamped =
         std::clamp(std::floor(amount), 0.0, static_cast<double>(std::numeric_limits<int32_t>::max()));
     return static_cast<int32_t>(clamped);
-}
-
-int32_t AddClamped(int32_t value, int32_t add) {
-    const int64_t sum = static_cast<int64_t>(value) + add;
-    return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
 }
 
 DrawSource Cosmetic() {
@@ -169,7 +165,8 @@ void SlotsPanel::OpenPanel(const PanelArgs& args) {
     MyGameManager& game = Game();
     const Result result = DrawResult(game.AddPhonePuzzleBySlots, game.AddFruitBySlots);
     Engine::PrefStore& prefs = Engine::Runtime::Get().Prefs();
-    prefs.SetInt(ConstData::PLAYERPREFS_SLOTS_COUNT, prefs.GetInt(ConstData::PLAYERPREFS_SLOTS_COUNT, 0) + 1);
+    prefs.SetInt(ConstData::PLAYERPREFS_SLOTS_COUNT,
+                 Wallet::Sum(prefs.GetInt(ConstData::PLAYERPREFS_SLOTS_COUNT, 0), 1));
     slotsNode = std::make_unique<SlotsNode>(
         FindChild("node_main/node_mask"), [this](int32_t col) { return GetSetReward(col); }, [this] { EndSlots(); },
         Cosmetic());
@@ -429,7 +426,7 @@ void SlotsPanel::AddReward(bool multi) {
     case ENUM_REWARD::Coin: {
         const float amount = rewardCount * static_cast<float>(m);
         const int32_t coins = Whole(amount);
-        player.Coin = AddClamped(player.Coin, coins);
+        Wallet::Add(player.Coin, coins);
         MyEventHandler::Brocast(
             ConstData::EVENTS_ON_START_REWARD_FLY, MyEventHandler::ALL,
             EventData{EventValue(icon), EventValue(std::string_view("icon_coin")), EventValue(amount)});
@@ -440,7 +437,7 @@ void SlotsPanel::AddReward(bool multi) {
     }
     case ENUM_REWARD::Cash: {
         const float amount = rewardCount * static_cast<float>(m);
-        player.Cash += amount;
+        Wallet::Add(player.Cash, amount);
         MyEventHandler::Brocast(
             ConstData::EVENTS_ON_START_REWARD_FLY, MyEventHandler::ALL,
             EventData{EventValue(icon), EventValue(std::string_view("icon_cash")), EventValue(amount)});
@@ -452,7 +449,7 @@ void SlotsPanel::AddReward(bool multi) {
     case ENUM_REWARD::ClassicCardTicket: {
         const int32_t tickets = Whole(static_cast<double>(rewardCount) * m);
         RewardPanel2::NewPanel(ENUM_REWARD::ClassicCardTicket, static_cast<float>(tickets));
-        player.CardTickets = AddClamped(player.CardTickets, tickets);
+        Wallet::Add(player.CardTickets, tickets);
         save.SavePlayerData(true);
         CloseAfter(NOTICE_CLOSE_DELAY);
         break;
@@ -470,7 +467,7 @@ void SlotsPanel::AddReward(bool multi) {
         RewardPanel2::NewPanel(ENUM_REWARD::Fruit, static_cast<float>(fruits), fruitIndex);
         if (fruitIndex >= 0 && static_cast<size_t>(fruitIndex) < player.FruitCount.size()) {
             int32_t& held = player.FruitCount[static_cast<size_t>(fruitIndex)];
-            held = AddClamped(held, fruits);
+            Wallet::Add(held, fruits);
         } else {
             Engine::Log::Error("The slot machine drew a fruit kind the collection does not have: " +
                                std::to_string(fruitIndex));

@@ -12,6 +12,7 @@
 #include "app/Utils.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Random.h"
@@ -643,12 +644,12 @@ void MyGameManager::ShowResult() {
     isShowResult = true;
     CancelPendingFailure();
     MySaveManager& save = Singleton<MySaveManager>::Instance();
-    save.PlayerData().ClassicGamePlayCount += 1;
-    save.TodayClassicGameCount(save.TodayClassicGameCount() + 1);
+    Wallet::Add(save.PlayerData().ClassicGamePlayCount, 1);
+    save.TodayClassicGameCount(Wallet::Sum(save.TodayClassicGameCount(), 1));
     const MyConfigManager& config = Config();
     const int32_t progress = save.DailyTaskProgress();
     if (progress >= 0 && progress < static_cast<int32_t>(config.DailyTaskPlayCount.size())) {
-        save.DailyPlayCount(save.DailyPlayCount() + 1);
+        save.DailyPlayCount(Wallet::Sum(save.DailyPlayCount(), 1));
         if (save.DailyPlayCount() >= config.DailyTaskPlayCount[static_cast<size_t>(progress)]) {
             MyEventHandler::Brocast(ConstData::EVENTS_ON_UPDATE_ENTRANCE_STATUS, ALL, EventData{});
             save.DailyTaskProgress(progress + 1);

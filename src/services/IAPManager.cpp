@@ -109,6 +109,14 @@ void IAPManager::FinishTransaction(const std::string& id, const std::string& tra
     Engine::Runtime::Get().Store().FinishTransaction(transactionId);
 }
 
+std::vector<std::string> IAPManager::PendingTransactions() const {
+    std::vector<std::string> ids;
+    for (const Engine::StorePurchase& purchase : Engine::Runtime::Get().Store().Pending()) {
+        ids.push_back(purchase.transactionId);
+    }
+    return ids;
+}
+
 void IAPManager::OnInitialized() {
     controllerReady_ = true;
     InitializationStatus = IAPStatus::InitializedSuccess;

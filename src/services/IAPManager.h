@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/ProductDef.h"
 
@@ -57,6 +58,8 @@ public:
     bool Purchase(const std::string& id, const std::string& payload);
     // Confirms that the purchase `transactionId` of product `id` has been delivered: the store forgets it.
     void FinishTransaction(const std::string& id, const std::string& transactionId);
+    // The transaction numbers the service still holds unconfirmed (completed or still being answered).
+    std::vector<std::string> PendingTransactions() const;
 
     IAPStatus InitializationStatus = IAPStatus::NotInitialized;
 

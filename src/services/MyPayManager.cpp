@@ -16,6 +16,7 @@
 #include "app/Utils.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "engine/core/AnalyticsSink.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -83,6 +84,8 @@ void MyPayManager::Init() {
     }
     iapManager =
         &IAPManager::Initialize(false).RegisterRcvListener([this](const PurchaseResult& data) { OnPurchase(data); });
+    // After the store has opened its books: a damaged list is judged against the purchases the store holds.
+    LoadCredited();
     // A purchase the store hands before the player's record is loaded waits in the store until then.
     MyEventHandler::Register(ConstData::EVENTS_ON_LOADING_STEP,
                              GameEventHandler::Bind<&MyPayManager::OnLoadingStep>(this));
@@ -120,12 +123,14 @@ void MyPayManager::OnPurchase(const PurchaseResult& data) {
             return;
         }
         Engine::Log::Warning("Purchase failed: " + error->second);
-    } else if (!Value(data, IAPManager::KEY_PURCHASE_DATA).empty()) {
+    } else if (!Value(data, IAPManager::KEY_PURCHASE_DATA).empty() &&
+               !Value(data, IAPManager::KEY_TRANSACTION_ID).empty()) {
         PaySuccess(data);
         return;
     } else if (const std::string product = Value(data, IAPManager::KEY_PRODUCT_ID); !product.empty()) {
-        Engine::Log::Warning("A completed purchase without purchase data: " + product);
-        iapManager->FinishTransaction(product, Value(data, IAPManager::KEY_TRANSACTION_ID));
+        // Never confirmed without a credit: the store keeps it and may hand it again with its data.
+        Engine::Log::Warning("A completed purchase of " + product + " came without its purchase data or " +
+                             "transaction number; it is left unconfirmed with the store");
     }
     ShowPayError();
     SendBuyItems(goodId, "fail", pos);
@@ -134,11 +139,26 @@ void MyPayManager::OnPurchase(const PurchaseResult& data) {
 void MyPayManager::PaySuccess(const PurchaseResult& data) {
     const std::string productId = Value(data, IAPManager::KEY_PRODUCT_ID);
     const std::string transactionId = Value(data, IAPManager::KEY_TRANSACTION_ID);
-    if (IsCredited(transactionId)) {
-        // Credited before the game could tell the store: only the confirmation was missing.
-        Engine::Log::Info("Purchase " + transactionId + " was credited before; confirming it");
-        iapManager->FinishTransaction(productId, transactionId);
+    MySaveManager& save = Singleton<MySaveManager>::Instance();
+    switch (CreditOf(transactionId)) {
+    case Credit::Credited:
+        // Credited before the game could tell the store: only the confirmation was missing. It is given once the
+        // credit is on disk (it may still be waiting for room on a full disk).
+        if (save.Flush()) {
+            Engine::Log::Info("Purchase " + transactionId + " was credited before; confirming it");
+            iapManager->FinishTransaction(productId, transactionId);
+        } else {
+            Engine::Log::Warning("Purchase " + transactionId +
+                                 " was credited but is not on disk yet; the store keeps it");
+        }
         return;
+    case Credit::Unsure:
+        Engine::Log::Warning("Purchase " + transactionId + " of " + productId +
+                             " may have been credited before the list of credited purchases was damaged; it is not " +
+                             "credited again and stays unconfirmed with the store");
+        return;
+    case Credit::None:
+        break;
     }
     const ProductInfo* product = FindProduct(productId);
     if (!product) {
@@ -147,7 +167,6 @@ void MyPayManager::PaySuccess(const PurchaseResult& data) {
         ShowPayError();
         return;
     }
-    MySaveManager& save = Singleton<MySaveManager>::Instance();
     if (!save.HasRecord()) {
         Engine::Log::Info("Purchase " + transactionId + " waits in the store until the record is loaded");
         return;
@@ -159,21 +178,28 @@ void MyPayManager::PaySuccess(const PurchaseResult& data) {
     }
     const int32_t tickets = TicketsFor(*product);
     PlayerData& player = save.PlayerData();
-    player.UKTickets += tickets;
+    Wallet::Add(player.UKTickets, tickets);
     player.IsPayUser = true;
     player.PayMaxPrice = std::max(player.PayMaxPrice, product->Price);
     MarkCredited(transactionId);
     save.SavePlayerData(true);
-    // On disk before the store hears of the delivery: a game that stops in between gets the purchase again
-    // at the next start and only confirms it.
-    save.Flush();
-    Engine::Log::Info("Purchase " + transactionId + " of " + productId + " credited " + std::to_string(tickets));
+    // The credit and the transaction number reach the disk in one write, before the store hears of the
+    // delivery: a game that stops in between gets the purchase again at the next start and only confirms it;
+    // one whose write failed gets it again and credits it then, as the disk has neither.
+    const bool durable = save.Flush();
+    Engine::Log::Info("Purchase " + transactionId + " of " + productId + " credited " + std::to_string(tickets) +
+                      (durable ? "" : " (not saved yet)"));
 
     const std::string where = productId == goodId ? pos : std::string(POS_REDELIVERED);
     MyEventHandler::Brocast(ConstData::EVENTS_ON_PAY_SUCCESS, MyEventHandler::ALL,
                             EventData{EventValue(ObjectRef::Of(&data)), EventValue(tickets)});
     SendBuyItems(productId, "success", where);
-    iapManager->FinishTransaction(productId, transactionId);
+    if (durable) {
+        iapManager->FinishTransaction(productId, transactionId);
+    } else {
+        Engine::Log::Error("Purchase " + transactionId + " could not be saved; it stays unconfirmed with the store");
+        ShowNotSaved();
+    }
     if (productId == goodId) {
         goodId.clear();
     }
@@ -195,31 +221,90 @@ bool MyPayManager::IsTestPurchase(const PurchaseResult& data) const {
     return false;
 }
 
-std::vector<std::string> MyPayManager::Credited() const {
-    const std::string text = Engine::Runtime::Get().Prefs().GetString(CREDITED_KEY);
-    if (text.empty()) {
-        return {};
+void MyPayManager::LoadCredited() {
+    credited_.clear();
+    Engine::PrefStore& prefs = Engine::Runtime::Get().Prefs();
+    const std::string raw = prefs.GetJsonText(CREDITED_KEY);
+    if (raw.empty() || raw == "\"\"") {
+        return;
     }
-    try {
-        return nlohmann::json::parse(text).get<std::vector<std::string>>();
-    } catch (const nlohmann::json::exception& error) {
-        Engine::Log::Error(std::string("Unreadable list of credited purchases: ") + error.what());
-        return {};
+    const std::string text = prefs.GetString(CREDITED_KEY);
+    const nlohmann::json json = text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
+    bool damaged = !json.is_array();
+    if (json.is_array()) {
+        for (const nlohmann::json& entry : json) {
+            if (entry.is_string() && !entry.get<std::string>().empty()) {
+                credited_.push_back(entry.get<std::string>());
+            } else {
+                damaged = true;
+            }
+        }
     }
+    if (!damaged) {
+        return;
+    }
+    // The list as it stood goes aside first, never overwritten.
+    const std::string kept = text.empty() ? raw : text;
+    const std::string base = std::string(CREDITED_KEY) + ".unreadable";
+    std::string key = base;
+    for (int number = 2; !prefs.GetJsonText(key).empty(); ++number) {
+        key = base + "-" + std::to_string(number);
+    }
+    prefs.SetString(key, kept);
+    // A purchase the store still holds is credited already when the damaged text names it; when it does not,
+    // nobody can tell, and it is never credited a second time.
+    int unsure = 0;
+    for (const std::string& transaction : iapManager ? iapManager->PendingTransactions() : std::vector<std::string>()) {
+        if (std::find(credited_.begin(), credited_.end(), transaction) != credited_.end()) {
+            continue;
+        }
+        // Named as a whole, in quotes: a number that is only part of a longer one is not named.
+        if (kept.find(nlohmann::json(transaction).dump()) != std::string::npos) {
+            credited_.push_back(transaction);
+        } else {
+            credited_.push_back(UNSURE_MARK + transaction);
+            ++unsure;
+        }
+    }
+    WriteCredited();
+    prefs.Save();
+    Engine::Log::Error("The list of credited purchases could not be read; it was kept under \"" + key + "\" (" +
+                       std::to_string(credited_.size()) + " entries kept, " + std::to_string(unsure) +
+                       " purchase(s) the store holds left for support)");
 }
 
-bool MyPayManager::IsCredited(const std::string& transactionId) const {
-    const std::vector<std::string> credited = Credited();
-    return !transactionId.empty() && std::find(credited.begin(), credited.end(), transactionId) != credited.end();
+MyPayManager::Credit MyPayManager::CreditOf(const std::string& transactionId) const {
+    if (transactionId.empty()) {
+        return Credit::None;
+    }
+    for (const std::string& entry : credited_) {
+        if (entry == transactionId) {
+            return Credit::Credited;
+        }
+        if (entry.size() == transactionId.size() + 1 && entry.starts_with(UNSURE_MARK) &&
+            entry.ends_with(transactionId)) {
+            return Credit::Unsure;
+        }
+    }
+    return Credit::None;
 }
 
 void MyPayManager::MarkCredited(const std::string& transactionId) {
-    std::vector<std::string> credited = Credited();
-    credited.push_back(transactionId);
-    if (credited.size() > CREDITED_KEPT) {
-        credited.erase(credited.begin(), credited.end() - static_cast<std::ptrdiff_t>(CREDITED_KEPT));
+    credited_.push_back(transactionId);
+    if (credited_.size() > CREDITED_KEPT) {
+        // The oldest go first, but never one the store may still hand again, nor an unsure one.
+        const std::vector<std::string> held =
+            iapManager ? iapManager->PendingTransactions() : std::vector<std::string>();
+        for (auto it = credited_.begin(); it != credited_.end() && credited_.size() > CREDITED_KEPT;) {
+            const bool keep = it->starts_with(UNSURE_MARK) || std::find(held.begin(), held.end(), *it) != held.end();
+            it = keep ? it + 1 : credited_.erase(it);
+        }
     }
-    Engine::Runtime::Get().Prefs().SetString(CREDITED_KEY, nlohmann::json(credited).dump());
+    WriteCredited();
+}
+
+void MyPayManager::WriteCredited() {
+    Engine::Runtime::Get().Prefs().SetString(CREDITED_KEY, nlohmann::json(credited_).dump());
 }
 
 void MyPayManager::ShowNotReady() {
@@ -232,6 +317,11 @@ void MyPayManager::ShowNotReady() {
 
 void MyPayManager::ShowPayError() {
     ShowDialog({ConstData::MSGBOX_DEFAULT_TITLE, ConstData::PAY_ERROR_TXT, ConstData::MSGBOX_DEFAULT_CANCEL,
+                ConstData::SETTINGS_BUTTON_FEEDBACK_TXT, [] { Utils::OpenEmailClient(); }});
+}
+
+void MyPayManager::ShowNotSaved() {
+    ShowDialog({ConstData::MSGBOX_DEFAULT_TITLE, ConstData::PAY_NOT_SAVED_TXT, ConstData::MSGBOX_DEFAULT_OK,
                 ConstData::SETTINGS_BUTTON_FEEDBACK_TXT, [] { Utils::OpenEmailClient(); }});
 }
 

@@ -550,6 +550,75 @@ TEST_F(MySaveManagerTest, AnUnreadableTextIsKeptAsideUnderAKeyNoLaterFailureTake
     EXPECT_EQ(runtime->Prefs().GetString(keys[1]), broken[1]);
 }
 
+TEST_F(MySaveManagerTest, EveryDamageOfTheRecordKeepsTheWholeTextAsideAndTheRestOfTheRecord) {
+    // The value under the record's key in prefs.json, as JSON, and what the start must make of it.
+    struct Case {
+        const char* what;
+        std::string stored;
+        bool keptAside;
+        std::function<void(const AppData&)> check;
+    };
+    const auto text = [](const std::string& record) { return nlohmann::json(record).dump(); };
+    const Case cases[] = {
+        {"a member of the wrong kind", text(R"({"PlayerData":{"Coin":"54321","UKTickets":777}})"), true,
+         [](const AppData& r) {
+             EXPECT_EQ(r.PlayerData.Coin, 0);
+             EXPECT_EQ(r.PlayerData.UKTickets, 777);
+         }},
+        {"a value out of range", text(R"({"PlayerData":{"Coin":1000000000000}})"), true,
+         [](const AppData& r) { EXPECT_EQ(r.PlayerData.Coin, 2147483647); }},
+        {"a list entry of the wrong kind", text(R"({"PlayerData":{"FruitCount":[1,"x",3]}})"), true,
+         [](const AppData& r) {
+             EXPECT_EQ(r.PlayerData.FruitCount[0], 1);
+             EXPECT_EQ(r.PlayerData.FruitCount[1], 0);
+             EXPECT_EQ(r.PlayerData.FruitCount[2], 3);
+         }},
+        {"a negative balance", text(R"({"PlayerData":{"UKTickets":-5,"Coin":40}})"), true,
+         [](const AppData& r) {
+             EXPECT_EQ(r.PlayerData.UKTickets, 0);
+             EXPECT_EQ(r.PlayerData.Coin, 40);
+         }},
+        {"PlayerData of the wrong kind", text(R"({"PlayerData":"gone","classicGameCount":2})"), true,
+         [](const AppData& r) { EXPECT_EQ(r.PlayerData.UKTickets, 1000); }},
+        {"the record stored as an object", R"({"PlayerData":{"Coin":321}})", true,
+         [](const AppData& r) { EXPECT_EQ(r.PlayerData.Coin, 321); }},
+        {"the record stored as a number", "12345", true,
+         [](const AppData& r) { EXPECT_EQ(r.PlayerData.UKTickets, 1000); }},
+        {"an unknown puzzle, kept in the record",
+         text(R"({"PlayerData":{"PuzzleCount":[{"Name":"rocket","Count":6}]}})"), false,
+         [](const AppData& r) { EXPECT_EQ(r.PlayerData.PuzzleCount.back(), PuzzleData("rocket", 6)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runtime.reset();
+        Engine::Testing::WriteFile(dataDir / "prefs.json",
+                                   std::string("{\"") + ConstData::PLAYERPREFS_LOCAL_DATA + "\":" + c.stored + "}");
+        Restart();
+        Save().DataInit();
+        c.check(Save().Record());
+        Save().Update(); // the next frame writes the record over the damaged one
+
+        const std::vector<std::string> kept = UnreadableKeys();
+        ASSERT_EQ(kept.size(), c.keptAside ? 1u : 0u);
+        const nlohmann::json stored = nlohmann::json::parse(c.stored);
+        if (c.keptAside) {
+            const std::string copy = runtime->Prefs().GetString(kept[0]);
+            EXPECT_EQ(copy, stored.is_string() ? stored.get<std::string>() : stored.dump()) << "the text as it was";
+        }
+        // What is written now reads back whole, and the next start keeps nothing aside again.
+        const std::optional<AppData> written = RecordOnDisk();
+        ASSERT_TRUE(written);
+        EXPECT_EQ(Text(written), Text(Save().Record()));
+        Restart();
+        Save().DataInit();
+        EXPECT_EQ(Text(Save().Record()), Text(written));
+        EXPECT_EQ(UnreadableKeys().size(), kept.size());
+        runtime.reset();
+        std::filesystem::remove(dataDir / "prefs.json");
+        Restart();
+    }
+}
+
 TEST_F(MySaveManagerTest, AChangeAfterTheSaveManagersTurnIsOnDiskAfterGoingToTheBackgroundAndAtShutdown) {
     Main game;
     Engine::Runner runner(*runtime, game);

@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -254,20 +256,31 @@ TEST_F(SaveTextTest, MissingMembersAreCompletedWithDefaultsListsIncluded) {
     EXPECT_EQ(read->DailyPuzzleBubbleClicked.size(), 6u);
 }
 
-TEST_F(SaveTextTest, PuzzleCountersFollowTheConfiguredPuzzles) {
+TEST_F(SaveTextTest, PuzzleCountersFollowTheConfiguredPuzzlesAndKeepUnknownOnesAfterThem) {
     // Stored out of order, with a name no configured puzzle has and one name twice.
     const std::string text =
         R"({"PlayerData":{"PuzzleCount":[{"Name":"phone","Count":4},)"
         R"({"Name":"spaceship","Count":9},{"Name":"ipad","Count":1},{"Name":"phone","Count":8}]}})";
-    const std::optional<AppData> read = Read(text);
+    std::vector<std::string> losses;
+    const std::optional<AppData> read = SaveText::Read(text, Fresh(99), &losses);
     ASSERT_TRUE(read);
     const std::vector<PuzzleData>& puzzles = read->PlayerData.PuzzleCount;
-    ASSERT_EQ(puzzles.size(), config.PuzzleList.size());
-    for (size_t i = 0; i < puzzles.size(); ++i) {
+    ASSERT_EQ(puzzles.size(), config.PuzzleList.size() + 1);
+    for (size_t i = 0; i < config.PuzzleList.size(); ++i) {
         const std::string& name = config.PuzzleList[i];
         const int32_t expected = name == "phone" ? 4 : name == "ipad" ? 1 : 0;
         EXPECT_EQ(puzzles[i], PuzzleData(name, expected)) << name;
     }
+    EXPECT_EQ(puzzles.back(), PuzzleData("spaceship", 9)) << "a puzzle of another version is not lost";
+    ASSERT_EQ(losses.size(), 1u) << "only the second \"phone\" is lost";
+    EXPECT_NE(losses[0].find("phone"), std::string::npos) << losses[0];
+
+    // Written back, the unknown puzzle reads again as it was, with nothing lost.
+    losses.clear();
+    const std::optional<AppData> again = SaveText::Read(SaveText::Write(*read), Fresh(99), &losses);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->PlayerData.PuzzleCount, puzzles);
+    EXPECT_TRUE(losses.empty());
 }
 
 TEST_F(SaveTextTest, OverlongFixedListsAreCut) {
@@ -282,34 +295,78 @@ TEST_F(SaveTextTest, OverlongFixedListsAreCut) {
     EXPECT_EQ(read->DailyPuzzleBubbleClicked, std::vector<int32_t>(6, 1));
 }
 
-TEST_F(SaveTextTest, MembersOfTheWrongKindKeepTheirDefaults) {
+TEST_F(SaveTextTest, WhatCannotBeKeptIsListedAndEverythingElseIsKept) {
     const AppData defaults = Fresh(5);
     struct Case {
         const char* text;
         const char* what;
+        std::function<void(AppData&)> expected; // from the defaults
     };
     const Case cases[] = {
-        {R"({"PlayerData":{"Coin":"lots"}})", "string for an integer"},
-        {R"({"PlayerData":{"Coin":3000000000}})", "integer beyond 32 bits"},
-        {R"({"PlayerData":{"Coin":2.5}})", "fraction for an integer"},
-        {R"({"PlayerData":{"Cash":"0.1"}})", "string for a float"},
-        {R"({"PlayerData":{"Cash":1e300}})", "float beyond 32 bits"},
-        {R"({"PlayerData":{"IsPayUser":1}})", "number for a bool"},
-        {R"({"PlayerData":{"Name":7}})", "number for a string"},
-        {R"({"PlayerData":{"FruitCount":[1,"x",3]}})", "list with a bad entry"},
-        {R"({"PlayerData":{"PuzzleCount":{"Name":"tv"}}})", "object for a list"},
-        {R"({"PlayerData":[1,2]})", "list for an object"},
-        {R"({"OpenedPuzzleBoxReward":{"AllItems":[5]}})", "number for a reward entry"},
-        {R"({"DailyTaskRewardClicked":null,"lottoNumbers":null})", "nulls"},
+        {R"({"PlayerData":{"Coin":"54321","UKTickets":7}})", "string for an integer",
+         [](AppData& r) { r.PlayerData.UKTickets = 7; }},
+        {R"({"PlayerData":{"Coin":3000000000}})", "integer beyond 32 bits",
+         [](AppData& r) { r.PlayerData.Coin = 2147483647; }},
+        {R"({"PlayerData":{"Exp":-3000000000}})", "integer below 32 bits",
+         [](AppData& r) { r.PlayerData.Exp = -2147483647 - 1; }},
+        {R"({"PlayerData":{"Coin":2.5}})", "fraction for an integer", [](AppData&) {}},
+        {R"({"PlayerData":{"Cash":"0.1"}})", "string for a float", [](AppData&) {}},
+        {R"({"PlayerData":{"Cash":1e300}})", "float beyond 32 bits",
+         [](AppData& r) { r.PlayerData.Cash = std::numeric_limits<float>::max(); }},
+        {R"({"PlayerData":{"IsPayUser":1}})", "number for a bool", [](AppData&) {}},
+        {R"({"PlayerData":{"Name":7}})", "number for a string", [](AppData&) {}},
+        {R"({"PlayerData":{"FruitCount":[1,"x",3]}})", "list with a bad entry by kind",
+         [](AppData& r) {
+             r.PlayerData.FruitCount[0] = 1;
+             r.PlayerData.FruitCount[2] = 3;
+         }},
+        {R"({"PlayerData":{"moreGameAwardList":[4,{"id":5},6]}})", "list with a bad identifier",
+         [](AppData& r) {
+             r.PlayerData.moreGameAwardList = {4, 6};
+         }},
+        {R"({"PlayerData":{"PuzzleCount":{"Name":"tv"}}})", "object for a list", [](AppData&) {}},
+        {R"({"PlayerData":{"PuzzleCount":[7,{"Name":"tv","Count":2}]}})", "list with a bad puzzle",
+         [](AppData& r) {
+             for (PuzzleData& puzzle : r.PlayerData.PuzzleCount) {
+                 puzzle.Count = puzzle.Name == "tv" ? 2 : puzzle.Count;
+             }
+         }},
+        {R"({"PlayerData":[1,2],"classicGameCount":2})", "list for an object",
+         [](AppData& r) { r.classicGameCount = 2; }},
+        {R"({"OpenedPuzzleBoxReward":{"AllItems":[5,{"Type":1,"Count":50}]}})", "number for a reward entry",
+         [](AppData& r) { r.OpenedPuzzleBoxReward.AllItems = {RewardInfo(0, ENUM_REWARD::Coin, 50.0f, 0, "")}; }},
+        {R"({"OpenedPuzzleBoxReward":3})", "number for an object", [](AppData&) {}},
+        {R"({"PlayerData":{"UKTickets":-40,"Coin":-1,"Cash":-0.5,"CloverCount":-2}})", "negative balances",
+         [](AppData& r) {
+             r.PlayerData.UKTickets = 0;
+             r.PlayerData.Coin = 0;
+         }},
+        {R"({"getCardByAdsTimes":-5,"dailyTaskProgress":-1})", "negative counts",
+         [](AppData& r) {
+             r.getCardByAdsTimes = 0;
+             r.dailyTaskProgress = 0;
+         }},
     };
     for (const Case& c : cases) {
-        const std::optional<AppData> read = SaveText::Read(c.text, defaults);
-        ASSERT_TRUE(read) << c.what;
-        EXPECT_EQ(*read, defaults) << c.what;
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> losses;
+        const std::optional<AppData> read = SaveText::Read(c.text, defaults, &losses);
+        ASSERT_TRUE(read);
+        AppData expected = defaults;
+        c.expected(expected);
+        EXPECT_EQ(SaveText::Write(*read), SaveText::Write(expected));
+        EXPECT_FALSE(losses.empty()) << "a loss nobody hears of";
     }
-    const std::optional<AppData> whole = SaveText::Read(R"({"PlayerData":{"Coin":5.0}})", defaults);
-    ASSERT_TRUE(whole);
-    EXPECT_EQ(whole->PlayerData.Coin, 5);
+
+    // Nothing is lost from what the game writes, from a whole number written with a point, or from nulls.
+    for (const std::string& text : {SaveText::Write(Filled()), std::string(R"({"PlayerData":{"Coin":5.0}})"),
+                                    std::string(R"({"DailyTaskRewardClicked":null,"lottoNumbers":null})")}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        std::vector<std::string> losses;
+        ASSERT_TRUE(SaveText::Read(text, defaults, &losses));
+        EXPECT_TRUE(losses.empty()) << losses.front();
+    }
+    EXPECT_EQ(SaveText::Read(R"({"PlayerData":{"Coin":5.0}})", defaults)->PlayerData.Coin, 5);
 }
 
 TEST_F(SaveTextTest, MalformedTextGivesNothingAndNeverThrows) {

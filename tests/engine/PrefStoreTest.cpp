@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/helpers/PrefsWriterText.h"
 #include "support/ChildProcess.h"
+#include "support/ScopedMount.h"
 
 namespace Zembrin::Engine {
 namespace {
@@ -127,21 +128,44 @@ TEST_F(PrefStoreTest, AGetterOfAnotherTypeGivesItsDefault) {
     EXPECT_EQ(store.GetString("int"), "now text");
 }
 
-TEST_F(PrefStoreTest, ValuesTheStoreCannotHoldAreIgnoredOneByOne) {
+TEST_F(PrefStoreTest, ValuesTheStoreCannotHoldAreUnreadableButKeptInTheFile) {
     WriteFile(file_, R"({"good": 3, "neg": -5, "f": 1.5, "whole": 2.0, "s": "x", "flag": true, "nothing": null,
                       "list": [1], "object": {"a": 1}, "huge": 4294967296, "tiny": -2147483649, "far": 1e300})");
-    PrefStore store(file_);
-    EXPECT_TRUE(store.MovedAside().empty());
-    EXPECT_EQ(store.GetInt("good"), 3);
-    EXPECT_EQ(store.GetInt("neg"), -5);
-    EXPECT_EQ(store.GetFloat("f"), 1.5f);
-    EXPECT_EQ(store.GetFloat("whole"), 2.0f);
-    EXPECT_EQ(store.GetInt("whole", -1), -1); // a float, even a whole one, is not an int
-    EXPECT_EQ(store.GetString("s"), "x");
-    for (const char* key : {"flag", "nothing", "list", "object", "huge", "tiny", "far"}) {
-        EXPECT_FALSE(store.HasKey(key)) << key;
-        EXPECT_TRUE(Logged(LogKind::Warning, std::string("\"") + key + "\"")) << key;
+    const Json before = ReadJson(file_);
+    {
+        PrefStore store(file_);
+        EXPECT_TRUE(store.MovedAside().empty());
+        EXPECT_EQ(store.GetInt("good"), 3);
+        EXPECT_EQ(store.GetInt("neg"), -5);
+        EXPECT_EQ(store.GetFloat("f"), 1.5f);
+        EXPECT_EQ(store.GetFloat("whole"), 2.0f);
+        EXPECT_EQ(store.GetInt("whole", -1), -1); // a float, even a whole one, is not an int
+        EXPECT_EQ(store.GetString("s"), "x");
+        for (const char* key : {"flag", "nothing", "list", "object", "huge", "tiny", "far"}) {
+            EXPECT_FALSE(store.HasKey(key)) << key;
+            EXPECT_EQ(store.GetInt(key, 7), 7) << key;
+            EXPECT_EQ(Json::parse(store.GetJsonText(key)), before[key]) << key;
+            EXPECT_TRUE(Logged(LogKind::Warning, std::string("\"") + key + "\"")) << key;
+        }
+        EXPECT_EQ(store.GetJsonText("s"), "\"x\"");
+        EXPECT_EQ(store.GetJsonText("good"), "3");
+        EXPECT_EQ(store.GetJsonText("missing"), "");
+        // A write keeps them as they stood; a key set again takes its new value.
+        store.SetInt("good", 4);
+        store.SetString("object", "now a text");
+        store.Save();
+        ASSERT_TRUE(store.Flush());
     }
+    Json expected = before;
+    expected["good"] = 4;
+    expected["object"] = "now a text";
+    EXPECT_EQ(ReadJson(file_), expected);
+
+    PrefStore again(file_);
+    again.DeleteKey("list");
+    again.Save();
+    ASSERT_TRUE(again.Flush());
+    EXPECT_FALSE(ReadJson(file_).contains("list"));
 }
 
 TEST_F(PrefStoreTest, AFloatWithNoJsonFormIsRefused) {
@@ -283,14 +307,64 @@ TEST_F(PrefStoreTest, GettersAndSettersRunWhileTheWriterWrites) {
     EXPECT_EQ(json["reader"], "1999");
 }
 
-TEST_F(PrefStoreTest, AFailedWriteIsLoggedAndFlushStillReturns) {
-    WriteFile(folder_ / "blocker", "a file where the folder should be");
-    PrefStore store(folder_ / "blocker" / "prefs.json");
-    store.SetInt("counter", 1);
-    store.Save();
-    store.Flush();
-    EXPECT_TRUE(Logged(LogKind::Error, "prefs.json"));
-    EXPECT_EQ(store.GetInt("counter"), 1); // memory still holds it
+TEST_F(PrefStoreTest, FlushSaysWhetherTheNewestStateReachedTheDisk) {
+    {
+        // A file where the folder should be: no write can succeed.
+        WriteFile(folder_ / "blocker", "a file where the folder should be");
+        PrefStore store(folder_ / "blocker" / "prefs.json");
+        store.SetInt("counter", 1);
+        store.Save();
+        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(Logged(LogKind::Error, "prefs.json"));
+        EXPECT_EQ(store.GetInt("counter"), 1); // memory still holds it
+    }
+    {
+        // A disk that fails for a while: the file keeps the last state written, and the next Save catches up.
+        PrefStore store(file_);
+        store.SetInt("counter", 1);
+        store.Save();
+        EXPECT_TRUE(store.Flush());
+        store.SetWriteFault([] { return true; });
+        store.SetInt("counter", 2);
+        store.Save();
+        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(store.Flush()) << "nothing newer was written since";
+        EXPECT_EQ(ReadJson(file_)["counter"], 1);
+        store.SetWriteFault(nullptr);
+        store.Save();
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(ReadJson(file_)["counter"], 2);
+    }
+    PrefStore memoryOnly({});
+    memoryOnly.SetInt("counter", 1);
+    memoryOnly.Save();
+    EXPECT_FALSE(memoryOnly.Flush()) << "nothing of a memory-only store is ever on disk";
+}
+
+TEST_F(PrefStoreTest, AFullDiskFailsTheWriteAndLeavesTheLastFileWhole) {
+    const fs::path disk = folder_ / "disk";
+    fs::create_directories(disk);
+    std::string why;
+    const auto mounted = Zembrin::Testing::ScopedMount::SmallDisk(disk, 64 * 1024, why);
+    if (!mounted) {
+        GTEST_SKIP() << why << "; FlushSaysWhetherTheNewestStateReachedTheDisk covers the same path";
+    }
+    {
+        PrefStore store(disk / "prefs.json");
+        store.SetString("text", std::string(3000, 'a'));
+        store.Save();
+        ASSERT_TRUE(store.Flush());
+        Zembrin::Testing::ScopedMount::LeaveFree(disk / "filler", 0);
+        store.SetString("text", std::string(20000, 'b'));
+        store.Save();
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(ReadJson(disk / "prefs.json")["text"], std::string(3000, 'a'));
+        EXPECT_FALSE(fs::exists(disk / "prefs.json.tmp"));
+        fs::remove(disk / "filler");
+        store.Save();
+        EXPECT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(ReadJson(disk / "prefs.json")["text"], std::string(20000, 'b'));
 }
 
 // Starts prefs_writer on `file` with its standard output on a pipe; returns its process id.

@@ -74,6 +74,28 @@ TEST_F(ShopPanelTest, EachPackIsCreditedOnceByTheStoreAndTheShopOnlyCountsItUp) 
     }
 }
 
+TEST_F(ShopPanelTest, APurchaseTheGameCannotSaveSaysSoAndIsCreditedOnceAfterARestart) {
+    auto shop = OpenShop();
+    const int32_t before = Tickets();
+    ASSERT_TRUE(Save().Flush());
+    runtime->Prefs().SetWriteFault([] { return true; }); // the device's storage is full
+    Tap(BuyButton(*shop, "Medium Token"));
+    ASSERT_TRUE(FramesUntil([this] { return runtime->Store().IsShowing(); }));
+    Tap("Overlay/btn_confirm");
+    ASSERT_TRUE(FramesUntil([this] { return MessageBoxes() > 0; }));
+    Seconds(1.0f);
+    EXPECT_EQ(MessageBoxes(), 1);
+    EXPECT_EQ(TextAt("Balloon/TipsPanel/node_main/txt_content"), Texts().GetText(ConstData::PAY_NOT_SAVED_TXT));
+    EXPECT_EQ(Tickets(), before + 1100) << "the player has the tickets for this run";
+    EXPECT_EQ(runtime->Store().Pending().size(), 1u) << "not confirmed to the store";
+
+    Restart(); // with room again
+    EXPECT_TRUE(FramesUntil([this] { return runtime->Store().Pending().empty(); }));
+    EXPECT_EQ(Tickets(), before + 1100) << "credited exactly once";
+    Restart();
+    EXPECT_EQ(Tickets(), before + 1100);
+}
+
 TEST_F(ShopPanelTest, TheCountingTakesTheCreditedAmountAtFortyFiveHundredASecond) {
     auto shop = OpenShop();
     const int32_t before = Tickets();

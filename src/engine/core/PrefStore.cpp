@@ -2,6 +2,7 @@
 // with the newest snapshot handed to it.
 #include "engine/core/PrefStore.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -20,6 +22,7 @@
 #include <thread>
 #include <unistd.h>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -30,6 +33,17 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using Value = std::variant<int, float, std::string>;
 using ValueMap = std::map<std::string, Value, std::less<>>;
+// Values of kinds the store does not hold, kept as they stood in the file.
+using UnheldMap = std::map<std::string, Json, std::less<>>;
+
+// An unheld value deeper than this is dropped rather than kept: writing it back would recurse that deep.
+constexpr size_t MAX_UNHELD_DEPTH = 64;
+
+// What one write puts in the file.
+struct Snapshot {
+    ValueMap values;
+    UnheldMap unheld;
+};
 
 std::string ErrnoText(int error) {
     return std::error_code(error, std::generic_category()).message();
@@ -73,9 +87,29 @@ Json FloatToJson(float value) {
     return Json(static_cast<double>(value));
 }
 
-std::string Serialise(const ValueMap& values) {
+// The nesting depth of a JSON value (1 for a number or a string), measured without recursion.
+size_t Depth(const Json& json) {
+    size_t deepest = 0;
+    std::vector<std::pair<const Json*, size_t>> open{{&json, 1}};
+    while (!open.empty()) {
+        auto [value, depth] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, depth);
+        if (value->is_structured() && depth <= MAX_UNHELD_DEPTH) {
+            for (const Json& child : *value) {
+                open.emplace_back(&child, depth + 1);
+            }
+        }
+    }
+    return deepest;
+}
+
+std::string Serialise(const Snapshot& snapshot) {
     Json object = Json::object();
-    for (const auto& [key, value] : values) {
+    for (const auto& [key, json] : snapshot.unheld) {
+        object[key] = json;
+    }
+    for (const auto& [key, value] : snapshot.values) {
         if (const int* i = std::get_if<int>(&value)) {
             object[key] = *i;
         } else if (const float* f = std::get_if<float>(&value)) {
@@ -217,9 +251,12 @@ struct PrefStore::Impl {
     // written, never while it touches the disk.
     mutable std::mutex mutex;
     ValueMap values;
-    std::optional<ValueMap> pending; // the newest snapshot not yet taken by the writer
+    UnheldMap unheld;
+    std::optional<Snapshot> pending; // the newest snapshot not yet taken by the writer
     uint64_t queued = 0;             // snapshots handed over so far
     uint64_t written = 0;            // the newest snapshot the writer has finished with
+    bool writtenOk = true;           // whether that snapshot reached the disk
+    std::function<bool()> writeFault;
     bool stopping = false;
     std::condition_variable wakeWriter;
     std::condition_variable writeDone;
@@ -234,6 +271,9 @@ struct PrefStore::Impl {
         return found == values.end() ? nullptr : std::get_if<T>(&found->second);
     }
     void Store(std::string_view key, Value value) {
+        if (auto kept = unheld.find(key); kept != unheld.end()) {
+            unheld.erase(kept);
+        }
         auto found = values.find(key);
         if (found == values.end()) {
             values.emplace(std::string(key), std::move(value));
@@ -282,9 +322,12 @@ void PrefStore::Impl::Load() {
     for (const auto& [key, json] : object->items()) {
         if (auto value = ValueFromJson(json)) {
             values.emplace(key, std::move(*value));
+        } else if (Depth(json) <= MAX_UNHELD_DEPTH) {
+            Log::Warning("Preferences: \"" + key + "\" in " + file.string() +
+                         " is not an integer, float or string the store can read; it is kept in the file as it stands");
+            unheld.emplace(key, json);
         } else {
-            Log::Warning("Preferences: ignored \"" + key + "\" in " + file.string() +
-                         " (not an integer, float or string the store can hold)");
+            Log::Warning("Preferences: ignored \"" + key + "\" in " + file.string() + " (nested too deeply)");
         }
     }
 }
@@ -297,12 +340,18 @@ void PrefStore::Impl::WriterLoop() {
         if (!pending) {
             return; // stopping with nothing left to write
         }
-        ValueMap snapshot = std::move(*pending);
+        Snapshot snapshot = std::move(*pending);
         pending.reset();
         const uint64_t generation = queued;
+        const std::function<bool()> fault = writeFault;
         lock.unlock();
 
-        auto failure = WriteAtomically(file, Serialise(snapshot));
+        std::optional<std::string> failure;
+        if (fault && fault()) {
+            failure = "cannot write " + file.string() + ": " + ErrnoText(ENOSPC) + " (injected)";
+        } else {
+            failure = WriteAtomically(file, Serialise(snapshot));
+        }
         // One line when writing starts failing and one when it recovers, not one a frame.
         if (failure && !lastFailed) {
             Log::Error("Preferences: " + *failure);
@@ -313,6 +362,7 @@ void PrefStore::Impl::WriterLoop() {
 
         lock.lock();
         written = generation;
+        writtenOk = !failure.has_value();
         writeDone.notify_all();
     }
 }
@@ -365,6 +415,24 @@ bool PrefStore::HasKey(std::string_view key) const {
     return impl_->values.find(key) != impl_->values.end();
 }
 
+std::string PrefStore::GetJsonText(std::string_view key) const {
+    std::lock_guard lock(impl_->mutex);
+    if (auto kept = impl_->unheld.find(key); kept != impl_->unheld.end()) {
+        return kept->second.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    auto found = impl_->values.find(key);
+    if (found == impl_->values.end()) {
+        return {};
+    }
+    if (const int* i = std::get_if<int>(&found->second)) {
+        return std::to_string(*i);
+    }
+    if (const float* f = std::get_if<float>(&found->second)) {
+        return FloatToJson(*f).dump();
+    }
+    return Json(std::get<std::string>(found->second)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 void PrefStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(impl_->mutex);
     impl_->Store(key, value);
@@ -387,6 +455,9 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
 
 void PrefStore::DeleteKey(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
+    if (auto kept = impl_->unheld.find(key); kept != impl_->unheld.end()) {
+        impl_->unheld.erase(kept);
+    }
     auto found = impl_->values.find(key);
     if (found != impl_->values.end()) {
         impl_->values.erase(found);
@@ -396,6 +467,7 @@ void PrefStore::DeleteKey(std::string_view key) {
 void PrefStore::DeleteAll() {
     std::lock_guard lock(impl_->mutex);
     impl_->values.clear();
+    impl_->unheld.clear();
 }
 
 void PrefStore::Save() {
@@ -405,16 +477,26 @@ void PrefStore::Save() {
             return;
         }
         // A snapshot still waiting is simply replaced: the writer only ever needs the newest state.
-        impl_->pending = impl_->values;
+        impl_->pending = Snapshot{impl_->values, impl_->unheld};
         ++impl_->queued;
     }
     impl_->wakeWriter.notify_one();
 }
 
-void PrefStore::Flush() {
+bool PrefStore::Flush() {
     std::unique_lock lock(impl_->mutex);
+    if (!impl_->writesToDisk) {
+        return false;
+    }
     const uint64_t target = impl_->queued;
     impl_->writeDone.wait(lock, [this, target] { return impl_->written >= target; });
+    // A newer snapshot than the target holds everything the target did, so its result answers for both.
+    return impl_->writtenOk;
+}
+
+void PrefStore::SetWriteFault(std::function<bool()> fault) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->writeFault = std::move(fault);
 }
 
 const std::filesystem::path& PrefStore::MovedAside() const {

@@ -82,7 +82,7 @@ public:
     HttpClient& Http() { return *http_; }
     // The sandbox advert service, drawn in the overlay.
     SandboxAds& Ads() { return *ads_; }
-    // The sandbox store, drawn in the overlay; its unfinished transactions live in the preference store.
+    // The sandbox store, drawn in the overlay; it keeps its unfinished transactions in books of its own.
     SandboxStore& Store() { return *store_; }
     // The sound output: muted (recording what is played) unless a host installed a device's backend.
     Audio& GetAudio() { return *audio_; }

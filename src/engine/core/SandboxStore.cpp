@@ -3,7 +3,9 @@
 #include "engine/core/SandboxStore.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -20,16 +22,28 @@ using namespace OverlayKit;
 constexpr Color MARK = Color::FromRgba(0xE0457BFF);
 constexpr Color CANCEL = Color::FromRgba(0x8C84A8FF);
 
+// The readable part of a transaction number runs up to this and starts again at 1.
+constexpr int MAX_NUMBER = 999999;
+
 std::string PriceText(float price) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f USD", static_cast<double>(price));
     return buffer;
 }
 
+// 64 bits from the system's entropy, never from the game's seeded generators: two runs with the same seed, or a
+// store that lost its books, must still never hand out the same transaction number.
+uint64_t RandomBits() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ static_cast<uint64_t>(device());
+}
+
 } // namespace
 
 SandboxStore::SandboxStore(Node& overlay, const Settings& settings, PrefStore& prefs)
     : overlay_(overlay), settings_(settings), prefs_(prefs) {}
+
+SandboxStore::~SandboxStore() = default;
 
 void SandboxStore::Init(std::vector<StoreProduct> products, StoreNotices notices) {
     products_ = std::move(products);
@@ -38,8 +52,40 @@ void SandboxStore::Init(std::vector<StoreProduct> products, StoreNotices notices
     initPending_ = true;
     late_.clear();
     instant_.clear();
+    refused_.clear();
+    OpenBooks();
     Load();
     BuildOverlay();
+}
+
+std::filesystem::path SandboxStore::StateFile() const {
+    return books_ ? books_->File() : std::filesystem::path();
+}
+
+void SandboxStore::OpenBooks() {
+    std::filesystem::path file;
+    if (const std::string named = settings_.Get("store.state_file"); !named.empty()) {
+        file = named;
+    } else if (!prefs_.File().empty()) {
+        file = prefs_.File().parent_path() / BOOKS_FILE;
+    }
+    if (!books_ || books_->File() != file) {
+        books_.reset();
+        books_ = std::make_unique<PrefStore>(file);
+    }
+    // Transactions an earlier version kept in the game's preferences move to the books, and leave the
+    // preferences only once the books hold them on disk.
+    const std::string earlier = prefs_.GetJsonText(PENDING_KEY);
+    if (!earlier.empty() && books_->GetJsonText(PENDING_KEY).empty()) {
+        const std::string text = prefs_.GetString(PENDING_KEY);
+        books_->SetString(PENDING_KEY, text.empty() ? earlier : text);
+        books_->Save();
+        if (books_->Flush()) {
+            prefs_.DeleteKey(PENDING_KEY);
+            prefs_.Save();
+            Log::Info("Sandbox store: moved the unfinished transactions to " + file.string());
+        }
+    }
 }
 
 const StoreProduct* SandboxStore::FindProduct(const std::string& productId) const {
@@ -83,39 +129,89 @@ void SandboxStore::SetOverlayShown(bool shown) { SetShown({mask_, frame_, confir
 void SandboxStore::Load() {
     entries_.clear();
     nextNumber_ = 1;
-    const std::string text = prefs_.GetString(PENDING_KEY);
+    std::string text = books_->GetString(PENDING_KEY);
     if (text.empty()) {
+        const std::string other = books_->GetJsonText(PENDING_KEY);
+        if (!other.empty() && other != "\"\"") {
+            Log::Error("Sandbox store: the unfinished transactions are not a text; kept under " +
+                       KeepUnreadable(other));
+        }
         return;
     }
-    try {
-        const nlohmann::json json = nlohmann::json::parse(text);
-        nextNumber_ = std::max(1, json.value("next", 1));
-        for (const nlohmann::json& item : json.at("pending")) {
-            entries_.push_back({item.at("product").get<std::string>(), item.at("transaction").get<std::string>(),
-                                item.value("completed", false)});
+    // Whatever cannot be read is kept aside, never dropped: those may be paid purchases. Every entry that can
+    // be read is kept.
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        Log::Error("Sandbox store: unreadable unfinished transactions kept under " + KeepUnreadable(text));
+        return;
+    }
+    bool damaged = false;
+    const auto next = json.find("next");
+    if (next != json.end() && next->is_number_integer() && next->get<int64_t>() >= 1 &&
+        next->get<int64_t>() <= MAX_NUMBER) {
+        nextNumber_ = static_cast<int>(next->get<int64_t>());
+    } else {
+        damaged = damaged || next != json.end();
+    }
+    const auto pending = json.find("pending");
+    if (pending == json.end() || !pending->is_array()) {
+        damaged = damaged || pending != json.end();
+    } else {
+        for (const nlohmann::json& item : *pending) {
+            const auto product = item.is_object() ? item.find("product") : item.end();
+            const auto transaction = item.is_object() ? item.find("transaction") : item.end();
+            const auto completed = item.is_object() ? item.find("completed") : item.end();
+            if (!item.is_object() || product == item.end() || !product->is_string() || transaction == item.end() ||
+                !transaction->is_string() || transaction->get<std::string>().empty()) {
+                damaged = true;
+                continue;
+            }
+            const bool done = completed != item.end() && completed->is_boolean() && completed->get<bool>();
+            entries_.push_back({product->get<std::string>(), transaction->get<std::string>(), done});
         }
-    } catch (const nlohmann::json::exception& error) {
-        // Kept aside, never dropped: those may be paid purchases.
-        Log::Error(std::string("Sandbox store: unreadable pending transactions kept under ") + PENDING_KEY +
-                   ".unreadable: " + error.what());
-        prefs_.SetString(std::string(PENDING_KEY) + ".unreadable", text);
-        entries_.clear();
+    }
+    if (damaged) {
+        Log::Error("Sandbox store: damaged unfinished transactions (" + std::to_string(entries_.size()) +
+                   " kept) also kept as they stood under " + KeepUnreadable(text));
     }
 }
 
+std::string SandboxStore::KeepUnreadable(const std::string& text) {
+    const std::string base = std::string(PENDING_KEY) + ".unreadable";
+    std::string key = base;
+    for (int number = 2; !books_->GetJsonText(key).empty(); ++number) {
+        key = base + "-" + std::to_string(number);
+    }
+    books_->SetString(key, text);
+    books_->Save();
+    return key;
+}
+
 void SandboxStore::Save() {
+    if (!books_) {
+        return;
+    }
     nlohmann::json pending = nlohmann::json::array();
     for (const Entry& entry : entries_) {
         pending.push_back(
             {{"product", entry.productId}, {"transaction", entry.transactionId}, {"completed", entry.completed}});
     }
-    prefs_.SetString(PENDING_KEY, nlohmann::json{{"next", nextNumber_}, {"pending", pending}}.dump());
-    prefs_.Save();
+    books_->SetString(PENDING_KEY, nlohmann::json{{"next", nextNumber_}, {"pending", pending}}.dump());
+    books_->Save();
+}
+
+bool SandboxStore::SaveNow() {
+    Save();
+    return books_ && books_->Flush();
 }
 
 std::string SandboxStore::NewTransactionId() {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "sandbox-%06d", nextNumber_++);
+    // A readable running number, and a random part that keeps the whole unique even when the books were lost.
+    char buffer[48];
+    do {
+        std::snprintf(buffer, sizeof buffer, "sandbox-%06d-%016" PRIx64, nextNumber_, RandomBits());
+        nextNumber_ = nextNumber_ >= MAX_NUMBER ? 1 : nextNumber_ + 1;
+    } while (FindEntry(buffer) != nullptr);
     return buffer;
 }
 
@@ -152,8 +248,14 @@ bool SandboxStore::Purchase(const std::string& productId) {
         Log::Info("Sandbox store: instant purchase of " + productId + " (automated runs only)");
         const std::string transactionId = NewTransactionId();
         entries_.push_back({productId, transactionId, false});
-        Save();
-        instant_.push_back(transactionId);
+        if (SaveNow()) {
+            instant_.push_back(transactionId);
+        } else {
+            // Not charged: the books could not record it. Refused on the next update, like any answer.
+            entries_.pop_back();
+            Save();
+            refused_.emplace_back(productId, transactionId);
+        }
         return true;
     }
     asking_ = productId;
@@ -178,9 +280,16 @@ void SandboxStore::Confirm() {
         Fail(productId, transactionId, PAYMENT_DECLINED);
         return;
     }
-    // Kept before any answer: from here on the purchase is the player's, whatever happens to the game.
+    // Kept before any answer: from here on the purchase is the player's, whatever happens to the game. A store
+    // that cannot write it down does not charge for it.
     entries_.push_back({productId, transactionId, false});
-    Save();
+    if (!SaveNow()) {
+        entries_.pop_back();
+        Save();
+        Log::Error("Sandbox store: could not record the purchase of " + productId + "; nothing was charged");
+        Fail(productId, transactionId, PURCHASING_UNAVAILABLE);
+        return;
+    }
     if (behaviour == "defer") {
         Log::Info("Sandbox store: purchase of " + productId + " deferred until the next start");
         if (notices_.purchaseDeferred) {
@@ -228,12 +337,20 @@ void SandboxStore::Complete(const std::string& transactionId) {
 }
 
 void SandboxStore::FinishTransaction(const std::string& transactionId) {
-    const auto before = entries_.size();
+    const std::vector<Entry> before = entries_;
     std::erase_if(entries_, [&](const Entry& entry) { return entry.transactionId == transactionId; });
-    std::erase_if(late_, [&](const Late& late) { return late.transactionId == transactionId; });
-    if (entries_.size() != before) {
-        Save();
+    if (entries_.size() == before.size()) {
+        return;
     }
+    // The store forgets a transaction only once its books say so: what it still holds in memory is then never
+    // less than what the next start finds, so the game may trust its list of what is still unfinished.
+    if (!SaveNow()) {
+        Log::Error("Sandbox store: could not record that " + transactionId + " was delivered; it stays unfinished");
+        entries_ = before;
+        Save();
+        return;
+    }
+    std::erase_if(late_, [&](const Late& late) { return late.transactionId == transactionId; });
 }
 
 void SandboxStore::RedeliverPending() {
@@ -289,6 +406,14 @@ void SandboxStore::Update(float deltaTime) {
             Save();
         }
         RedeliverPending();
+    }
+    if (!refused_.empty()) {
+        const std::vector<std::pair<std::string, std::string>> refused = std::move(refused_);
+        refused_.clear();
+        for (const auto& [productId, transactionId] : refused) {
+            Log::Error("Sandbox store: could not record the purchase of " + productId + "; nothing was charged");
+            Fail(productId, transactionId, PURCHASING_UNAVAILABLE);
+        }
     }
     if (!instant_.empty()) {
         const std::vector<std::string> due = std::move(instant_);

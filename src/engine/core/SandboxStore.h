@@ -3,10 +3,16 @@
 // price, marks itself a test purchase and asks the player to confirm or cancel; nothing is ever sold unless the
 // player confirmed it there (or an automated run chose the "instant" behaviour). Like a real store it keeps every
 // purchase it has not been told is delivered and hands those again at the next start, until FinishTransaction.
+// It keeps those books in a file of its own, apart from the game's preferences, as a real store keeps them on its
+// side: a player is charged only once the purchase is written there, and nothing the game does to its own data
+// folder (a full disk, a damaged file) can make the store forget a purchase or hand out a transaction number twice.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -44,8 +50,11 @@ struct StoreNotices {
 class SandboxStore {
 public:
     static constexpr const char* STORE_NAME = "SandboxStore";
-    // The preference key of the transactions not yet finished (and of the next transaction number).
+    // The key, in the store's books, of the transactions not yet finished (and of the next transaction number).
+    // Books that cannot be read are kept under this key and ".unreadable" ("-2", "-3"... after it when taken).
     static constexpr const char* PENDING_KEY = "ZembrinSandboxStorePending";
+    // The books' file in the data folder, unless "store.state_file" names another.
+    static constexpr const char* BOOKS_FILE = "sandbox-store.json";
     static constexpr float DEFAULT_LATE_SECONDS = 45.0f;
 
     // Failure reasons, as a purchase service names them.
@@ -62,9 +71,13 @@ public:
     //   "defer" the store reports it deferred and completes it only at the next start; "timeout" the store never
     //   answers in this run and completes it at the next start; "late" it completes after "store.late_seconds"
     //   (default 45); "instant" no overlay at all, the purchase completes on the next update (automated runs
-    //   only, never the default).
-    // `overlay` is the root drawn above every layer; `prefs` keeps the unfinished transactions.
+    //   only, never the default);
+    // "store.state_file", read at Init: where the store keeps its books (default BOOKS_FILE beside `prefs`).
+    // A purchase the books cannot record (the disk is full) is not charged: it fails with PurchasingUnavailable.
+    // `overlay` is the root drawn above every layer; `prefs`, the game's preferences, only tells where the data
+    // folder is and hands over transactions that an earlier version kept there.
     SandboxStore(Node& overlay, const Settings& settings, PrefStore& prefs);
+    ~SandboxStore();
 
     // Starts the service with its catalogue. On the next update: initializeFailed (store unavailable, or no
     // products), or initialized followed by purchaseCompleted for every transaction not yet finished.
@@ -75,13 +88,16 @@ public:
     // purchase is waiting for the player. Otherwise the overlay shows (or, "instant", the purchase completes on
     // the next update).
     bool Purchase(const std::string& productId);
-    // The game has delivered this transaction: the store forgets it. An unknown identifier changes nothing.
+    // The game has delivered this transaction: the store forgets it once its books are written (else it keeps
+    // it, and hands it again at the next start). An unknown identifier changes nothing.
     void FinishTransaction(const std::string& transactionId);
     // Hands every completed but unfinished transaction to purchaseCompleted again, as a store does when it
     // reconnects.
     void RedeliverPending();
     // Transactions the store keeps: completed and unfinished, or confirmed and still unanswered.
     std::vector<StorePurchase> Pending() const;
+    // The file of the store's books (empty before Init, or when the game keeps nothing on disk).
+    std::filesystem::path StateFile() const;
 
     // The overlay's buttons.
     void Confirm();
@@ -107,8 +123,13 @@ private:
     const StoreProduct* FindProduct(const std::string& productId) const;
     void BuildOverlay();
     void SetOverlayShown(bool shown);
+    void OpenBooks();
     void Load();
+    // Keeps the books' unreadable text under a key of its own; returns the key.
+    std::string KeepUnreadable(const std::string& text);
     void Save();
+    // Save, then wait for the disk: true once the books are written.
+    bool SaveNow();
     std::string NewTransactionId();
     Entry* FindEntry(const std::string& transactionId);
     StorePurchase MakePurchase(const Entry& entry) const;
@@ -119,11 +140,14 @@ private:
     Node& overlay_;
     const Settings& settings_;
     PrefStore& prefs_;
+    std::unique_ptr<PrefStore> books_;
     StoreNotices notices_;
     std::vector<StoreProduct> products_;
     std::vector<Entry> entries_;
     std::vector<Late> late_;
     std::vector<std::string> instant_;
+    // Instant purchases the books could not record: refused on the next update.
+    std::vector<std::pair<std::string, std::string>> refused_; // product, transaction
     int nextNumber_ = 1;
     bool initialized_ = false;
     bool initPending_ = false;
