@@ -349,6 +349,60 @@ TEST_F(ClassicGamePanelTest, TheCloverCounterShowsTheCloversAndATapOpensThePuzzl
     EXPECT_EQ(At(clover)->anchoredPosition.x, 235.0f) << "the shake ends at home";
 }
 
+// A multiplier power-up fired by a tapped daub raises exactly the plain coin prizes it chose, by its own factor,
+// at the frame rates a phone runs at: the next power-up is drawn while its icons are still landing.
+class PowerUpFrameRateTest : public ClassicGamePanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PowerUpFrameRateTest, AMultiplierRaisesByItsOwnFactorEvenWhenTheNextPowerUpComesFirst) {
+    frameSeconds = 1.0f / static_cast<float>(GetParam());
+    Open(2);
+    Decline();
+    WaitForPlay();
+    ClassicGameNum* daub = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            for (size_t card = 0; card < 2 && !daub; ++card) {
+                for (const auto& square : Card(card).allCardNums) {
+                    if (!square->RightMarked() && Game().CheckValidNum(square->CardNum)) {
+                        daub = square.get();
+                        break;
+                    }
+                }
+            }
+            return daub != nullptr;
+        },
+        60.0f));
+    // Three plain coin prizes on the first card, nothing else on either card.
+    std::vector<ClassicGameNum*> coins;
+    for (size_t card = 0; card < 2; ++card) {
+        for (const auto& square : Card(card).allCardNums) {
+            square->RewardType = ENUM_REWARD::None;
+            square->RewardCount = 1.0f;
+            if (card == 0 && coins.size() < 3 && square.get() != daub && !square->RightMarked()) {
+                square->RewardType = ENUM_REWARD::Coin;
+                coins.push_back(square.get());
+            }
+        }
+    }
+    ASSERT_EQ(coins.size(), 3u);
+    // The bar one daub short of full, charging the x2 coin power-up.
+    Game().CurrentSkill = SkillInfo(0, "skill_icon_2coin", {1, 1, 1});
+    Game().currentSkillProgress = static_cast<int32_t>(Game().skillProgress.size()) - 2;
+    Engine::Node* button = daub->numTxt.Get() ? daub->numTxt.Get()->Parent() : nullptr;
+    ASSERT_NE(button, nullptr);
+    Tap(runtime->PathOf(*button));
+    ASSERT_TRUE(daub->RightMarked());
+    Seconds(2.0f);
+    EXPECT_FALSE(Game().isSkillCooldown) << "the next power-up was drawn";
+    EXPECT_EQ(Game().currentSkillProgress, 0);
+    for (ClassicGameNum* square : coins) {
+        EXPECT_EQ(square->RewardCount, 2.0f) << "number " << square->CardNum;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, PowerUpFrameRateTest, ::testing::Values(10, 20, 30, 60),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+
 TEST_F(ClassicGamePanelTest, MainBindsTheRoundsDialogsToTheGamesPanels) {
     // The seams as the game binds them (the fixture put a recorder in place of the message box).
     Main::BindSeams();
