@@ -12,6 +12,7 @@
 #include "classic/GamePausePanel.h"
 #include "engine/core/PrefStore.h"
 #include "support/LayoutCheck.h"
+#include "support/PrefsOnDisk.h"
 #include "ui/widgets/EnPreferredLayout.h"
 
 using Zembrin::Testing::Overlap;
@@ -221,6 +222,21 @@ TEST_F(ClassicGamePanelTest, TheSpeedButtonCyclesFromX1ToX4AndTheNextRoundStarts
     Open(1);
     EXPECT_EQ(Game().timeScale, 3);
     EXPECT_EQ(TextOf(std::string(SCREEN_1) + "/node_balls/btn_speedup/txt_content"), "x4");
+}
+
+TEST_F(ClassicGamePanelTest, TheChosenSpeedSurvivesQuittingInTheMiddleOfTheRound) {
+    Open(2);
+    Decline();
+    WaitForPlay();
+    const std::string button = std::string(SCREEN_2) + "/node_balls/btn_speedup";
+    Tap(button);
+    Tap(button); // x3
+    // The game ends here, with nothing else written; the next start reads the file.
+    Stop();
+    Start(1280.0f);
+    EXPECT_EQ(Testing::StoredInt(runtime->Prefs().File(), ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE), 2);
+    Open(1);
+    EXPECT_EQ(TextOf(std::string(SCREEN_1) + "/node_balls/btn_speedup/txt_content"), "x3");
 }
 
 TEST_F(ClassicGamePanelTest, GivingUpInThePauseDialogGoesBackWithoutPayoutAndNoIsPlayingOn) {
