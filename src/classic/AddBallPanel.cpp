@@ -95,6 +95,11 @@ void AddBallPanel::Update() {
     if (settled_) {
         return;
     }
+    // Held while an advert covers the screen (the offer may open under an interstitial): the player can neither
+    // see the seconds nor press a button then.
+    if (MyGameManager::IsCoveredByAdvert()) {
+        return;
+    }
     tickTimer_ += Engine::Runtime::Get().Time().deltaTime;
     while (tickTimer_ >= 1.0f && secondsLeft_ > 0) {
         tickTimer_ -= 1.0f;

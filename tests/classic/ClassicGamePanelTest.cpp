@@ -327,6 +327,30 @@ TEST_F(ClassicGamePanelTest, TheExtraBallsOfferCountsDownFromTwelveAndThenShowsT
     EXPECT_TRUE(Game().isShowResult);
 }
 
+TEST_F(ClassicGamePanelTest, TheExtraBallsCountdownWaitsWhileAnAdvertCoversTheScreen) {
+    Open(1);
+    Decline();
+    WaitForPlay();
+    ASSERT_TRUE(Singleton<MyAdManager>::Instance().ShowInteVideo({}, {}));
+    FailNow(); // the offer opens under the interstitial
+    const std::string countdown = "Top/AddBall/node_main/txt_time/txt_countdown";
+    Seconds(8.0f);
+    EXPECT_EQ(Find<AddBallPanel>()->SecondsLeft(), 12);
+    EXPECT_EQ(TextOf(countdown), "12s");
+    EXPECT_EQ(PayoutsOpened(), 0);
+    // The player closes the advert, and only then do the twelve seconds run.
+    Engine::Node* close = runtime->FindPath("Overlay/btn_close");
+    ASSERT_NE(close, nullptr);
+    runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Down, close->WorldCenter()});
+    Frame();
+    runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Up, close->WorldCenter()});
+    Frame();
+    ASSERT_FALSE(runtime->Ads().IsShowing());
+    Seconds(3.0f);
+    EXPECT_EQ(TextOf(countdown), "9s");
+    EXPECT_TRUE(Ui().IsPanelExist("AddBallPanel"));
+}
+
 TEST_F(ClassicGamePanelTest, AVideoClosedBeforeItsEndStillEndsTheFailedRound) {
     Open(1);
     Decline();
