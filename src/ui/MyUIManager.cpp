@@ -194,14 +194,20 @@ void MyUIManager::Update() {
 }
 
 void MyUIManager::BackToLobby() {
-    for (size_t i = 0; i < openedPanel.size(); ++i) {
-        const std::shared_ptr<BasePanel> panel = openedPanel[i];
-        const bool kept = std::find(KEPT_ON_BACK_TO_LOBBY.begin(), KEPT_ON_BACK_TO_LOBBY.end(), panel->ClassName()) !=
-                          KEPT_ON_BACK_TO_LOBBY.end();
-        if (!kept && !panel->IsClosed()) {
-            panel->Close();
+    const auto closeAllBut = [](const std::vector<std::shared_ptr<BasePanel>>& panels) {
+        // By index: a closing panel may open others, which join the waiting list and are closed in their turn.
+        for (size_t i = 0; i < panels.size(); ++i) {
+            const std::shared_ptr<BasePanel> panel = panels[i];
+            const bool kept = std::find(KEPT_ON_BACK_TO_LOBBY.begin(), KEPT_ON_BACK_TO_LOBBY.end(),
+                                        panel->ClassName()) != KEPT_ON_BACK_TO_LOBBY.end();
+            if (!kept && !panel->IsClosed()) {
+                panel->Close();
+            }
         }
-    }
+    };
+    closeAllBut(openedPanel);
+    // A dialog built in this frame is not admitted yet, but it is on screen all the same.
+    closeAllBut(waitPanel);
     if (OnBackToLobby) {
         OnBackToLobby();
     }

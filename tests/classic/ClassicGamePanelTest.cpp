@@ -263,6 +263,27 @@ TEST_F(ClassicGamePanelTest, GivingUpInThePauseDialogGoesBackWithoutPayoutAndNoI
     EXPECT_EQ(Game().gamePanel, nullptr);
 }
 
+TEST_F(ClassicGamePanelTest, GoingBackToTheLobbyAlsoClosesADialogBuiltInTheSameFrame) {
+    Open(2);
+    Decline();
+    WaitForPlay();
+    // Once its template is loaded, a pause dialog is built at once and admitted at the next frame step.
+    Game().GamePause(true);
+    ASSERT_TRUE(PumpUntil([this] { return Shown("Top/GamePause/node_main/btn_no"); }));
+    Seconds(0.5f);
+    Tap("Top/GamePause/node_main/btn_no");
+    Frame();
+    Game().GamePause(true);
+    ASSERT_NE(At("Top/GamePause"), nullptr);
+    ASSERT_FALSE(Ui().IsPanelExist("GamePausePanel"));
+    Ui().BackToLobby();
+    Frame(2);
+    EXPECT_EQ(At("Top/GamePause"), nullptr);
+    EXPECT_FALSE(Ui().IsPanelExist("GamePausePanel"));
+    EXPECT_EQ(Find<ClassicGamePanel>(), nullptr);
+    EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::Lobby);
+}
+
 TEST_F(ClassicGamePanelTest, ExtraBallsFor4999CoinsOnlyHintFor5000AreChargedOnceAndThenForAVideo) {
     Open(1);
     Decline();
