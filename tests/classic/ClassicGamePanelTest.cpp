@@ -202,6 +202,81 @@ TEST_F(ClassicGamePanelTest, TheNinthBallReusesTheFirstDisplayAndTheRailShowsFiv
     PlayToSummary();
 }
 
+// Screenshots taken every half second through a round, as a script takes them, by one renderer that lives as long
+// as the run: once the rail recycles its displays, every ball reads as the same moment drawn from scratch does.
+TEST_F(ClassicGamePanelTest, ScreenshotsOfRecycledBallsShowTheirNewNumbers) {
+    Game().TimeScale(3);
+    ClassicGamePanel& screen = Open(1);
+    Decline();
+    WaitForPlay();
+    const Engine::Vec2 size = runtime->Canvas().Size();
+    Engine::SoftwareRenderer shots(static_cast<int>(size.x), static_cast<int>(size.y), ZEMBRIN_DEFAULT_ASSET_DIR);
+    ASSERT_TRUE(shots.Ok());
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            if (runtime->Time().frameCount % 30 == 0) {
+                shots.Render(runtime->Canvas());
+            }
+            return Game().currentBallIndex >= 14;
+        },
+        60));
+    Seconds(1.0f); // the rail at rest
+    shots.Render(runtime->Canvas());
+    shots.Render(runtime->Canvas());
+    Engine::SoftwareRenderer fresh(static_cast<int>(size.x), static_cast<int>(size.y), ZEMBRIN_DEFAULT_ASSET_DIR);
+    fresh.Render(runtime->Canvas());
+    fresh.Render(runtime->Canvas());
+    // The number's ink (its dark pixels): each inked pixel of one picture has ink at most a pixel away in the
+    // other. The two may place a glyph's edge a pixel apart (a kept scaled copy against a direct draw); another
+    // number's digits leave whole strokes without a partner.
+    const auto ink = [](const Engine::SoftwareRenderer& r, int x, int y) {
+        const auto p = r.PixelAt(x, y);
+        return p.r + p.g + p.b < 3 * 110;
+    };
+    const auto unmatched = [&](const Engine::SoftwareRenderer& a, const Engine::SoftwareRenderer& b, int x0, int y0,
+                               int x1, int y1, int& inked) {
+        int lone = 0;
+        inked = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (!ink(a, x, y)) {
+                    continue;
+                }
+                ++inked;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy) {
+                    for (int dx = -1; dx <= 1 && !near; ++dx) {
+                        near = ink(b, x + dx, y + dy);
+                    }
+                }
+                lone += near ? 0 : 1;
+            }
+        }
+        return lone;
+    };
+    int checked = 0;
+    for (const auto& ball : screen.gameBalls) {
+        const Engine::Node* text = ball->txt_ball.Get();
+        if (!text || !text->ActiveInHierarchy()) {
+            continue;
+        }
+        SCOPED_TRACE(text->GetText());
+        ++checked;
+        const Engine::Rect box = WorldBox(*text);
+        // World y runs up from the canvas's middle, pixel rows down from its top.
+        const int x0 = static_cast<int>(box.x + size.x / 2), x1 = static_cast<int>(box.x + box.w + size.x / 2);
+        const int y0 = static_cast<int>(size.y / 2 - box.y - box.h), y1 = static_cast<int>(size.y / 2 - box.y);
+        int shotInk = 0, freshInk = 0;
+        const int lostInShot = unmatched(shots, fresh, x0, y0, x1, y1, shotInk);
+        const int lostInFresh = unmatched(fresh, shots, x0, y0, x1, y1, freshInk);
+        EXPECT_GT(freshInk, 50) << "the number is drawn";
+        EXPECT_LE(lostInShot, shotInk / 50) << "the screenshot shows strokes the number does not have";
+        EXPECT_LE(lostInFresh, freshInk / 50) << "the screenshot lacks strokes of the number";
+    }
+    EXPECT_EQ(checked, 5);
+    Shot("recycled-balls.png");
+}
+
 TEST_F(ClassicGamePanelTest, TheSpeedButtonCyclesFromX1ToX4AndTheNextRoundStartsAtTheLastChoice) {
     Open(2);
     const std::string button = std::string(SCREEN_2) + "/node_balls/btn_speedup";
