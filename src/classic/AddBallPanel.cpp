@@ -10,7 +10,6 @@
 #include "data/MySaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SandboxAds.h"
 #include "round/MyGameManager.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
@@ -24,27 +23,6 @@ namespace {
 
 MyGameManager& Game() {
     return Singleton<MyGameManager>::Instance();
-}
-
-// A video closed before its end reports nothing; the round would then wait in its failed state for ever. So
-// once no advert shows any more and no result has come a second later, the round's result is shown.
-void WatchForEarlyClose(std::shared_ptr<bool> resolved) {
-    Game().Delay(0.25f, [resolved] {
-        if (*resolved) {
-            return;
-        }
-        if (Engine::Runtime::Get().Ads().IsShowing()) {
-            WatchForEarlyClose(resolved);
-            return;
-        }
-        Game().Delay(1.0f, [resolved] {
-            if (!*resolved) {
-                *resolved = true;
-                Engine::Log::Info("AddBalls video closed before its end");
-                Game().ShowResult();
-            }
-        });
-    });
 }
 
 } // namespace
@@ -181,10 +159,18 @@ void AddBallPanel::WatchVideo() {
             *resolved = true;
             Engine::Log::Info("AddBalls Play Video Fail:" + reason);
             Game().ShowResult();
+        },
+        // A video closed before its end brings no reward; the round would wait in its failed state for ever, so
+        // its result is shown.
+        [resolved](const std::string&) {
+            if (*resolved) {
+                return;
+            }
+            *resolved = true;
+            Engine::Log::Info("AddBalls video closed before its end");
+            Game().ShowResult();
         });
-    if (shown) {
-        WatchForEarlyClose(resolved);
-    } else {
+    if (!shown) {
         Localization& texts = Singleton<Localization>::Instance();
         RoundDialogs::Message message{texts.GetText(ConstData::MSGBOX_DEFAULT_TITLE),
                                         texts.GetText(ConstData::VIDEO_NOT_PREPARED),

@@ -447,6 +447,24 @@ TEST_F(ClassicGamePanelTest, TheExtraBallsCountdownWaitsWhileAnAdvertCoversTheSc
     EXPECT_TRUE(Ui().IsPanelExist("AddBallPanel"));
 }
 
+TEST_F(ClassicGamePanelTest, ExtraBallsWhoseRewardIsReportedAfterTheAdvertClosedAreGivenOnce) {
+    runtime->GetSettings().Set("ads.reward_after_close", "0.5");
+    Open(1);
+    Decline();
+    WaitForPlay();
+    FailNow();
+    Seconds(1.0f);
+    Tap("Top/AddBall/node_main/btn_free");
+    WatchAdvert(); // watched to its end and closed; the reward comes half a second later
+    Seconds(3.0f);
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const std::string& line) { return line.find("Add Ball Success") != std::string::npos; }),
+              1);
+    EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing);
+    EXPECT_TRUE(Game().IsAddBall);
+    EXPECT_EQ(PayoutsOpened(), 0) << "the round goes on with its three balls";
+}
+
 TEST_F(ClassicGamePanelTest, AVideoClosedBeforeItsEndStillEndsTheFailedRound) {
     Open(1);
     Decline();
