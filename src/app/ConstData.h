@@ -784,6 +784,11 @@ inline constexpr const char* CLASSIC_ADDBALL_NO_COINS = "CLASSIC_ADDBALL_NO_COIN
 inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES";
 inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
 
+// The summary's offer to double the round's pay for a video, and the lobby's question before the game quits.
+inline constexpr const char* SUMMARY_ADS_DOUBLE_TXT = "SUMMARY_ADS_DOUBLE_TXT";
+inline constexpr const char* LOBBY_LEAVE_GAME_TITLE = "LOBBY_LEAVE_GAME_TITLE";
+inline constexpr const char* LOBBY_LEAVE_GAME_TXT = "LOBBY_LEAVE_GAME_TXT";
+
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
@@ -813,6 +818,8 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     PUZZLE_BOX_GRAND_PRIZES, PUZZLE_BOX_NO_CLOVER,
     // settings
     SETTINGS_BUTTON_TERMS_TXT,
+    // the summary and the lobby
+    SUMMARY_ADS_DOUBLE_TXT, LOBBY_LEAVE_GAME_TITLE, LOBBY_LEAVE_GAME_TXT,
 });
 
 } // namespace Zembrin::ConstData
