@@ -155,6 +155,15 @@ bool MyUIManager::IsPeripheralsOpen() const {
                        [this](std::string_view name) { return IsPanelExist(name); });
 }
 
+bool MyUIManager::IsLobbyOnTop() const {
+    const auto lobbyPart = [](const std::shared_ptr<BasePanel>& panel) {
+        return panel->IsClosed() || std::find(KEPT_ON_BACK_TO_LOBBY.begin(), KEPT_ON_BACK_TO_LOBBY.end(),
+                                              panel->ClassName()) != KEPT_ON_BACK_TO_LOBBY.end();
+    };
+    return IsPanelExist("LobbyPanel") && std::all_of(openedPanel.begin(), openedPanel.end(), lobbyPart) &&
+           std::all_of(waitPanel.begin(), waitPanel.end(), lobbyPart);
+}
+
 void MyUIManager::RemovePanel(std::shared_ptr<BasePanel> panel) {
     deletePanel.push_back(std::move(panel));
 }

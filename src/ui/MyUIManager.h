@@ -76,6 +76,9 @@ public:
     bool IsPanelExist(std::string_view className) const;
     // True while a side-game panel is open.
     bool IsPeripheralsOpen() const;
+    // True when nothing is open above the lobby: no panel, admitted or built this frame, but the lobby, its top
+    // bar and the side-feature entrances.
+    bool IsLobbyOnTop() const;
     // Queues the panel to be dropped at the next frame step.
     void RemovePanel(std::shared_ptr<BasePanel> panel);
     // Closes every open panel of exactly that class (nothing when none is open).
