@@ -250,8 +250,8 @@ void PayoutsPanel::Pay(bool anim, int32_t multiple) {
     BIManager& bi = Singleton<BIManager>::Instance();
     Amounts pay = amounts_;
     if (multiple > 1) {
-        pay.coins = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(pay.coins) * multiple, 0,
-                                                             std::numeric_limits<int32_t>::max()));
+        pay.coins = static_cast<int32_t>(
+            std::clamp<int64_t>(static_cast<int64_t>(pay.coins) * multiple, 0, std::numeric_limits<int32_t>::max()));
         pay.cash *= static_cast<float>(multiple);
         // The lines show what is paid, as the flights leave them.
         amounts_ = pay;

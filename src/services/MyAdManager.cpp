@@ -98,8 +98,8 @@ void MyAdManager::OnRewardedClosed() {
     closedRewarded_.push_back(std::move(*rewarded_));
     rewarded_.reset();
     // Found again when the wait ends, rather than held: the manager may be gone by then (a test's reset).
-    Engine::Runtime::Get().GetScheduler().DelayedCall(REWARD_AFTER_CLOSE_SECONDS,
-                                                      [id] { Singleton<MyAdManager>::Instance().EndWithoutReward(id); });
+    Engine::Runtime::Get().GetScheduler().DelayedCall(
+        REWARD_AFTER_CLOSE_SECONDS, [id] { Singleton<MyAdManager>::Instance().EndWithoutReward(id); });
 }
 
 void MyAdManager::EndWithoutReward(uint64_t id) {

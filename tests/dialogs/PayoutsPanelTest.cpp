@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "dialogs/PayoutsPanel.h"
-#include "lobby/TopBarFixture.h"
 #include "engine/core/SandboxAds.h"
 #include "engine/core/Settings.h"
+#include "lobby/TopBarFixture.h"
 #include "services/BIEvents.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
@@ -356,7 +356,8 @@ TEST_F(PayoutsPanelTest, TheLayoutFitsBothCanvasShapes) {
                         continue;
                     }
                     const Node& node = At(path);
-                    const Vec2 need = EnPreferredLayout::MeasureText(*node.Text(), node.Text()->wrap ? node.Size().x : 0);
+                    const Vec2 need =
+                        EnPreferredLayout::MeasureText(*node.Text(), node.Text()->wrap ? node.Size().x : 0);
                     if (!node.Text()->wrap) {
                         EXPECT_LE(need.x, node.Size().x + 0.5f) << path << " " << language;
                     }

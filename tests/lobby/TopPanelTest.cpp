@@ -14,6 +14,7 @@
 #include "engine/headless/HeadlessHost.h"
 #include "lobby/TopBarFixture.h"
 #include "services/BIEvents.h"
+#include "services/Localization.h"
 #include "support/LayoutCheck.h"
 #include "ui/widgets/EnPreferredLayout.h"
 #include "ui/widgets/EventTriggerListener.h"
@@ -149,6 +150,40 @@ TEST_F(TopPanelTest, TheBackKeyDoesNothingWhileTheQuitButtonIsHidden) {
     BackKey();
     EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing);
     EXPECT_EQ(screen.pauseDialogs, 0);
+}
+
+TEST_F(TopPanelTest, TheLeaveBoxReadsInFullInEveryLanguageAndNoClosesIt) {
+    OpenBar();
+    const std::string box = "Balloon/TipsPanel/node_main/";
+    for (int language : Localization::LANGUAGES) {
+        SCOPED_TRACE(language);
+        Singleton<Localization>::Instance().SetLanguage(language);
+        TopBar()->AskToLeave();
+        TopBar()->AskToLeave(); // asked twice: one box
+        ASSERT_TRUE(FramesUntil([&] { return Shown(box + "btn_no"); }, 2.0f));
+        Frame(); // admitted
+        const std::vector<std::string> open = OpenClasses();
+        EXPECT_EQ(std::count(open.begin(), open.end(), "TipsPanel"), 1);
+        for (const char* path : {"txt_title", "txt_content", "btn_ok/txt_content", "btn_no/txt_content"}) {
+            const Node& node = At(box + path);
+            const Vec2 need = EnPreferredLayout::MeasureText(*node.Text(), node.Text()->wrap ? node.Size().x : 0.0f);
+            if (!node.Text()->wrap) {
+                EXPECT_LE(need.x, node.Size().x + 0.5f) << path;
+            }
+            EXPECT_LE(need.y, node.Size().y + 0.5f) << path;
+        }
+        if (language == Localization::ENGLISH) {
+            EXPECT_EQ(At(box + "txt_content").GetText(), "Leave the game?\nEverything you have won is saved.");
+            Seconds(0.5f);
+            Shot("leave-box.png");
+        }
+        Seconds(0.5f);
+        Tap(At(box + "btn_no"));
+        Frame();
+        EXPECT_FALSE(Ui().IsPanelExist("TipsPanel"));
+        EXPECT_FALSE(runtime->QuitRequested());
+    }
+    Singleton<Localization>::Instance().SetLanguage(Localization::ENGLISH);
 }
 
 // The back key and the quit button take the same way.

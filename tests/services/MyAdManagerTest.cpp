@@ -109,13 +109,14 @@ TEST_P(LateRewardTest, ARequestSurvivesItsAdvertsCloseUntilItsRewardOrTheWaitsEn
     EXPECT_EQ(counts.success, c.success);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, LateRewardTest,
-    ::testing::Values(LateCase{"rewardBeforeClose", "", 6.0f, 1, 0}, LateCase{"rewardJustAfterClose", "0", 6.0f, 1, 0},
-                      LateCase{"rewardASecondAfterClose", "1", 6.0f, 1, 0},
-                      LateCase{"rewardAfterTheWait", "5", 6.0f, 0, 1},
-                      LateCase{"closedEarly", "", 2.0f, 0, 1}, LateCase{"closedEarlyLateMode", "0.5", 2.0f, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orders, LateRewardTest,
+                         ::testing::Values(LateCase{"rewardBeforeClose", "", 6.0f, 1, 0},
+                                           LateCase{"rewardJustAfterClose", "0", 6.0f, 1, 0},
+                                           LateCase{"rewardASecondAfterClose", "1", 6.0f, 1, 0},
+                                           LateCase{"rewardAfterTheWait", "5", 6.0f, 0, 1},
+                                           LateCase{"closedEarly", "", 2.0f, 0, 1},
+                                           LateCase{"closedEarlyLateMode", "0.5", 2.0f, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MyAdManagerTest, NoAdvertAvailableReturnsFalseAndStoresNothing) {
     runtime->GetSettings().Set("ads.available", "false");

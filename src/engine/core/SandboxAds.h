@@ -35,11 +35,12 @@ struct AdNotices {
 
 class SandboxAds {
 public:
-    // Settings, read at every load and show (so a test can change them on the way): "ads.available" (default true), "ads.load_fail", "ads.show_fail" (default false),
-    // "ads.countdown" (seconds, default 5), "ads.load_seconds" (default 0.5), "ads.skip_countdown" (default
-    // false; lets an automated run close a rewarded advert at once with its reward), "ads.reward_after_close"
-    // (seconds; unset or negative by default): a rewarded advert watched to its end reports its reward that long
-    // after its close notice instead of when its countdown runs out, as real advert services often do.
+    // Settings, read at every load and show (so a test can change them on the way): "ads.available" (default true),
+    // "ads.load_fail", "ads.show_fail" (default false), "ads.countdown" (seconds, default 5), "ads.load_seconds"
+    // (default 0.5), "ads.skip_countdown" (default false; lets an automated run close a rewarded advert at once with
+    // its reward), "ads.reward_after_close" (seconds; unset or negative by default): a rewarded advert watched to its
+    // end reports its reward that long after its close notice instead of when its countdown runs out, as real advert
+    // services often do.
     static constexpr float DEFAULT_COUNTDOWN = 5.0f;
     static constexpr float DEFAULT_LOAD_SECONDS = 0.5f;
 
