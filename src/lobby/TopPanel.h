@@ -1,6 +1,7 @@
 // The strip above every screen: the coin, ticket and cash counters, the settings, shop and quit buttons by scene,
-// the quit button and back key that close an open side attraction or pause the round, and the reward flights that
-// carry a paid reward to its counter and count it up there.
+// the quit button and back key that close an open side attraction or pause the round (and the back key that asks
+// whether to leave the game in the lobby), and the reward flights that carry a paid reward to its counter and
+// count it up there.
 #pragma once
 
 #include <cstdint>
