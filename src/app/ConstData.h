@@ -792,6 +792,10 @@ inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
 
 // The store: a purchase that went through but could not be saved on the device.
 inline constexpr const char* PAY_NOT_SAVED_TXT = "PAY_NOT_SAVED_TXT";
+// The summary's offer to double the round's pay for a video, and the lobby's question before the game quits.
+inline constexpr const char* SUMMARY_ADS_DOUBLE_TXT = "SUMMARY_ADS_DOUBLE_TXT";
+inline constexpr const char* LOBBY_LEAVE_GAME_TITLE = "LOBBY_LEAVE_GAME_TITLE";
+inline constexpr const char* LOBBY_LEAVE_GAME_TXT = "LOBBY_LEAVE_GAME_TXT";
 
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
@@ -824,6 +828,8 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     PAY_NOT_SAVED_TXT,
     // settings
     SETTINGS_BUTTON_TERMS_TXT,
+    // the summary and the lobby
+    SUMMARY_ADS_DOUBLE_TXT, LOBBY_LEAVE_GAME_TITLE, LOBBY_LEAVE_GAME_TXT,
 });
 
 } // namespace Zembrin::ConstData

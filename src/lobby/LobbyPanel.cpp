@@ -748,6 +748,9 @@ void LobbyPanel::OnBalloonClick() {
     balloonCooldown = BALLOON_COOLDOWN;
     balloonCanClick = false;
     SetActive(balloonBg.Get(), false);
+    // The whole node goes, not only its picture: it lies on the top-most layer, and left there invisible it would
+    // take the presses meant for the dialogs it opens and for the round after them.
+    SetActive(balloonNode.Get(), false);
     std::string prize = Config().GetPuzzleReward();
     if (prize.empty()) {
         prize = "card1";

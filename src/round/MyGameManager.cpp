@@ -72,7 +72,11 @@ void MyGameManager::CurrentSceneType(ENUM_SCENE_TYPE value) {
 
 void MyGameManager::TimeScale(int32_t value) {
     timeScale = std::clamp(value, 0, 3);
-    Engine::Runtime::Get().Prefs().SetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, timeScale);
+    Engine::PrefStore& prefs = Engine::Runtime::Get().Prefs();
+    prefs.SetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, timeScale);
+    // Written now, as the other settings are: otherwise it reached the disk only with the next change of the
+    // record, and quitting before one lost it.
+    prefs.Save();
 }
 
 float MyGameManager::SpeedFactor() const {

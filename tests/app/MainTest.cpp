@@ -1,14 +1,26 @@
 // The application object: the first screen, the start language, the back key and pause notifications.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/ConstData.h"
 #include "app/Main.h"
 #include "app/MyEventHandler.h"
+#include "app/Singleton.h"
 #include "app/TestReset.h"
+#include "data/MySaveManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/PrefStore.h"
+#include "engine/sdl/SdlWindowHost.h"
 #include "support/TestRuntime.h"
 #include "ui/MyUIManager.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define ZEMBRIN_LEAK_CHECKS 1
+#endif
+#endif
 
 namespace Zembrin {
 namespace {
@@ -130,6 +142,45 @@ TEST_F(MainTest, ShutdownDropsEveryHandler) {
     Listen(ConstData::EVENTS_ON_BACKKEY_DOWN, seen);
     runner->Destroy();
     EXPECT_FALSE(MyEventHandler::IsEventRegistered(ConstData::EVENTS_ON_BACKKEY_DOWN));
+}
+
+// The game, changing the player's record in its last frame, after the save manager's turn.
+class ClosingGame : public Main {
+public:
+    static constexpr int LAST_FRAME = 3;
+    int frames = 0;
+    void OnUpdate() override {
+        Main::OnUpdate();
+        if (++frames == LAST_FRAME) {
+            MySaveManager& save = Singleton<MySaveManager>::Instance();
+            if (!save.HasRecord()) {
+                save.LoadFromJson("");
+            }
+            save.PlayerData().Coin = 4242;
+            save.SavePlayerData(true);
+        }
+    }
+};
+
+// On a desktop the window's close is the way out: the game ends after that frame, without a question, and what
+// changed in its last frame (after the save manager's turn) is on disk.
+TEST_F(MainTest, ClosingTheWindowEndsTheGameAtOnceAndWritesWhatChangedInItsLastFrame) {
+    ClosingGame closing;
+    Engine::WindowOptions window;
+    window.width = 90;
+    window.height = 160;
+    window.maxFrames = ClosingGame::LAST_FRAME; // the window closes after that frame, as its close button does
+#ifdef ZEMBRIN_LEAK_CHECKS
+    // The system's video libraries that SDL loads for a window keep allocations of their own past SDL_Quit.
+    __lsan::ScopedDisabler systemLibraries;
+#endif
+    ASSERT_EQ(Engine::RunWindow(*runtime, closing, window), 0);
+    EXPECT_EQ(closing.frames, ClosingGame::LAST_FRAME);
+    std::ifstream in(runtime->Prefs().File());
+    const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(prefs.is_object() && prefs.contains(ConstData::PLAYERPREFS_LOCAL_DATA));
+    const nlohmann::json record = nlohmann::json::parse(prefs[ConstData::PLAYERPREFS_LOCAL_DATA].get<std::string>());
+    EXPECT_EQ(record["PlayerData"]["Coin"], 4242);
 }
 
 } // namespace

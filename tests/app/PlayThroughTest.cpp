@@ -65,9 +65,10 @@ TEST(PlayThrough, AFirstSessionAndTheNextStartPlayThroughEveryScreen) {
     // paid once what the round won.
     EXPECT_EQ(player["UKTickets"], 2100);
     EXPECT_EQ(player["ClassicGamePlayCount"], 1);
-    EXPECT_EQ(player["Coin"], 120);
-    EXPECT_NEAR(player["Cash"].get<double>(), 2.42, 1e-9);
-    EXPECT_EQ(player["CardTickets"], 2) << "a four-card round costs four of the six card tickets";
+    EXPECT_EQ(player["Coin"], 100);
+    EXPECT_NEAR(player["Cash"].get<double>(), 3.21, 1e-9);
+    EXPECT_EQ(player["CardTickets"], 3)
+        << "a four-card round costs four of the six card tickets, and the slot machine gave one back";
 
     const auto [second, secondError] = PlayScript(dir / "data", "restart.script", shots);
     EXPECT_EQ(second, 0) << secondError << " (the sound switch should still be off after the restart)";

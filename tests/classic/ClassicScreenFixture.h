@@ -116,9 +116,11 @@ protected:
         void OnPause(bool) override {}
         void OnDestroy() override {}
     };
+    // The length of one frame; a phone may run at 10 to 120 frames a second.
+    float frameSeconds = 1.0f / 60.0f;
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) {
-            runtime->Step(1.0f / 60.0f, &app);
+            runtime->Step(frameSeconds, &app);
             // Every time the summary comes to be open counts as one opening.
             const bool open = Singleton<MyUIManager>::Instance().IsPanelExist("PayoutsPanel");
             payoutsOpenings += open && !payoutsOpen ? 1 : 0;
@@ -127,10 +129,10 @@ protected:
     }
     int payoutsOpenings = 0;
     bool payoutsOpen = false;
-    void Seconds(float seconds) { Frame(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    void Seconds(float seconds) { Frame(static_cast<int>(seconds / frameSeconds + 0.5f)); }
     // Frames until `done` holds; false when it did not within `limit` simulated seconds.
     bool PumpUntil(const std::function<bool()>& done, float limit = 10.0f) {
-        for (int i = 0; i < static_cast<int>(limit * 60.0f); ++i) {
+        for (int i = 0; i < static_cast<int>(limit / frameSeconds); ++i) {
             if (done()) {
                 return true;
             }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -370,8 +371,13 @@ TEST_F(PuzzlePanelTest, EachPrizeIsOfferedAsItsKindNeedsAndTakingItPaysOnceWhate
         ASSERT_NE(found, nullptr);
         const Offer offer = *found;
         EXPECT_EQ(offer.ads, c.ads);
-        EXPECT_EQ(offer.multiAds, c.multiAds);
-        EXPECT_EQ(offer.multi, 1);
+        if (c.type == ENUM_REWARD::Cash) {
+            // The video is offered for a multiplier above 1 (the next test draws many).
+            EXPECT_EQ(offer.multiAds, offer.multi > 1);
+        } else {
+            EXPECT_EQ(offer.multiAds, c.multiAds);
+            EXPECT_EQ(offer.multi, 1);
+        }
         const PlayerData before = Player();
         const int32_t pieces = offer.puzzle.empty() ? 0 : Save().GetPuzzleData(offer.puzzle);
         notices.clear();
@@ -417,16 +423,40 @@ TEST_F(PuzzlePanelTest, EachPrizeIsOfferedAsItsKindNeedsAndTakingItPaysOnceWhate
     }
 }
 
-TEST_F(PuzzlePanelTest, ACashPrizeTakenWithTheVideoPaysTheMultipliedAmount) {
+// The cash prize's video multiplies by a real multiplier, drawn by the player's cash as the slot machine and the
+// prize wheel draw theirs: 1 to 5 below 15 cash, none from 90 on (and then no video is offered for nothing).
+TEST_F(PuzzlePanelTest, ACashPrizesVideoOffersARealMultiplierDrawnByThePlayersCash) {
     Open();
-    const Offer* found = OpenUntilOffered(ENUM_REWARD::Cash);
-    ASSERT_NE(found, nullptr);
-    const Offer offer = *found;
-    const float before = Player().Cash;
-    offer.success();
-    offer.close();
-    EXPECT_FLOAT_EQ(Player().Cash, before + offer.count * static_cast<float>(offer.multi));
-    ASSERT_EQ(notices.size(), 1u);
+    struct Band {
+        float cash;
+        int32_t most;
+    };
+    for (const Band band : {Band{0.0f, 5}, Band{50.0f, 3}, Band{92.0f, 1}}) {
+        SCOPED_TRACE(band.cash);
+        std::set<int32_t> seen;
+        for (int draws = 0; draws < 24; ++draws) {
+            Player().Cash = band.cash;
+            const Offer* found = OpenUntilOffered(ENUM_REWARD::Cash);
+            ASSERT_NE(found, nullptr);
+            const Offer offer = *found;
+            seen.insert(offer.multi);
+            EXPECT_EQ(offer.multiAds, offer.multi > 1) << "a video only for a multiplier above x1";
+            if (offer.multi > 1) {
+                // Taken with the video: the multiplied amount, once.
+                notices.clear();
+                const float before = Player().Cash;
+                offer.success();
+                offer.close();
+                EXPECT_FLOAT_EQ(Player().Cash, before + offer.count * static_cast<float>(offer.multi));
+                EXPECT_EQ(notices.size(), 1u);
+            }
+        }
+        EXPECT_GE(*seen.begin(), 1);
+        EXPECT_EQ(*seen.rbegin(), band.most) << "the band's top multiplier comes up";
+        if (band.most > 1) {
+            EXPECT_GE(seen.size(), 2u);
+        }
+    }
 }
 
 // --- the clover video ---

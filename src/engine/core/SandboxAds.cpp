@@ -53,6 +53,7 @@ void SandboxAds::ReadSettings() {
     skipCountdown_ = settings_.GetBool("ads.skip_countdown", false);
     countdownLength_ = std::max(0.0f, static_cast<float>(settings_.GetDouble("ads.countdown", DEFAULT_COUNTDOWN)));
     loadSeconds_ = std::max(0.0f, static_cast<float>(settings_.GetDouble("ads.load_seconds", DEFAULT_LOAD_SECONDS)));
+    rewardAfterClose_ = static_cast<float>(settings_.GetDouble("ads.reward_after_close", -1.0));
 }
 
 void SandboxAds::Init(AdNotices notices) {
@@ -235,8 +236,18 @@ void SandboxAds::Update(float deltaTime) {
     if (showing_ == Kind::Rewarded && countdown_ <= 0.0f && !rewardGiven_) {
         rewardGiven_ = true;
         RefreshTexts();
-        if (notices_.rewardedRewardGranted) {
+        // Reported now, or (with the setting) only once the advert has been closed.
+        if (rewardAfterClose_ < 0.0f && notices_.rewardedRewardGranted) {
             notices_.rewardedRewardGranted();
+        }
+    }
+    if (lateRewardLeft_ >= 0.0f) {
+        lateRewardLeft_ -= deltaTime;
+        if (lateRewardLeft_ <= 0.0f) {
+            lateRewardLeft_ = -1.0f;
+            if (notices_.rewardedRewardGranted) {
+                notices_.rewardedRewardGranted();
+            }
         }
     }
 }
@@ -249,6 +260,10 @@ void SandboxAds::Close() {
     showing_ = Kind::None;
     SetOverlayShown(false);
     if (kind == Kind::Rewarded) {
+        // The reward of an advert watched to its end, when it is reported after the close.
+        if (rewardGiven_ && rewardAfterClose_ >= 0.0f) {
+            lateRewardLeft_ = rewardAfterClose_;
+        }
         if (notices_.rewardedClosed) {
             notices_.rewardedClosed();
         }

@@ -204,12 +204,27 @@ struct TreeRenderer::State {
     std::unordered_map<const SDL_Texture*, OpaqueBlock> opaqueBlocks;
 
     // Every texture of this renderer is destroyed here, so that a later texture at the same address never
-    // inherits an opaque block.
+    // inherits an opaque block or a scaled copy: a text that changed (the number of a recycled ball) gets a new
+    // texture, often at the old one's address, and must not be drawn from the old text's copy.
     void DestroyTexture(SDL_Texture* texture) {
-        if (texture) {
-            opaqueBlocks.erase(texture);
-            SDL_DestroyTexture(texture);
+        if (!texture) {
+            return;
         }
+        for (ScaledEntry& e : scaledCache) {
+            if (e.source == texture) {
+                ReleaseScaled(e);
+            }
+        }
+        opaqueBlocks.erase(texture);
+        SDL_DestroyTexture(texture);
+    }
+    // A scaled copy is never the source of another, so it goes without the search above.
+    void ReleaseScaled(ScaledEntry& e) {
+        if (e.scaled) {
+            opaqueBlocks.erase(e.scaled);
+            SDL_DestroyTexture(e.scaled);
+        }
+        e = ScaledEntry{};
     }
 
     // The opaque block of w x h pixels whose alpha `opaque(x, y)` reads: the longest opaque run of the middle
@@ -347,10 +362,7 @@ struct TreeRenderer::State {
 
     void ClearScaled() {
         for (ScaledEntry& e : scaledCache) {
-            if (e.scaled) {
-                DestroyTexture(e.scaled);
-            }
-            e = ScaledEntry{};
+            ReleaseScaled(e);
         }
     }
 
@@ -367,9 +379,7 @@ struct TreeRenderer::State {
             if (e.source && e.lastFrame + SCALED_STALE_FRAMES > frame) {
                 return source; // the slot is in use by another size
             }
-            if (e.scaled) {
-                DestroyTexture(e.scaled);
-            }
+            ReleaseScaled(e);
             e = ScaledEntry{source, w, h, nullptr, frame, frame};
             return source;
         }
