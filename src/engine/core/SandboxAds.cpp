@@ -51,8 +51,10 @@ void SandboxAds::ReadSettings() {
     loadFail_ = settings_.GetBool("ads.load_fail", false);
     showFail_ = settings_.GetBool("ads.show_fail", false);
     skipCountdown_ = settings_.GetBool("ads.skip_countdown", false);
-    countdownLength_ = std::max(0.0f, static_cast<float>(settings_.GetDouble("ads.countdown", DEFAULT_COUNTDOWN)));
-    loadSeconds_ = std::max(0.0f, static_cast<float>(settings_.GetDouble("ads.load_seconds", DEFAULT_LOAD_SECONDS)));
+    countdownLength_ =
+        static_cast<float>(settings_.GetDouble("ads.countdown", DEFAULT_COUNTDOWN, 0.0, MAX_SETTING_SECONDS));
+    loadSeconds_ =
+        static_cast<float>(settings_.GetDouble("ads.load_seconds", DEFAULT_LOAD_SECONDS, 0.0, MAX_SETTING_SECONDS));
 }
 
 void SandboxAds::Init(AdNotices notices) {

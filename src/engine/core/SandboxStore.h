@@ -47,6 +47,8 @@ public:
     // The preference key of the transactions not yet finished (and of the next transaction number).
     static constexpr const char* PENDING_KEY = "ZembrinSandboxStorePending";
     static constexpr float DEFAULT_LATE_SECONDS = 45.0f;
+    // The longest delay the setting may ask for.
+    static constexpr double MAX_LATE_SECONDS = 3600.0;
 
     // Failure reasons, as a purchase service names them.
     static constexpr const char* PURCHASING_UNAVAILABLE = "PurchasingUnavailable";
