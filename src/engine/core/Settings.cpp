@@ -59,9 +59,12 @@ void LoadFile(const std::filesystem::path& folder, TextMap& out, TextMap& origin
     }
     std::string why;
     const std::optional<Json> parsed = JsonLimits::Parse(read.text, why);
-    if (!parsed || !parsed->is_object()) {
-        Log::Warning("Settings: " + file.string() + " is not a JSON object" + (parsed ? "" : " (" + why + ")") +
-                     "; ignored");
+    if (!parsed) {
+        Log::Warning("Settings: " + file.string() + " cannot be used (" + why + "); ignored");
+        return;
+    }
+    if (!parsed->is_object()) {
+        Log::Warning("Settings: " + file.string() + " is not a JSON object; ignored");
         return;
     }
     TextMap values;
