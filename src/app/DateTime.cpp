@@ -5,18 +5,10 @@
 
 namespace Zembrin {
 
-DateTime DateTime::FromUnixSeconds(int64_t unixSeconds) {
-    return FromUnixMillis(unixSeconds * 1000);
-}
+namespace {
 
-DateTime DateTime::FromUnixMillis(int64_t unixMillis) {
-    // Division that rounds towards minus infinity, so a moment before 1970 keeps a millisecond part of 0..999.
-    int64_t seconds = unixMillis / 1000;
-    int64_t millis = unixMillis % 1000;
-    if (millis < 0) {
-        millis += 1000;
-        --seconds;
-    }
+// The local date and time at `seconds` and `millis` (0..999) past it.
+DateTime FromParts(int64_t seconds, int64_t millis) {
     DateTime result;
     result.UnixSeconds = seconds;
     result.Millisecond = static_cast<int>(millis);
@@ -33,6 +25,25 @@ DateTime DateTime::FromUnixMillis(int64_t unixMillis) {
     result.Second = local.tm_sec;
     result.DayOfWeek = local.tm_wday;
     return result;
+}
+
+} // namespace
+
+DateTime DateTime::FromUnixSeconds(int64_t unixSeconds) {
+    // Not through milliseconds: every second count is a moment, but a thousand times one beyond 2^63 / 1000
+    // overflows.
+    return FromParts(unixSeconds, 0);
+}
+
+DateTime DateTime::FromUnixMillis(int64_t unixMillis) {
+    // Division that rounds towards minus infinity, so a moment before 1970 keeps a millisecond part of 0..999.
+    int64_t seconds = unixMillis / 1000;
+    int64_t millis = unixMillis % 1000;
+    if (millis < 0) {
+        millis += 1000;
+        --seconds;
+    }
+    return FromParts(seconds, millis);
 }
 
 } // namespace Zembrin

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace Zembrin {
@@ -512,6 +513,11 @@ std::string SaveText::Write(const AppData& record) {
 }
 
 std::optional<AppData> SaveText::Read(std::string_view text, const AppData& defaults) {
+    // A record nests four levels; a text nested far deeper is refused before it is parsed.
+    if (Engine::JsonLimits::NestingDepth(text) > Engine::JsonLimits::MAX_DEPTH) {
+        Engine::Log::Warning("save text: nested deeper than any record");
+        return std::nullopt;
+    }
     try {
         const Json json = Json::parse(text, nullptr, false);
         if (json.is_discarded()) {

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 constexpr auto TIME_LIMIT = std::chrono::seconds(60);
 
 struct GameRun {
-    int exitCode = -1; // -1 when the program had to be killed at the time limit
+    int exitCode = -1;  // -1 when the program had to be killed at the time limit
     std::string output; // standard output and standard error
     std::string log;    // the log files the game wrote into its data folder
 };
@@ -114,7 +114,9 @@ void MakeInPlace(const fs::path& file, Kind kind) {
     }
 }
 
-const char* NameOf(Kind kind) { return kind == Kind::Directory ? "a directory" : "a FIFO"; }
+const char* NameOf(Kind kind) {
+    return kind == Kind::Directory ? "a directory" : "a FIFO";
+}
 
 bool IsKind(const fs::path& path, Kind kind) {
     std::error_code ec;

@@ -23,10 +23,10 @@ TEST(JsonLimitsTest, TheNestingScanCountsOnlyBracketsOutsideStrings) {
         {"{}", 1},
         {R"({"a": [1, {"b": []}]})", 4},
         {R"({"a": "[[[[{{{{"})", 1},
-        {R"({"a": "\"[[[", "b": [[]]})", 3},  // an escaped quote does not end the string
-        {R"(["\\", [[]]])", 3},               // an escaped backslash does not escape the quote after it
-        {"]]]]{", 1},                          // stray closers never make the count negative
-        {std::string(500, '['), 65},          // the scan stops once past the limit
+        {R"({"a": "\"[[[", "b": [[]]})", 3}, // an escaped quote does not end the string
+        {R"(["\\", [[]]])", 3},              // an escaped backslash does not escape the quote after it
+        {"]]]]{", 1},                        // stray closers never make the count negative
+        {std::string(500, '['), 65},         // the scan stops once past the limit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
