@@ -1,5 +1,6 @@
-// The game's start when something other than a file sits where it reads one: a directory or a FIFO in place of the
-// player's preference file, the settings override or a text table, and files nested or sized to break a reader.
+// The game's start when something other than a file sits where it reads or writes one: a directory or a FIFO in
+// place of the player's preference file, the settings override, a text table, a log file or the analytics file,
+// and a settings file nested to break a reader.
 // The real program runs headless as a child process with a time limit, so a hang fails the test instead of
 // stopping the suite.
 #include <gtest/gtest.h>
@@ -214,6 +215,21 @@ TEST_F(MainFilesTest, ADirectoryOrAFifoInPlaceOfTheChosenLanguagesTableFallsBack
         EXPECT_NE(run.log.find("using English instead"), std::string::npos) << run.log;
         const nlohmann::json prefs = nlohmann::json::parse(ReadText(data / "prefs.json"));
         EXPECT_EQ(prefs.value(ConstData::PREFS_KEY_SETTING_LANGUAGE, 0), Localization::ENGLISH);
+    }
+}
+
+TEST_F(MainFilesTest, AFifoOrADirectoryInPlaceOfALogFileOrTheAnalyticsFileNeverHoldsTheGame) {
+    for (const char* name : {"logfile0.txt", "analytics.jsonl"}) {
+        for (const Kind kind : {Kind::Directory, Kind::Fifo}) {
+            SCOPED_TRACE(std::string(name) + " as " + NameOf(kind));
+            const fs::path data = work / name / NameOf(kind) / "data";
+            MakeInPlace(data / name, kind);
+            const GameRun run = RunGame(work, data, FIRST_START);
+            ASSERT_EQ(run.exitCode, 0) << run.output << run.log;
+            EXPECT_TRUE(IsKind(data / name, kind));
+            const std::string said = run.output + run.log;
+            EXPECT_NE(said.find(std::string(name) + " is " + NameOf(kind) + ", not a file"), std::string::npos) << said;
+        }
     }
 }
 
