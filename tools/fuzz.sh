@@ -80,33 +80,33 @@ for record in tests/fixtures/records/record-*.json; do
 done
 
 mkdir -p "$build/artifacts" "$build/logs"
-run() { # run HARNESS: its corpus grows in place; the log keeps libFuzzer's output
+run() { # run HARNESS: its corpus grows in place; the log keeps libFuzzer's output, the status file its verdict
     local harness=$1
     local log="$build/logs/$harness.log"
     if (cd "$build" && "./fuzz/$harness" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="$root/$build/artifacts/$harness-" "corpus/$harness") \
             >"$log" 2>&1; then
         echo "== $harness: clean"
+        echo clean >"$build/logs/$harness.status"
     else
         echo "== $harness: FINDING (see $log)"
-        return 1
+        echo finding >"$build/logs/$harness.status"
     fi
 }
 
-failed=0
-pids=()
-names=()
+rm -f "$build"/logs/*.status
 for harness in "${harnesses[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
         sleep 1
     done
     echo "== $harness for $seconds s"
     run "$harness" &
-    pids+=($!)
-    names+=("$harness")
 done
-for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || failed=1
+wait
+
+failed=0
+for harness in "${harnesses[@]}"; do
+    [ "$(cat "$build/logs/$harness.status" 2>/dev/null)" = clean ] || failed=1
 done
 
 # Runs, coverage and corpus of each, from libFuzzer's own statistics.

@@ -316,7 +316,8 @@ void LoadingPanel::Update() {
     if (!IsTimeoutShown()) {
         const MyResourceManager& resources = Singleton<MyResourceManager>::Instance();
         for (const std::string& key : judgeList) {
-            const auto step = std::find_if(stepDic.begin(), stepDic.end(), [&](const Step& s) { return s.first == key; });
+            const auto step =
+                std::find_if(stepDic.begin(), stepDic.end(), [&](const Step& s) { return s.first == key; });
             const std::string asset = step == stepDic.end() ? std::string() : AssetPathOf(*step);
             if (const std::string* problem = asset.empty() ? nullptr : resources.FailureOf(asset)) {
                 ShowDamaged(asset, *problem);

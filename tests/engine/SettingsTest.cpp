@@ -186,8 +186,7 @@ TEST_F(SettingsTest, ANumberOutOfItsRangeGivesTheDefaultAndALineNamingTheKeyAndI
     warnings_.clear();
     EXPECT_EQ(Settings::Load(assets_, data_, true).GetDouble("ads.countdown", 5.0, 0.0, 3600.0), 5.0);
     ASSERT_EQ(warnings_.size(), 1u);
-    EXPECT_NE(warnings_[0].find("the environment variable ZEMBRIN_ADS_COUNTDOWN"), std::string::npos)
-        << warnings_[0];
+    EXPECT_NE(warnings_[0].find("the environment variable ZEMBRIN_ADS_COUNTDOWN"), std::string::npos) << warnings_[0];
 }
 
 TEST(SettingsEnvName, UpperCaseWithDotsAndDashesAsUnderscores) {

@@ -14,9 +14,9 @@
 #include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/SpriteCache.h"
+#include "lobby/LoadingTestFixture.h"
 #include "services/Localization.h"
 #include "ui/MyResourceManager.h"
-#include "lobby/LoadingTestFixture.h"
 
 namespace Zembrin {
 namespace {

@@ -233,8 +233,8 @@ std::optional<SkeletalClip> ClipPlayer::ParseClip(const nlohmann::json& json) {
                     const std::optional<double> value =
                         JsonLimits::Number(key[1], -JsonLimits::MAX_MAGNITUDE, JsonLimits::MAX_MAGNITUDE);
                     if (!time || !value) {
-                        Fail("a key of \"" + animation.name + "\" is out of range: [" +
-                             JsonLimits::NumberText(key[0]) + ", " + JsonLimits::NumberText(key[1]) + "]");
+                        Fail("a key of \"" + animation.name + "\" is out of range: [" + JsonLimits::NumberText(key[0]) +
+                             ", " + JsonLimits::NumberText(key[1]) + "]");
                         return std::nullopt;
                     }
                     track.keys.emplace_back(static_cast<float>(*time), static_cast<float>(*value));

@@ -189,8 +189,8 @@ void SandboxStore::Confirm() {
     } else if (behaviour == "timeout") {
         Log::Info("Sandbox store: purchase of " + productId + " left unanswered until the next start");
     } else if (behaviour == "late") {
-        const float seconds = static_cast<float>(
-            settings_.GetDouble("store.late_seconds", DEFAULT_LATE_SECONDS, 0.0, MAX_LATE_SECONDS));
+        const float seconds =
+            static_cast<float>(settings_.GetDouble("store.late_seconds", DEFAULT_LATE_SECONDS, 0.0, MAX_LATE_SECONDS));
         late_.push_back({transactionId, seconds});
     } else {
         Complete(transactionId);

@@ -35,7 +35,9 @@ using Json = nlohmann::json;
 using Engine::JsonLimits;
 
 // A number of a widget's settings, refused (the widget with it) when it is out of range.
-float FloatOf(const Json& value, const std::string& field) { return JsonLimits::FloatField(value, field); }
+float FloatOf(const Json& value, const std::string& field) {
+    return JsonLimits::FloatField(value, field);
+}
 
 Engine::Vec2 ReadVec2(const Json& j, const std::string& field, Engine::Vec2 fallback) {
     if (j.is_array() && j.size() >= 2) {
