@@ -773,6 +773,8 @@ inline constexpr const char* PRIVACY_BUTTON_PRIVACY = "PRIVACY_BUTTON_PRIVACY";
 inline constexpr const char* PRIVACY_BUTTON_ACCEPT = "PRIVACY_BUTTON_ACCEPT";
 inline constexpr const char* LOADING_TIMEOUT_TXT = "LOADING_TIMEOUT_TXT";
 inline constexpr const char* LOADING_BUTTON_RETRY = "LOADING_BUTTON_RETRY";
+// The loading screen's message when a game file it loads is damaged or missing; {0} is the file's resource path.
+inline constexpr const char* LOADING_DAMAGED_TXT = "LOADING_DAMAGED_TXT";
 
 // The classic screen and its dialogs.
 inline constexpr const char* CLASSIC_ROUND_OVER = "CLASSIC_ROUND_OVER";
@@ -810,7 +812,7 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     UK_WINNING_HOUSE,       UK_WINNING_JACKPOT,      COUNTDOWN_SECONDS_FORMATE,
     // privacy gate and loading screen
     PRIVACY_TITLE, PRIVACY_TXT, PRIVACY_BUTTON_TERMS, PRIVACY_BUTTON_PRIVACY, PRIVACY_BUTTON_ACCEPT,
-    LOADING_TIMEOUT_TXT, LOADING_BUTTON_RETRY,
+    LOADING_TIMEOUT_TXT, LOADING_BUTTON_RETRY, LOADING_DAMAGED_TXT,
     // the classic screen
     CLASSIC_ROUND_OVER,
     CLASSIC_AUTODAUB_ON,

@@ -98,6 +98,24 @@ TEST_F(SandboxAdsTest, ASettingReportsTheRewardAfterTheCloseAsRealServicesOftenD
     EXPECT_EQ(std::count(log.begin(), log.end(), "reward"), 1);
 }
 
+TEST_F(SandboxAdsTest, ACountdownOrALoadTimeOutOfRangeIsTheDefault) {
+    for (const char* absurd : {"1e300", "-3", "1e400"}) {
+        SCOPED_TRACE(absurd);
+        log.clear();
+        MakeRuntime();
+        Start({{"ads.countdown", absurd}, {"ads.load_seconds", absurd}});
+        ads().LoadRewarded();
+        Run(0.6f);
+        ASSERT_TRUE(ads().IsRewardedAvailable()) << "loaded in the default half second";
+        ads().ShowRewarded();
+        Run(0.1f);
+        EXPECT_EQ(runtime->FindPath("Overlay/node_ad/txt_ad_countdown")->GetText(), "Reward in 5 s");
+        Run(5.0f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "reward"), 1);
+        ads().Close();
+    }
+}
+
 TEST_F(SandboxAdsTest, WhileShownTheOverlayTakesEveryPressAndTheBackKey) {
     class BackWatcher : public Application {
     public:

@@ -43,6 +43,8 @@ public:
     // services often do.
     static constexpr float DEFAULT_COUNTDOWN = 5.0f;
     static constexpr float DEFAULT_LOAD_SECONDS = 0.5f;
+    // The longest countdown or load time a setting may ask for: an hour is already an advert that never ends.
+    static constexpr double MAX_SETTING_SECONDS = 3600.0;
 
     // `overlay` is the root drawn above every layer.
     SandboxAds(Node& overlay, const Settings& settings);
