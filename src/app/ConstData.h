@@ -790,6 +790,14 @@ inline constexpr const char* CLASSIC_ADDBALL_NO_COINS = "CLASSIC_ADDBALL_NO_COIN
 inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES";
 inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
 
+// The side-feature entrances: the names under the daily tasks', the bubbles', the prize wheel's and the lotto's
+// pictures ("Tasks", "Bubbles", "Spin", "Lotto"); the daily tasks' title ("Daily Tasks").
+inline constexpr const char* ENTRANCE_TASKS = "ENTRANCE_TASKS";
+inline constexpr const char* ENTRANCE_BUBBLES = "ENTRANCE_BUBBLES";
+inline constexpr const char* ENTRANCE_SPIN = "ENTRANCE_SPIN";
+inline constexpr const char* ENTRANCE_LOTTO = "ENTRANCE_LOTTO";
+inline constexpr const char* DAILY_TASK_TITLE = "DAILY_TASK_TITLE";
+
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
@@ -819,6 +827,8 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     PUZZLE_BOX_GRAND_PRIZES, PUZZLE_BOX_NO_CLOVER,
     // settings
     SETTINGS_BUTTON_TERMS_TXT,
+    // side-feature entrances and daily tasks
+    ENTRANCE_TASKS, ENTRANCE_BUBBLES, ENTRANCE_SPIN, ENTRANCE_LOTTO, DAILY_TASK_TITLE,
 });
 
 } // namespace Zembrin::ConstData

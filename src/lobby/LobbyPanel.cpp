@@ -34,6 +34,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SpriteCache.h"
+#include "minigames/PeripheralsEntrancePanel.h"
 #include "round/MyGameManager.h"
 #include "services/BIManager.h"
 #include "services/Localization.h"
@@ -172,7 +173,7 @@ void LobbyPanel::OpenPanel(const PanelArgs& args) {
     InitBalloon();
     InitCardNode();
     FirstChargeInit();
-    // The side-feature entrances open here once they exist.
+    PeripheralsEntrancePanel::NewPanel();
     Singleton<Localization>::Instance().RefreshLabelsUnder(*Root());
 }
 
