@@ -133,8 +133,6 @@ void TaskPanel::InitPanel(Engine::Node* obj) {
     Save().DailyTaskInit();
     InitList();
 
-    ticker_ = CreateSequence({1.0f, std::function<void()>([this] { UpdateStatus(); })});
-    ticker_.SetLoops(-1);
     UpdateStatus();
 }
 
@@ -157,6 +155,10 @@ void TaskPanel::UnRegisterEvent() {
 void TaskPanel::Update() {
     if (scrollMain) {
         scrollMain->Update(Engine::Runtime::Get().Time().deltaTime);
+    }
+    // Every second of the device's clock, on the second, so the countdown never lags it.
+    if (Engine::Runtime::Get().Clock().UtcSeconds() != shownSecond_) {
+        UpdateStatus();
     }
 }
 
@@ -340,6 +342,7 @@ std::string TaskPanel::Clock(int64_t seconds) {
 
 void TaskPanel::UpdateStatus() {
     const int64_t now = Engine::Runtime::Get().Clock().UtcSeconds();
+    shownSecond_ = now;
     const int64_t left = SecondsToRefresh(now);
     if (Engine::Node* refresh = txt_refresh.Get()) {
         refresh->SetText(Texts().GetText(ConstData::DAILY_TASK_REFRESHES_IN) + " " + Clock(left));
@@ -347,7 +350,7 @@ void TaskPanel::UpdateStatus() {
             refresh->Text()->font = std::string(Texts().FontFor(refreshFont_));
         }
     }
-    // A tick may land just after 23:59:59 (a long frame), so a day that turned since the last one counts too.
+    // A long frame may step over 23:59:59, so a day that turned since the last second shown counts too.
     const int32_t date = LocalDate(now);
     const bool turned = lastLocalDate_ != 0 && date != lastLocalDate_;
     lastLocalDate_ = date;

@@ -17,7 +17,6 @@
 #include "data/AppData.h"
 #include "dialogs/DialogOpeners.h"
 #include "engine/core/Node.h"
-#include "engine/core/Scheduler.h"
 #include "ui/BasePanel.h"
 
 namespace Zembrin {
@@ -48,8 +47,9 @@ public:
     void Update() override;
     void UnRegisterEvent() override;
 
-    // The refresh countdown, every second: the time to the device's 23:59:59; once it has run out (or the day
-    // has turned since the last tick) the daily reset is tried and every row is shown again.
+    // The refresh countdown, at every second of the device's clock: the time to its 23:59:59; once it has run
+    // out (or the day has turned since the last second shown) the daily reset is tried and every row is shown
+    // again.
     void UpdateStatus();
     // The collect button of task `r`: the reward dialog for its coins.
     void OnCollect(int32_t r);
@@ -88,9 +88,10 @@ private:
     std::array<int32_t, TASK_COUNT> multi_{1, 1, 1, 1};
     std::array<int32_t, TASK_COUNT> rewardCount_{};
     std::array<Engine::NodeHandle, TASK_COUNT> rows_{};
-    Engine::SequenceHandle ticker_;
     std::string refreshFont_;
-    // The device's local date at the last tick (yyyymmdd), so a day that turned between two ticks is seen.
+    // The device clock's second the countdown shows, and its local date (yyyymmdd), so a day that turned
+    // between two seconds shown is seen.
+    int64_t shownSecond_ = 0;
     int32_t lastLocalDate_ = 0;
 };
 

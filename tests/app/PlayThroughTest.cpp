@@ -57,9 +57,10 @@ TEST(PlayThrough, AFirstSessionAndTheNextStartPlayThroughEveryScreen) {
     const auto [first, firstError] = PlayScript(dir / "data", "first.script", shots);
     ASSERT_EQ(first, 0) << firstError;
     const nlohmann::json end = ReadDump(shots / "end.json");
-    ASSERT_EQ(end["panels"].size(), 2u) << end["panels"].dump();
+    ASSERT_EQ(end["panels"].size(), 3u) << end["panels"].dump();
     EXPECT_EQ(end["panels"][0]["class"], "LobbyPanel");
-    EXPECT_EQ(end["panels"][1]["class"], "TopPanel");
+    EXPECT_EQ(end["panels"][1]["class"], "PeripheralsEntrancePanel");
+    EXPECT_EQ(end["panels"][2]["class"], "TopPanel");
     const nlohmann::json& player = end["record"]["PlayerData"];
     // 1000 tickets at the start, 1100 bought ("Medium Token"), the cancelled purchase adding nothing; the summary
     // paid once what the round won.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutomationDump.h"
@@ -25,6 +26,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SandboxAds.h"
+#include "engine/core/Settings.h"
 #include "engine/headless/AutomationScript.h"
 #include "engine/headless/HeadlessHost.h"
 #include "minigames/PeripheralsEntrancePanel.h"
@@ -63,6 +65,7 @@ protected:
         int64_t utcMillis = SESSION_T0_MILLIS;
         const char* timeZone = "UTC0";
         bool freshData = true; // false: the data folder of the run before (a restart)
+        std::vector<std::pair<std::string, std::string>> settings; // set before the game starts
     };
     // Starts the game and frames until the lobby, its top bar and the entrances are up.
     void Boot(const Start& start) {
@@ -78,6 +81,9 @@ protected:
             std::filesystem::create_directories(dataDir, ec);
         }
         MakeRuntime(start.height);
+        for (const auto& [key, value] : start.settings) {
+            runtime->GetSettings().Set(key, value);
+        }
         problems.clear();
         runtime->Prefs().SetInt(ConstData::PREFS_KEY_AGREED, 1);
         Engine::HeadlessOptions options;
