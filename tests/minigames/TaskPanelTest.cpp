@@ -152,7 +152,8 @@ TEST_P(TaskListTest, TheListStartsAtTheTaskBeingWorkedOnAndWrapsRoundToTheComple
 INSTANTIATE_TEST_SUITE_P(
     Days, TaskListTest,
     ::testing::Values(
-        ListCase{"ANewDay", 0, 0, {0, 0, 0, 0}, {0, 1, 2, 3}, {"0/1", "0/3", "0/5", "0/15"}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        ListCase{
+            "ANewDay", 0, 0, {0, 0, 0, 0}, {0, 1, 2, 3}, {"0/1", "0/3", "0/5", "0/15"}, {0, 0, 0, 0}, {0, 0, 0, 0}},
         ListCase{"AfterOneRound",
                  1,
                  0,
@@ -400,14 +401,14 @@ TEST_P(TaskClockTest, TheCountdownRunsToTheDevicesMidnightAndTheDayIsResetWhenTh
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, TaskClockTest,
-    ::testing::Values(ClockCase{"UtcAt60", "UTC0", TEN_TO_MIDNIGHT, 60.0f, true},
-                      ClockCase{"UtcAt10", "UTC0", TEN_TO_MIDNIGHT, 10.0f, true},
-                      ClockCase{"UtcAt120", "UTC0", TEN_TO_MIDNIGHT, 120.0f, true},
-                      // 23:59:50 on the device is 15:59:50 on the server.
-                      ClockCase{"EightHoursAhead", "XST-8", TEN_TO_MIDNIGHT - 8 * 3600 * 1000LL, 30.0f, false}),
-    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Zones, TaskClockTest,
+                         ::testing::Values(ClockCase{"UtcAt60", "UTC0", TEN_TO_MIDNIGHT, 60.0f, true},
+                                           ClockCase{"UtcAt10", "UTC0", TEN_TO_MIDNIGHT, 10.0f, true},
+                                           ClockCase{"UtcAt120", "UTC0", TEN_TO_MIDNIGHT, 120.0f, true},
+                                           // 23:59:50 on the device is 15:59:50 on the server.
+                                           ClockCase{"EightHoursAhead", "XST-8", TEN_TO_MIDNIGHT - 8 * 3600 * 1000LL,
+                                                     30.0f, false}),
+                         [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 // --- in a round ---
 
