@@ -798,6 +798,13 @@ inline constexpr const char* PAY_NOT_SAVED_TXT = "PAY_NOT_SAVED_TXT";
 inline constexpr const char* SUMMARY_ADS_DOUBLE_TXT = "SUMMARY_ADS_DOUBLE_TXT";
 inline constexpr const char* LOBBY_LEAVE_GAME_TITLE = "LOBBY_LEAVE_GAME_TITLE";
 inline constexpr const char* LOBBY_LEAVE_GAME_TXT = "LOBBY_LEAVE_GAME_TXT";
+// The side-feature entrances: the names under the daily tasks', the bubbles', the prize wheel's and the lotto's
+// pictures ("Tasks", "Bubbles", "Spin", "Lotto"); the daily tasks' title ("Daily Tasks").
+inline constexpr const char* ENTRANCE_TASKS = "ENTRANCE_TASKS";
+inline constexpr const char* ENTRANCE_BUBBLES = "ENTRANCE_BUBBLES";
+inline constexpr const char* ENTRANCE_SPIN = "ENTRANCE_SPIN";
+inline constexpr const char* ENTRANCE_LOTTO = "ENTRANCE_LOTTO";
+inline constexpr const char* DAILY_TASK_TITLE = "DAILY_TASK_TITLE";
 
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
@@ -832,6 +839,8 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     SETTINGS_BUTTON_TERMS_TXT,
     // the summary and the lobby
     SUMMARY_ADS_DOUBLE_TXT, LOBBY_LEAVE_GAME_TITLE, LOBBY_LEAVE_GAME_TXT,
+    // side-feature entrances and daily tasks
+    ENTRANCE_TASKS, ENTRANCE_BUBBLES, ENTRANCE_SPIN, ENTRANCE_LOTTO, DAILY_TASK_TITLE,
 });
 
 } // namespace Zembrin::ConstData

@@ -19,8 +19,10 @@
 #include "lobby/LoadingPanel.h"
 #include "lobby/PayDialogPresenter.h"
 #include "lobby/PrivacyPanel.h"
+#include "minigames/PeripheralsEntrancePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
+#include "minigames/TaskPanel.h"
 #include "round/MyGameManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
@@ -70,6 +72,11 @@ void Main::BindSeams() {
     game.Dialogs.IsSlotsOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<SlotsPanel>(); };
     game.Dialogs.IsPuzzleOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<PuzzlePanel>(); };
     game.NewClassicCard = &ClassicGameCard::ForScene;
+    // The side-feature entrances. The prize wheel, the bubbles, the fruit and the lotto are bound here once their
+    // screens exist; until then their entrances show greyed out and open nothing.
+    PeripheralsEntrancePanel::Openers& entrances = PeripheralsEntrancePanel::Seams();
+    entrances.Tasks = [] { TaskPanel::NewPanel(); };
+    entrances.Puzzle = [] { PuzzlePanel::NewPanel(); };
     Singleton<MyUIManager>::Instance().OnBackToLobby = [] { Singleton<MyGameManager>::Instance().BackToLobby(); };
     PayDialogPresenter::Bind();
 }

@@ -35,6 +35,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SpriteCache.h"
+#include "minigames/PeripheralsEntrancePanel.h"
 #include "round/MyGameManager.h"
 #include "services/BIManager.h"
 #include "services/Localization.h"
@@ -178,7 +179,7 @@ void LobbyPanel::OpenPanel(const PanelArgs& args) {
     InitBalloon();
     InitCardNode();
     FirstChargeInit();
-    // The side-feature entrances open here once they exist.
+    PeripheralsEntrancePanel::NewPanel();
     Singleton<Localization>::Instance().RefreshLabelsUnder(*Root());
 }
 

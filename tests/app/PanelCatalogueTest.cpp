@@ -40,8 +40,10 @@
 #include "lobby/PrivacyPanel.h"
 #include "lobby/ShopPanel.h"
 #include "lobby/TopPanel.h"
+#include "minigames/PeripheralsEntrancePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
+#include "minigames/TaskPanel.h"
 #include "round/MyGameManager.h"
 #include "settings/HelpPanel.h"
 #include "settings/LanguageSelectPanel.h"
@@ -91,6 +93,8 @@ const std::map<std::string_view, std::function<void()>>& Openers() {
         {"Panels/Dialog/GetCardByAdsPanel", [] { GetCardByAdsPanel::NewPanel(nullptr); }},
         {"Panels/Peripherals/SlotsPanel", [] { SlotsPanel::NewPanel(); }},
         {"Panels/Peripherals/PuzzlePanel", [] { PuzzlePanel::NewPanel(); }},
+        {"Panels/Peripherals/PeripheralsEntrancePanel", [] { PeripheralsEntrancePanel::NewPanel(); }},
+        {"Panels/Peripherals/TaskPanel", [] { TaskPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanel", [] { SettingPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanelInGame",
          [] {
@@ -237,12 +241,13 @@ protected:
             Seconds(0.5f);
         }
     }
-    // The path of every shown node on the layers and the overlay but those of the lobby and its top bar (the object
-    // pool keeps its idle objects hidden).
+    // The path of every shown node on the layers and the overlay but those of the lobby, its top bar and the
+    // side-feature entrances, which stay and follow the game (the object pool keeps its idle objects hidden).
     std::vector<std::string> ShownBesidesTheLobby() const {
         std::vector<std::string> paths;
         std::function<void(const Engine::Node&)> walk = [&](const Engine::Node& node) {
-            if (node.Name() == "LobbyPanel" || node.Name() == "TopPanel" || !node.ActiveInHierarchy()) {
+            if (node.Name() == "LobbyPanel" || node.Name() == "TopPanel" || node.Name() == "PeripheralsEntrancePanel" ||
+                !node.ActiveInHierarchy()) {
                 return;
             }
             paths.push_back(runtime->PathOf(node));
