@@ -42,40 +42,42 @@ protected:
     }
 
     TimeManager& Time() { return Singleton<TimeManager>::Instance(); }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
 
     // Asks for the server clock and steps frames (without moving the running clock) until both attempts could
     // have been made and answered.
     void AskAndSettle() {
         DataStorage::InitServerTime();
         Testing::StepUntil(
-            *runtime, [&] { return runtime->Http().Pending() == 0; }, 0.0f);
-        Testing::StepFor(*runtime, 100ms, 0.0f);
+            gameFrame, [&] { return runtime->Http().Pending() == 0; }, 0.0f);
+        Testing::StepFor(gameFrame, 100ms, 0.0f);
     }
 
     Testing::LocalHttpServer server;
+    Testing::GameFrame gameFrame;
 };
 
 TEST_F(TimeManagerTest, BeforeAnyAnswerTheDeviceClockStandsIn) {
     EXPECT_EQ(Time().GetServerTime(), DEVICE_SECONDS);
     runtime->Clock().AdvanceFixed(5'500);
-    runtime->Step(3.0f, nullptr);
+    gameFrame.FrameOf(3.0f);
     EXPECT_EQ(Time().GetServerTime(), DEVICE_SECONDS + 5) << "the device clock, not the running time";
 }
 
 TEST_F(TimeManagerTest, TheServerClockIsTheAnswerPlusTheWholeSecondsRunSince) {
     server.SetHandler(Testing::AnswersInTurn({{200, std::to_string(SERVER_SECONDS)}}));
-    runtime->Step(10.5f, nullptr);
+    gameFrame.FrameOf(10.5f);
     AskAndSettle();
     ASSERT_TRUE(Time().HasServerTime());
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS);
     ASSERT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(server.Requests()[0].target, "/time?" + std::to_string(DEVICE_SECONDS));
 
-    runtime->Step(59.9f, nullptr); // now at 70.4 s: 59.9 s since the answer
+    gameFrame.FrameOf(59.9f); // now at 70.4 s: 59.9 s since the answer
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 59);
     runtime->Clock().AdvanceFixed(3'600'000);
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 59) << "the phone's clock no longer moves it";
-    runtime->Step(0.1f, nullptr);
+    gameFrame.FrameOf(0.1f);
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 60);
 }
 
@@ -106,8 +108,8 @@ TEST_F(TimeManagerTest, OneFailureIsAskedAgainWithAFreshNumberAndASecondGivesUp)
         DataStorage::InitServerTime();
         runtime->Clock().AdvanceFixed(7'000); // the retry is built later, with a later number
         Testing::StepUntil(
-            *runtime, [&] { return runtime->Http().Pending() == 0; }, 0.0f);
-        Testing::StepFor(*runtime, 100ms, 0.0f);
+            gameFrame, [&] { return runtime->Http().Pending() == 0; }, 0.0f);
+        Testing::StepFor(gameFrame, 100ms, 0.0f);
 
         const auto requests = service.Requests();
         ASSERT_EQ(requests.size(), 2u) << "asked at most twice";
@@ -134,11 +136,11 @@ TEST_F(TimeManagerTest, WithoutATimeHostTheGameRunsOnTheDeviceClock) {
 }
 
 TEST_F(TimeManagerTest, SetServerTimeStartsCountingFromTheRunningTimeNow) {
-    runtime->Step(2.25f, nullptr);
+    gameFrame.FrameOf(2.25f);
     Time().SetServerTime(SERVER_SECONDS);
-    runtime->Step(0.5f, nullptr);
+    gameFrame.FrameOf(0.5f);
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS);
-    runtime->Step(0.5f, nullptr);
+    gameFrame.FrameOf(0.5f);
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 1);
 }
 

@@ -45,8 +45,11 @@ protected:
         options.loadSettingsFromEnvironment = false;
         runtime = std::make_unique<Engine::Runtime>(options);
         runtime->MakeCurrent();
+        RuntimeMade();
     }
     virtual std::filesystem::path AssetDir() const { return ZEMBRIN_TEST_FIXTURES; }
+    // Runs at the end of every MakeRuntime: a fixture that steps the game's frame begins it on the new runtime.
+    virtual void RuntimeMade() {}
 
     std::filesystem::path dataDir;
     std::unique_ptr<Engine::Runtime> runtime;
