@@ -17,12 +17,7 @@ protected:
     }
     // Runs until the round fails (or `limit` seconds pass).
     void RunUntilFail(float limit = 300.0f) {
-        for (int frame = 0; frame < static_cast<int>(limit * 60.0f); ++frame) {
-            if (Game().GameStatus == ENUM_GAME_STATUS::Fail || Game().isShowResult) {
-                return;
-            }
-            Frame();
-        }
+        gameFrame.Until([] { return Game().GameStatus == ENUM_GAME_STATUS::Fail || Game().isShowResult; }, limit);
     }
     // Finishes every card of the round at once.
     void FinishAllCards() {

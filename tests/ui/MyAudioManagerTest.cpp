@@ -64,7 +64,7 @@ protected:
     }
     // Runs frames until `seconds` of game time have passed (release timers run on the scheduler).
     void Advance(double seconds) {
-        const int frames = static_cast<int>(std::ceil(seconds * 60.0));
+        const int frames = static_cast<int>(std::ceil(seconds * gameFrame.Rate()));
         gameFrame.Frames(frames);
     }
     static size_t FreePlayers(const MyAudioManager& audio) {
