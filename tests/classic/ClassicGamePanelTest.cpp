@@ -508,7 +508,7 @@ TEST_F(ClassicGamePanelTest, TheCloverCounterShowsTheCloversAndATapOpensThePuzzl
 class PowerUpFrameRateTest : public ClassicGamePanelTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PowerUpFrameRateTest, AMultiplierRaisesByItsOwnFactorEvenWhenTheNextPowerUpComesFirst) {
-    frameSeconds = 1.0f / static_cast<float>(GetParam());
+    gameFrame.SetRate(GetParam());
     Open(2);
     Decline();
     WaitForPlay();

@@ -21,7 +21,7 @@
 #include "app/TestReset.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
-#include "engine/core/Application.h"
+#include "data/SaveText.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -34,6 +34,7 @@
 #include "round/MyGameManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
+#include "support/GameFrame.h"
 #include "support/LayoutCheck.h"
 #include "support/TestRuntime.h"
 #include "ui/MyResourceManager.h"
@@ -101,15 +102,15 @@ protected:
                                  }));
         Seconds(1.0f); // the adverts have loaded
     }
+    // The game's end, as the host ends it (the record goes to disk).
     void Stop() {
         panel.reset();
-        Singleton<MyUIManager>::Instance().Clear();
-        Singleton<MyResourceManager>::Instance().Clear();
+        gameFrame.End();
         TestReset();
     }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
     // A new process on the same data folder: the record is written out and read back.
     void Restart() {
-        Save().Flush();
         Stop();
         Start(1280.0f);
         Save().LoadFromJson(runtime->Prefs().GetString(ConstData::PLAYERPREFS_LOCAL_DATA, ""));
@@ -119,22 +120,8 @@ protected:
     static PlayerData& Player() { return Save().PlayerData(); }
     static std::vector<RewardInfo>& Opened() { return Save().OpenedPuzzleBoxReward().AllItems; }
 
-    struct GameFrame : Engine::Application {
-        void OnCreate() override {}
-        void OnStart() override {}
-        void OnUpdate() override {
-            Singleton<MyResourceManager>::Instance().Update();
-            Singleton<MyUIManager>::Instance().Update();
-        }
-        void OnPause(bool) override {}
-        void OnDestroy() override {}
-    };
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            runtime->Step(1.0f / 60.0f, &app);
-        }
-    }
-    void Seconds(float seconds) { Frame(static_cast<int>(std::lround(seconds * 60.0f))); }
+    void Frame(int count = 1) { gameFrame.Frames(count); }
+    void Seconds(float seconds) { gameFrame.Seconds(seconds); }
 
     PuzzlePanel::Dialogs Recorders() {
         PuzzlePanel::Dialogs dialogs;
@@ -216,7 +203,7 @@ protected:
         return nullptr;
     }
 
-    GameFrame app;
+    Testing::GameFrame gameFrame;
     std::shared_ptr<PuzzlePanel> panel;
     std::vector<Offer> offers;
     std::vector<Notice> notices;
@@ -317,6 +304,7 @@ TEST_F(PuzzlePanelTest, WithoutACloverABoxShowsTheHintForTwoSecondsAndSpendsNoth
 TEST_F(PuzzlePanelTest, OpeningABoxSpendsOneCloverWhateverThePlayerDoesInTheDialog) {
     Player().CloverCount = 1;
     Open();
+    const std::string storedBefore = runtime->Prefs().GetString(ConstData::PLAYERPREFS_LOCAL_DATA, "");
     OpenBox(0);
     EXPECT_EQ(Player().CloverCount, 0);
     EXPECT_FALSE(Box(0)->ActiveSelf());
@@ -324,7 +312,10 @@ TEST_F(PuzzlePanelTest, OpeningABoxSpendsOneCloverWhateverThePlayerDoesInTheDial
     EXPECT_TRUE(Find("btn_ads")->ActiveSelf()) << "no clover left: the video offer shows";
     ASSERT_EQ(Opened().size(), 1u);
     EXPECT_EQ(Opened()[0].BoxID, 0);
-    EXPECT_TRUE(Save().IsDirty());
+    // The save manager's turn in the same frames wrote the change: the stored text is the record as it is now.
+    const std::string stored = runtime->Prefs().GetString(ConstData::PLAYERPREFS_LOCAL_DATA, "");
+    EXPECT_NE(stored, storedBefore);
+    EXPECT_EQ(stored, SaveText::Write(Save().Record()));
 }
 
 // --- the prizes and the reward dialog ---

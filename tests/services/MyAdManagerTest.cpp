@@ -6,6 +6,7 @@
 #include "engine/core/SandboxAds.h"
 #include "engine/core/Settings.h"
 #include "services/MyAdManager.h"
+#include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 
 namespace Zembrin {
@@ -21,11 +22,9 @@ protected:
         Run(1.0f);  // both adverts loaded
     }
     MyAdManager& ads() { return Singleton<MyAdManager>::Instance(); }
-    void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) {
-            runtime->Step(1.0f / 60.0f, nullptr);
-        }
-    }
+    void Run(float seconds) { gameFrame.Seconds(seconds); }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
+    Testing::GameFrame gameFrame;
     // A request whose results are counted.
     struct Counts {
         int success = 0;

@@ -38,6 +38,7 @@
 #include "services/MyPayManager.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedMount.h"
+#include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 
 namespace Zembrin {
@@ -135,11 +136,10 @@ protected:
     SandboxStore& store() { return runtime->Store(); }
     int32_t Tickets() { return save().PlayerData().UKTickets; }
 
-    void Run(float seconds) {
-        for (int i = 0, n = std::max(1, static_cast<int>(std::lround(seconds * 60))); i < n; ++i) {
-            runtime->Step(1.0f / 60.0f, nullptr);
-        }
-    }
+    // At least one frame.
+    void Run(float seconds) { gameFrame.Frames(std::max(1, gameFrame.FramesIn(seconds))); }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
+    Testing::GameFrame gameFrame;
     // A finger on the node's centre, through the event system, as a player presses it.
     void Tap(const char* path) {
         Engine::Node* node = runtime->FindPath(path);
