@@ -166,19 +166,22 @@ private:
     // window that gives back every time the shade just presented keeps its picture.
     bool WindowKeepsPicture() {
         static constexpr std::array<Uint8, 3> SHADES{3, 9, 17};
-        for (const Uint8 shade : SHADES) {
-            SDL_SetRenderDrawColor(renderer_, shade, shade, shade, 255);
-            SDL_RenderClear(renderer_);
-            SDL_RenderPresent(renderer_);
-            Uint32 pixel = 0;
-            const SDL_Rect corner{0, 0, 1, 1};
-            const Uint32 expected = static_cast<Uint32>(shade) << 16 | static_cast<Uint32>(shade) << 8 | shade;
-            if (SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0 ||
-                (pixel & 0xFFFFFFu) != expected) {
-                return false;
-            }
-        }
-        return true;
+        // Without waiting for the display: the test costs no refreshes of start-up time.
+        SDL_RenderSetVSync(renderer_, 0);
+        const bool keeps = std::all_of(SHADES.begin(), SHADES.end(), [this](Uint8 shade) { return ShowsShade(shade); });
+        SDL_RenderSetVSync(renderer_, vsync_ ? 1 : 0);
+        return keeps;
+    }
+    // Presents a frame of one grey shade and tells whether the buffer drawn into next still holds it.
+    bool ShowsShade(Uint8 shade) {
+        SDL_SetRenderDrawColor(renderer_, shade, shade, shade, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        Uint32 pixel = 0;
+        const SDL_Rect corner{0, 0, 1, 1};
+        const Uint32 expected = static_cast<Uint32>(shade) << 16 | static_cast<Uint32>(shade) << 8 | shade;
+        return SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) == 0 &&
+               (pixel & 0xFFFFFFu) == expected;
     }
 
     // Sprites are rasterised at the window's pixels per canvas pixel (in half steps, 1x to 2x), so a 720-wide

@@ -308,9 +308,9 @@ struct TreeRenderer::State {
     // anew at the address of the old one still counts as changed.
     enum class Pass { Draw, Collect };
     Pass pass = Pass::Draw;
-    bool cull = false;        // a region's pass: draws wholly outside the clip are skipped
-    SDL_Rect currentClip{};   // the clip of the node being drawn
-    uint64_t opKey = 0;       // who is drawing: the node, and whether its image or its text
+    bool cull = false;      // a region's pass: draws wholly outside the clip are skipped
+    SDL_Rect currentClip{}; // the clip of the node being drawn
+    uint64_t opKey = 0;     // who is drawing: the node, and whether its image or its text
     DamageTracker damage;
     std::unordered_map<const SDL_Texture*, uint64_t> textureSerials;
     uint64_t textureSerial = 0;
