@@ -228,6 +228,9 @@ private:
         if (paused) {
             // A finger held while the app left will never come up here.
             EndPointer();
+        } else {
+            // What the window showed may not have survived the time away.
+            tree_->InvalidatePicture();
         }
         runner.Pause(paused);
     }
