@@ -37,7 +37,8 @@ void Main::OnCreate() {
     // step plays the lobby music.
     audio_ = std::make_unique<MyAudioManager>();
 
-    // The screen never sleeps during play, the game aims at 120 frames a second, and one finger is tracked.
+    // The screen never sleeps during play, the game aims at 120 frames a second (the window paces to the
+    // display within that, and to at most 60 where the display sets no pace), and one finger is tracked.
     runtime.Device().keepScreenOn = true;
     runtime.Device().targetFrameRate = 120;
     runtime.Device().multiTouch = false;
