@@ -790,6 +790,14 @@ inline constexpr const char* CLASSIC_ADDBALL_NO_COINS = "CLASSIC_ADDBALL_NO_COIN
 inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES";
 inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
 
+// The prize wheel: its title, the caption of the spin counter, the no-prize segment, and the hints with no spin
+// left (a video refills them, or none is left today).
+inline constexpr const char* SPIN_TITLE = "SPIN_TITLE";
+inline constexpr const char* SPIN_COUNT_TITLE = "SPIN_COUNT_TITLE";
+inline constexpr const char* SPIN_SEGMENT_NONE = "SPIN_SEGMENT_NONE";
+inline constexpr const char* SPIN_REFILL_TIPS = "SPIN_REFILL_TIPS";
+inline constexpr const char* SPIN_NO_SPINS_TIPS = "SPIN_NO_SPINS_TIPS";
+
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
@@ -817,6 +825,8 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     CLASSIC_ADDBALL_NO_COINS,
     // puzzle boxes
     PUZZLE_BOX_GRAND_PRIZES, PUZZLE_BOX_NO_CLOVER,
+    // the prize wheel
+    SPIN_TITLE, SPIN_COUNT_TITLE, SPIN_SEGMENT_NONE, SPIN_REFILL_TIPS, SPIN_NO_SPINS_TIPS,
     // settings
     SETTINGS_BUTTON_TERMS_TXT,
 });
