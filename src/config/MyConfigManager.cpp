@@ -530,8 +530,8 @@ ENUM_REWARD MyConfigManager::GetSpinReward(float& count, int32_t& multi, DrawSou
 }
 
 // The wheel segment of each slot of the spin draw, in the draw's order.
-constexpr std::array<int32_t, MyConfigManager::SPIN_SEGMENT_COUNT> SPIN_SLOT_SEGMENTS = {
-    5, 9, 11, 3, 7, 4, 8, 0, 2, 12, 1, 10, 6};
+constexpr std::array<int32_t, MyConfigManager::SPIN_SEGMENT_COUNT> SPIN_SLOT_SEGMENTS = {5, 9, 11, 3, 7,  4, 8,
+                                                                                         0, 2, 12, 1, 10, 6};
 
 MyConfigManager::Weighted<int32_t> MyConfigManager::SpinSegmentWeights() const {
     const Weighted<RewardSlot> slots = SpinRewardWeights();

@@ -739,6 +739,11 @@ void SpinPanel::AddReward(bool isMulti) {
     isCollectReward = true;
     const int32_t m = isMulti ? rewardMulti : 1;
     rewardMulti = m;
+    // Nothing is offered any more; a multiplied prize keeps its reel showing the multiplier it landed on.
+    SetActive(adsNode.Get(), false);
+    if (!isMulti) {
+        SetActive(multiTrans.Get(), false);
+    }
     MySaveManager& save = Save();
     PlayerData& player = save.PlayerData();
     // The record owes nothing once it holds the prize: both go into the same write.

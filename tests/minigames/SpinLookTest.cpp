@@ -76,8 +76,7 @@ TEST_F(SpinLookTest, TheWheelFitsAndIsTappableOnBothShapesIdleSpinningAndOfferin
                                                  "node_main/node_ads/btn_ads"};
     for (const float height : {1280.0f, 1600.0f}) {
         SCOPED_TRACE(height);
-        Stop();
-        Start(height);
+        Restart(height);
         Player().SpinCount = 2;
         SpinPanel* wheel = OpenWheel();
         ASSERT_NE(wheel, nullptr);
@@ -163,6 +162,15 @@ TEST_F(SpinLookTest, EveryLabelFitsInEveryLanguage) {
         }
     }
     texts.SetLanguage(Localization::ENGLISH);
+    // The segments' amounts, which read the same in every language.
+    for (int k = 1; k <= 13; ++k) {
+        Engine::Node* count = Part("node_main/node_spin/node_main/item_" + std::to_string(k) + "/txt_count");
+        ASSERT_NE(count, nullptr);
+        if (count->ActiveSelf()) {
+            const Vec2 need = EnPreferredLayout::MeasureText(*count->Text(), 0.0f);
+            EXPECT_LE(need.x, count->Size().x) << count->GetText();
+        }
+    }
 }
 
 } // namespace

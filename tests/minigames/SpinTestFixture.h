@@ -34,6 +34,15 @@ protected:
 
     void SetUp() override {
         ClassicScreenTest::SetUp();
+        Prepare();
+    }
+    // The game started afresh (as after the player closed it), on a canvas of that height.
+    void Restart(float height = 1280.0f) {
+        Stop();
+        Start(height);
+        Prepare();
+    }
+    void Prepare() {
         flights.clear();
         MyEventHandler::Register(ConstData::EVENTS_ON_START_REWARD_FLY,
                                  GameEventHandler(&flightKey, "flight", [this](const EventData& data) {
@@ -81,18 +90,53 @@ protected:
         Seconds(0.6f); // the prize display grows in
     }
 
-    // Every puzzle of the player's list at `count` pieces below its target.
-    void PuzzlesShortBy(int32_t count) {
+    // Frames of `frameTime` seconds until `done` holds or `seconds` have passed; true when it held.
+    bool RunFramesOf(float frameTime, float seconds, const std::function<bool()>& done) {
+        for (float t = 0.0f; t < seconds; t += frameTime) {
+            if (done()) {
+                return true;
+            }
+            runtime->Step(frameTime, &app);
+        }
+        return done();
+    }
+
+    // Every puzzle of the player's list at nine tenths of its target: the puzzle draw then hands out card
+    // tickets, and the 20-piece puzzles still leave the wheel's puzzle segment a weight.
+    void PuzzlesNearlyDone() {
         const MyConfigManager& config = Singleton<MyConfigManager>::Instance();
+        if (Player().PuzzleCount.empty()) {
+            for (const std::string& name : config.PuzzleList) {
+                Player().PuzzleCount.emplace_back(name, 0);
+            }
+        }
         for (PuzzleData& puzzle : Player().PuzzleCount) {
-            puzzle.Count = std::max(0, config.GetPuzzleTarget(puzzle.Name) - count);
+            puzzle.Count = config.GetPuzzleTarget(puzzle.Name) * 9 / 10;
         }
     }
 
-    // No advert can be shown from now on.
+    // One press of the back key, in a frame that polls it as the game's frame does after its other steps.
+    struct BackKeyFrame : GameFrame {
+        void OnUpdate() override {
+            GameFrame::OnUpdate();
+            if (Engine::Runtime::Get().GetInput().GetKey(Engine::Keys::BACK)) {
+                MyEventHandler::Brocast(ConstData::EVENTS_ON_BACKKEY_DOWN, MyEventHandler::ALL, EventData{});
+            }
+        }
+    };
+    void BackKey() {
+        runtime->GetInput().TapKey(Engine::Keys::BACK);
+        runtime->Step(1.0f / 60.0f, &backKeyFrame);
+        Frame(2);
+    }
+    BackKeyFrame backKeyFrame;
+
+    // No advert can be shown from now on (called before the first advert has loaded: the sandbox reads its
+    // settings again when asked to load, and the load under way then fails).
     void NoAdverts() {
         runtime->GetSettings().Set("ads.available", "false");
-        Seconds(0.1f);
+        runtime->Ads().LoadRewarded();
+        Seconds(1.0f);
         ASSERT_FALSE(runtime->Ads().IsRewardedAvailable());
     }
     void WaitForAdverts() {
