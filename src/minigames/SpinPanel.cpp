@@ -270,7 +270,8 @@ void SpinPanel::InitSpinItems() {
 void SpinPanel::Update() {
     if (closeOnNextFrame_) {
         closeOnNextFrame_ = false;
-        if (!IsClosed()) {
+        // Unless a spin started in between.
+        if (!IsClosed() && closeBtn && closeBtn->ActiveInHierarchy()) {
             // The back key leaves without the interstitial; a video watched here counts for nothing later.
             Singleton<MyAdManager>::Instance()._rewardCnt = 0;
             Close();

@@ -84,6 +84,15 @@ TEST_F(SpinLookTest, TheWheelFitsAndIsTappableOnBothShapesIdleSpinningAndOfferin
         CheckLayout(height, pageParts);
         Picture(height, "wheel-idle");
 
+        // A spin that wins nothing: the wheel dims around the segment under the pointer.
+        Player().SpinCount = 2;
+        ASSERT_TRUE(NextSpinDrawsSegment(MyConfigManager::SPIN_NONE_SEGMENT));
+        Tap(SPIN);
+        ASSERT_TRUE(PumpUntil([&] { return !wheel->wheel->IsSpinning(); }, 6.0f));
+        Seconds(0.4f);
+        Picture(height, "wheel-landed-nothing");
+        ASSERT_TRUE(PumpUntil([&] { return Shown(CLOSE); }, 3.0f));
+
         ASSERT_TRUE(NextSpinDrawsSegment(11)); // coins 50, with a multiplier
         Tap(SPIN);
         Seconds(1.2f);
