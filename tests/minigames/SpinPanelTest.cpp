@@ -11,11 +11,9 @@
 #include "SpinTestFixture.h"
 #include "app/Main.h"
 #include "data/SaveText.h"
-#include "engine/core/PrefStore.h"
 #include "engine/headless/AutomationScript.h"
 #include "engine/headless/HeadlessHost.h"
 #include "support/ChildProcess.h"
-#include "support/TestRuntime.h"
 
 namespace Zembrin::Testing {
 namespace {
