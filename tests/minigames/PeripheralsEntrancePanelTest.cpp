@@ -144,7 +144,13 @@ TEST_F(EntranceTest, TheBubbleFruitAndWheelDotsFollowTheTakenBubblesTheFreeFruit
 
 TEST_F(EntranceTest, AnEntranceWhoseScreenIsNotThereIsGreyedShowsNoDotAndATapOpensNothing) {
     Boot();
-    // The record says bubbles and the free fruit wait, but their screens do not exist.
+    // The record says bubbles and the free fruit wait, but their screens do not exist (as a game built before
+    // them would have it).
+    E::Seams().Bubbles = nullptr;
+    E::Seams().Fruit = nullptr;
+    E::Seams().Spin = nullptr;
+    E::Seams().Lotto = nullptr;
+    Seconds(0.1f);
     for (const int32_t index : {E::BUBBLES, E::FRUIT, E::SPIN, E::LOTTO}) {
         SCOPED_TRACE(index);
         EXPECT_TRUE(Shown(EntrancePath(index)));
