@@ -18,6 +18,7 @@
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "data/MySaveManager.h"
+#include "dialogs/RewardPanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Runtime.h"
@@ -122,20 +123,7 @@ std::string SpinPanel::CountText(ENUM_REWARD type, float value) {
 }
 
 std::string SpinPanel::RewardSprite(ENUM_REWARD type, int32_t fruit, const std::string& puzzle) {
-    switch (type) {
-    case ENUM_REWARD::Coin:
-        return "Common/icon_coin";
-    case ENUM_REWARD::Cash:
-        return "Common/icon_cash";
-    case ENUM_REWARD::ClassicCardTicket:
-        return "Common/icon_cardTickets";
-    case ENUM_REWARD::Fruit:
-        return "Fruits/" + std::to_string(fruit + 1);
-    case ENUM_REWARD::CommonPuzzle:
-        return "Common/icon_" + puzzle;
-    default:
-        return "";
-    }
+    return RewardPanel::PictureOf(type, fruit, puzzle);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
