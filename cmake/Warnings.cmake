@@ -2,6 +2,12 @@
 function(zembrin_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wno-sign-conversion
                                              -Wnon-virtual-dtor -Woverloaded-virtual)
+    # GCC 12 at -O3 (the release build) warns of an overlapping copy inside the standard library's own string
+    # concatenation ("x" + std::to_string(n)), where there is none (GCC bug 105651, mended in GCC 13).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(ZEMBRIN_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

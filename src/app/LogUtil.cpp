@@ -34,6 +34,7 @@ struct State {
     int currentFileIndex = 0;
     int currentLogCount = 0;
     std::filesystem::path currentLogPath;
+    uint64_t currentBytes = 0; // the current file's length, as far as this run knows it
     bool failing = false; // the last write failed (reported once on standard error until a write succeeds)
 
     // Guarded by mutex: messages may be logged from other threads.
@@ -53,6 +54,7 @@ const bool registered = Engine::Statics::RegisterReset("app.log-util", [] {
     s.currentFileIndex = 0;
     s.currentLogCount = 0;
     s.currentLogPath.clear();
+    s.currentBytes = 0;
     s.failing = false;
     std::lock_guard lock(s.mutex);
     s.cachedLogList.clear();
@@ -82,12 +84,20 @@ void StoreInt(const char* key, int value) {
     prefs.Save();
 }
 
-// One counting step, made before every file write: returns the file to write to.
-const std::filesystem::path& CountStep() {
+uint64_t SizeOf(const std::filesystem::path& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<uint64_t>(size);
+}
+
+// One counting step, made before every file write of `bytes`: returns the file to write to.
+const std::filesystem::path& CountStep(uint64_t bytes) {
     State& s = S();
     ++s.currentLogCount;
-    const int index = s.currentLogCount > LogUtil::MaxLogCount - 1 ? (s.currentFileIndex + 1) % LogUtil::MaxLogFile
-                                                                   : s.currentFileIndex;
+    const bool full = s.currentBytes > 0 && s.currentBytes + bytes > LogUtil::MAX_LOG_FILE_BYTES;
+    const int index = s.currentLogCount > LogUtil::MaxLogCount - 1 || full
+                          ? (s.currentFileIndex + 1) % LogUtil::MaxLogFile
+                          : s.currentFileIndex;
     if (s.currentLogCount % COUNT_STORE_STEP == 1) {
         StoreInt(ConstData::PREFS_KEY_LOG_COUNT, s.currentLogCount);
     }
@@ -96,6 +106,7 @@ const std::filesystem::path& CountStep() {
         s.currentLogCount = 1;
         StoreInt(ConstData::PREFS_KEY_LOG_FILE_INDEX, index);
         s.currentLogPath = LogUtil::LogFilePath(index);
+        s.currentBytes = 0;
         std::error_code ignored;
         std::filesystem::remove(s.currentLogPath, ignored);
     }
@@ -105,6 +116,7 @@ const std::filesystem::path& CountStep() {
 // Appends the records to the file; empty on success, otherwise why not. Only a regular file is written: a FIFO
 // in its place would block the writer until something read it.
 std::string Append(const std::filesystem::path& path, const std::vector<std::string>& records) {
+    State& s = S();
     std::error_code error;
     const bool fresh = !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
     std::string text;
@@ -115,7 +127,20 @@ std::string Append(const std::filesystem::path& path, const std::vector<std::str
         text += record;
     }
     const std::optional<std::string> failure = Engine::AppendFile::Append(path, text);
-    return failure ? *failure : std::string();
+    if (failure) {
+        s.currentBytes = SizeOf(path);
+        return *failure;
+    }
+    s.currentBytes = (fresh ? 0 : s.currentBytes) + text.size();
+    return {};
+}
+
+uint64_t BytesOf(const std::vector<std::string>& records) {
+    uint64_t bytes = 0;
+    for (const std::string& record : records) {
+        bytes += record.size();
+    }
+    return bytes;
 }
 
 void ReportFailure(State& s, const std::filesystem::path& path, const std::string& why) {
@@ -146,7 +171,8 @@ void LogUtil::Init() {
         s.currentLogCount = 0;
     }
     s.currentLogPath = LogFilePath(s.currentFileIndex);
-    CountStep();
+    s.currentBytes = SizeOf(s.currentLogPath);
+    CountStep(0);
     s.isInited = true;
 }
 
@@ -190,7 +216,7 @@ void LogUtil::Update() {
     std::string problem;
     std::filesystem::path path;
     try {
-        path = CountStep();
+        path = CountStep(BytesOf(batch));
         problem = Append(path, batch);
     } catch (const std::exception& error) {
         problem = error.what();

@@ -1,6 +1,7 @@
 // The log files: every message of the engine's and the game's log is kept as one record in a ring of six text
 // files in the data folder, so the latest activity survives a crash or a restart. Records wait in memory and are
-// appended once per frame; a file takes 7999 writes, then the next file of the ring starts afresh.
+// appended once per frame; a file takes 7999 writes (or as many as fit in MAX_LOG_FILE_BYTES), then the next file
+// of the ring starts afresh, so the ring never holds more than six files' worth.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,9 @@ public:
 
     static constexpr int MaxLogFile = 6;     // files in the ring
     static constexpr int MaxLogCount = 8000; // the write that would be a file's 8000th starts the next file
+    // A write that would take a file past this many bytes starts the next file too (a chatty session of long
+    // frames fills a file long before its 8000th write).
+    static constexpr uint64_t MAX_LOG_FILE_BYTES = 1024 * 1024;
     // Records kept while the file cannot be written (a full disk); beyond this the oldest are dropped and one
     // line in the file says how many.
     static constexpr size_t MAX_CACHED_RECORDS = 5000;

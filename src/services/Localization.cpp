@@ -179,13 +179,20 @@ std::string_view Localization::FontFor(std::string_view ownFont) {
 }
 
 void Localization::SetLabel(Engine::Node& node, std::string key, std::vector<TextFormat::Arg> args) {
-    auto found = labels_.find(&node);
-    if (found == labels_.end() || found->second.node.Get() != &node) {
+    auto found = labels_->find(&node);
+    if (found == labels_->end() || found->second.node.Get() != &node) {
         // A new label, or a node that took the address of one destroyed since.
         LocalizedText label;
         label.node = node.Handle();
-        label.ownFont = node.AddText().font;
-        found = labels_.insert_or_assign(&node, std::move(label)).first;
+        Engine::TextComponent& text = node.AddText();
+        label.ownFont = text.font;
+        found = labels_->insert_or_assign(&node, std::move(label)).first;
+        // The label goes with the node's text, whenever that happens.
+        text.onDestroy.Set([labels = std::weak_ptr<Labels>(labels_), key = &node] {
+            if (const std::shared_ptr<Labels> alive = labels.lock()) {
+                alive->erase(key);
+            }
+        });
     }
     found->second.key = std::move(key);
     found->second.args = std::move(args);
@@ -198,23 +205,24 @@ void Localization::SetLabelArgs(Engine::Node& node, std::vector<TextFormat::Arg>
 }
 
 void Localization::RemoveLabel(Engine::Node& node) {
-    const auto found = labels_.find(&node);
-    if (found == labels_.end()) {
+    const auto found = labels_->find(&node);
+    if (found == labels_->end()) {
         return;
     }
     if (found->second.node.Get() == &node) {
         Engine::TextComponent& text = node.AddText();
+        text.onDestroy.Clear();
         if (text.font != found->second.ownFont) {
             text.font = found->second.ownFont;
             ++text.revision;
         }
     }
-    labels_.erase(found);
+    labels_->erase(found);
 }
 
 const LocalizedText* Localization::FindLabel(const Engine::Node& node) const {
-    const auto found = labels_.find(&node);
-    return found == labels_.end() || found->second.node.Get() != &node ? nullptr : &found->second;
+    const auto found = labels_->find(&node);
+    return found == labels_->end() || found->second.node.Get() != &node ? nullptr : &found->second;
 }
 
 void Localization::Show(LocalizedText& label) {
@@ -232,29 +240,22 @@ void Localization::Show(LocalizedText& label) {
     }
 }
 
-void Localization::DropDeadLabels() {
-    std::erase_if(labels_, [](const auto& entry) { return entry.second.node.Get() != entry.first; });
-}
-
 void Localization::RefreshLabels() {
-    DropDeadLabels();
-    for (auto& [node, label] : labels_) {
+    for (auto& [key, label] : *labels_) {
         Show(label);
     }
 }
 
 void Localization::RefreshLabelsUnder(const Engine::Node& root) {
-    DropDeadLabels();
-    for (auto& [node, label] : labels_) {
-        if (node->IsUnder(&root)) {
+    for (auto& [key, label] : *labels_) {
+        if (const Engine::Node* node = label.node.Get(); node && node->IsUnder(&root)) {
             Show(label);
         }
     }
 }
 
-size_t Localization::LabelCount() {
-    DropDeadLabels();
-    return labels_.size();
+size_t Localization::LabelCount() const {
+    return labels_->size();
 }
 
 } // namespace Zembrin

@@ -1,12 +1,14 @@
 // The texts in the player's language: the table of the current language, looking keys up (with escapes and
 // format arguments), and the localized labels on screen, which follow every change of language and give the two
-// Chinese languages their own fonts.
+// Chinese languages their own fonts. A label goes the moment its node (or the node's text) does, so the labels
+// kept are only those on screen, however many panels have opened and closed.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -88,22 +90,23 @@ public:
     void RemoveLabel(Engine::Node& node);
     // The label of `node`, or null.
     const LocalizedText* FindLabel(const Engine::Node& node) const;
-    // Shows every label again (a screen calls it for its own tree when it starts); destroyed labels are dropped.
+    // Shows every label again (a screen calls it for its own tree when it starts).
     void RefreshLabels();
     void RefreshLabelsUnder(const Engine::Node& root);
-    // The labels whose nodes still exist.
-    size_t LabelCount();
+    // The labels kept: those whose nodes exist.
+    size_t LabelCount() const;
 
 private:
     // Loads `language`'s table into the map; false (logged) when it cannot be read.
     bool Load(int language);
     void EnsureLoaded();
     void Show(LocalizedText& label);
-    void DropDeadLabels();
 
+    using Labels = std::unordered_map<const Engine::Node*, LocalizedText>;
     std::optional<int> current_;
     LocalizationTable table_;
-    std::unordered_map<const Engine::Node*, LocalizedText> labels_;
+    // Shared with the nodes' destroy notices, which drop their label (and find nothing once this has gone).
+    std::shared_ptr<Labels> labels_ = std::make_shared<Labels>();
 };
 
 } // namespace Zembrin

@@ -37,6 +37,7 @@ void MyResourceManager::Init() {
 void MyResourceManager::Init(int64_t processorCount, Engine::AssetStore& store) {
     mProcessorCount = ProcessorCountFor(processorCount);
     store_ = &store;
+    storeKeepsBound_ = false;
 }
 
 void MyResourceManager::Load(std::string_view assetName, AssetListener listener, std::optional<Engine::AssetKind> type,
@@ -99,21 +100,48 @@ void MyResourceManager::IsKeepInMemory(std::string_view assetName, bool flag) {
 void MyResourceManager::GC() {}
 
 void MyResourceManager::Update() {
-    // Last to first, so removing an entry leaves the ones still to visit where they are. A callback may load
-    // more (joining a running load or queueing) or even clear everything; the index is checked each time.
-    for (size_t i = mInLoads.size(); i-- > 0;) {
-        if (i >= mInLoads.size() || !mInLoads[i].IsDone()) {
-            continue;
-        }
-        RequestInfo done = std::move(mInLoads[i]);
-        mInLoads.erase(mInLoads.begin() + static_cast<std::ptrdiff_t>(i));
-        Complete(done);
+    CompleteFinished();
+    if (!store_ || mWaitting.empty()) {
+        return;
     }
-    while (store_ && static_cast<int64_t>(mInLoads.size()) < mProcessorCount && !mWaitting.empty()) {
+    storeKeepsBound_ = store_->BoundRunningLoads(static_cast<size_t>(mProcessorCount));
+    while (store_ && !mWaitting.empty() &&
+           (storeKeepsBound_ || static_cast<int64_t>(mInLoads.size()) < mProcessorCount)) {
         RequestInfo next = std::move(mWaitting.front());
         mWaitting.pop_front();
         next.request = store_->Start(next.assetName, next.type);
         mInLoads.push_back(std::move(next));
+    }
+}
+
+void MyResourceManager::CompleteFinished() {
+    // The loads are looked at from the newest started to the oldest; where the store paces them, they are then
+    // taken in the order they ended. A callback may load more (joining a running load or queueing) or even clear
+    // everything, so each load is looked up again when its turn comes.
+    std::vector<std::pair<uint64_t, const Engine::AssetLoad*>> done;
+    done.swap(finished_);
+    done.clear();
+    for (size_t i = mInLoads.size(); i-- > 0;) {
+        if (mInLoads[i].IsDone()) {
+            done.emplace_back(mInLoads[i].request->FinishOrder(), mInLoads[i].request.get());
+        }
+    }
+    if (storeKeepsBound_) {
+        std::stable_sort(done.begin(), done.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    for (const auto& [order, load] : done) {
+        const auto it = std::find_if(mInLoads.begin(), mInLoads.end(),
+                                     [load = load](const RequestInfo& r) { return r.request.get() == load; });
+        if (it == mInLoads.end()) {
+            continue;
+        }
+        RequestInfo request = std::move(*it);
+        mInLoads.erase(it);
+        Complete(request);
+    }
+    done.clear();
+    if (finished_.capacity() < done.capacity()) {
+        finished_.swap(done);
     }
 }
 
@@ -139,6 +167,7 @@ void MyResourceManager::Complete(RequestInfo& request) {
 void MyResourceManager::Clear() {
     // The store belongs to the runtime, which goes away after this; nothing starts on it again until Init.
     store_ = nullptr;
+    storeKeepsBound_ = false;
     mDicAaaet.clear();
     mInLoads.clear();
     mWaitting.clear();

@@ -2,6 +2,13 @@
 // atlases, fonts, sound clips) is loaded by resource path through it. Loads run asynchronously on the asset store,
 // a bounded number at a time; requests for the same path are merged; every loaded asset stays in a cache keyed by
 // path, and a request for a cached path is answered at once. Callers pass a callback and never wait.
+//
+// Where the bound is kept: a store that can keep it itself (the window's) is handed every waiting load at the
+// frame step and starts each the moment a running one ends, so loading runs at the store's pace rather than one
+// frame's worth at a time, and each frame step takes every load that ended since the last, in the order they
+// ended. A store that cannot (the headless host's, whose every load is seen done at its first look, so that its
+// frames stay reproducible) is given at most the bound's worth of loads at a time, and the step completes them
+// from the newest started to the oldest.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -53,7 +61,8 @@ public:
     int32_t mProcessorCount = 1;
     // The cache: resource path to asset.
     std::map<std::string, AssetInfo, std::less<>> mDicAaaet;
-    // Running loads, at most mProcessorCount after each update.
+    // Loads started on the store: at most mProcessorCount after each update, unless the store keeps that bound
+    // itself (then some of them wait inside it for their turn).
     std::vector<RequestInfo> mInLoads;
     // Loads not yet started, oldest first.
     std::deque<RequestInfo> mWaitting;
@@ -82,19 +91,25 @@ public:
     // Assets are freed as soon as neither the cache nor a caller holds them, so nothing is left to collect.
     void GC();
 
-    // Once per frame: completes the finished loads (their callbacks run here), then starts waiting ones.
+    // Once per frame: completes every finished load (their callbacks run here), then starts waiting ones.
     void Update();
+    // Whether the store keeps the bound on loads at once itself (decided at the last start of loads).
+    bool StoreKeepsBound() const { return storeKeepsBound_; }
     // Ends all pending work without calling anyone back and empties the cache (at shutdown: no load starts
     // again until the next Init).
     void Clear();
 
 private:
     void Complete(RequestInfo& request);
+    void CompleteFinished();
 
     // The paths whose last load failed, with its first problem; a new request of the path clears its entry.
     std::map<std::string, std::string, std::less<>> failed_;
 
     Engine::AssetStore* store_ = nullptr;
+    bool storeKeepsBound_ = false;
+    // The loads found done in a step, in the order they are completed (kept to spare an allocation a frame).
+    std::vector<std::pair<uint64_t, const Engine::AssetLoad*>> finished_;
 };
 
 } // namespace Zembrin

@@ -175,6 +175,32 @@ TEST_F(LogUtilTest, TheRingWrapsFromLogfile5ToLogfile0AndARestartResumesTheCount
     EXPECT_EQ(StoredInt(ConstData::PREFS_KEY_LOG_COUNT), 7997) << "kept until the count next reaches a stored step";
 }
 
+TEST_F(LogUtilTest, AChattyRunFillsEachFileToItsByteCapAndTheRingNeverHoldsMoreThanSixFiles) {
+    // A left-over file near the cap: the run's first write already goes to the next file.
+    std::ofstream(File(0)) << std::string(LogUtil::MAX_LOG_FILE_BYTES - 100, '.') << '\n';
+    LogUtil::Init();
+    const std::string chunk(40 * 1024, 'x');
+    for (int frame = 0; frame < 200; ++frame) { // about eight megabytes in 200 writes, far from 7999 a file
+        for (int record = 0; record < 3; ++record) {
+            LogUtil::OnLog("frame " + std::to_string(frame) + " " + chunk, {}, LogKind::Log);
+        }
+        LogUtil::Update();
+        uintmax_t total = 0;
+        for (int i = 0; i < LogUtil::MaxLogFile; ++i) {
+            std::error_code ec;
+            const uintmax_t size = std::filesystem::file_size(File(i), ec);
+            ASSERT_LE(ec ? 0 : size, LogUtil::MAX_LOG_FILE_BYTES) << "file " << i << " after frame " << frame;
+            total += ec ? 0 : size;
+        }
+        ASSERT_LE(total, LogUtil::MaxLogFile * LogUtil::MAX_LOG_FILE_BYTES);
+    }
+    EXPECT_EQ(ReadFile(File(1)).rfind(std::string(BOM) + "2024/03/07 13:45:06.789\tLog: frame ", 0), 0u)
+        << "a new file starts whole, behind its byte-order mark";
+    const std::string current = ReadFile(LogUtil::CurrentLogPath());
+    EXPECT_NE(current.find("\tLog: frame 199 "), std::string::npos) << "the latest records are kept";
+    EXPECT_EQ(StoredInt(ConstData::PREFS_KEY_LOG_FILE_INDEX), LogUtil::CurrentFileIndex());
+}
+
 TEST_F(LogUtilTest, AStoredIndexOutsideTheRingStartsAtTheFirstFile) {
     for (int stored : {-1, 6, 42}) {
         TestReset();

@@ -2,6 +2,7 @@
 // time-out message and its retry.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -10,10 +11,14 @@
 
 #include "app/ConstData.h"
 #include "app/MyEventHandler.h"
+#include "engine/core/ContentHash.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/RasterCache.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SpriteCache.h"
+#include "engine/sdl/SdlAssetDecoders.h"
 #include "lobby/LoadingTestFixture.h"
 #include "services/Localization.h"
 #include "ui/MyResourceManager.h"
@@ -262,6 +267,90 @@ TEST_F(LoadingPanelTest, AfterFifteenSecondsWithoutANewStepTheMessageOffersARetr
     Singleton<MyResourceManager>::Instance().Init(runtime->GetPlatform().ProcessorCount(), runtime->Assets());
 }
 
+// A store that keeps the bound on loads at once itself, as the window's does, and whose loads of the chosen paths
+// end (with what the disk holds) only when the test ends them.
+class PacedStore : public Engine::AssetStore {
+public:
+    PacedStore(Engine::FileAssetStore& store, std::set<std::string> held) : store_(store), held_(std::move(held)) {}
+    std::shared_ptr<Engine::AssetLoad> Start(std::string_view path, Engine::AssetKind kind) override {
+        if (!held_.contains(std::string(path))) {
+            return store_.Start(path, kind);
+        }
+        auto load = std::make_shared<Engine::AssetLoad>(std::string(path), kind);
+        loads_.push_back(load);
+        return load;
+    }
+    bool BoundRunningLoads(size_t) override { return true; }
+    size_t Started() const { return loads_.size(); }
+    void End(const std::string& path) {
+        for (const auto& load : loads_) {
+            if (load->Path() == path && !load->IsDone()) {
+                std::vector<std::string> problems;
+                load->Finish(store_.LoadNow(load->Path(), load->Kind(), &problems), problems);
+            }
+        }
+    }
+
+private:
+    Engine::FileAssetStore& store_;
+    std::set<std::string> held_;
+    std::vector<std::shared_ptr<Engine::AssetLoad>> loads_;
+};
+
+TEST_F(LoadingPanelTest, StepsThatEndBetweenTwoFramesAreAllTakenByTheNextInTheOrderTheyEnded) {
+    runtime->Prefs().SetInt(ConstData::PREFS_KEY_AGREED, 1);
+    Start();
+    std::vector<LoadingPanel::Step> assetSteps;
+    std::set<std::string> paths;
+    for (const auto& step : LoadingPanel::Steps()) {
+        if (step.second != LoadingPanel::StepKind::None) {
+            assetSteps.push_back(step);
+            paths.insert(LoadingPanel::AssetPathOf(step));
+        }
+    }
+    PacedStore paced(runtime->Assets(), paths);
+    Singleton<MyResourceManager>::Instance().Init(12, paced); // a large desktop: one load at a time
+    ASSERT_TRUE(FramesUntil([&] { return Loading() && paced.Started() == assetSteps.size(); }, 1.0f))
+        << "the store is handed every step's load at once";
+    const auto panel = Loading();
+    ASSERT_EQ(panel->JudgeList().size(), assetSteps.size());
+
+    // The loads end in an order of their own, twenty between one pair of frames and the rest between the next.
+    std::vector<std::string> ended;
+    for (size_t i = 0; i < assetSteps.size(); ++i) {
+        ended.push_back(assetSteps[(i * 7) % assetSteps.size()].first);
+    }
+    const auto reported = [&] {
+        std::vector<std::string> keys;
+        std::lock_guard lock(logMutex);
+        for (const std::string& line : logs) {
+            if (line.rfind("step ", 0) == 0 && line != std::string("step ") + LoadingPanel::PLAYER_DATA_STEP) {
+                keys.push_back(line.substr(5));
+            }
+        }
+        return keys;
+    };
+    const auto endSteps = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            paced.End(LoadingPanel::AssetPathOf(StepOf(ended[i])));
+        }
+    };
+    endSteps(0, 20);
+    const float before = panel->Progress();
+    Frames(1);
+    EXPECT_EQ(reported(), std::vector<std::string>(ended.begin(), ended.begin() + 20));
+    EXPECT_EQ(panel->JudgeList().size(), assetSteps.size() - 20);
+    EXPECT_GT(panel->Progress(), before);
+    endSteps(20, ended.size());
+    Frames(1);
+    EXPECT_EQ(reported(), ended);
+    EXPECT_TRUE(panel->IsComplete()) << "the last step arrived in this frame";
+    const double complete = Now();
+    ASSERT_TRUE(FramesUntil([&] { return Asked("LobbyPanel"); }, 1.0f));
+    EXPECT_NEAR(Now() - complete, LoadingPanel::LOBBY_DELAY_SECONDS, 1.5 / 60) << "the hand-off keeps its wait";
+    Singleton<MyResourceManager>::Instance().Init(runtime->GetPlatform().ProcessorCount(), runtime->Assets());
+}
+
 TEST_F(LoadingPanelTest, ADamagedOrMissingTemplateIsNamedAtOnceAndIsNoConnectionProblem) {
     // One template taken away, one damaged (30,000 levels of children), one with a number no node can take.
     Remove(StepOf("Panels/Dialog/TipsPanel"));
@@ -312,6 +401,69 @@ TEST_F(LoadingPanelTest, ADamagedOrMissingTemplateIsNamedAtOnceAndIsNoConnection
         EXPECT_TRUE(Logged("the game file " + asset + " is damaged or missing")) << asset;
     }
     ASSERT_TRUE(FramesUntil([&] { return panel->IsComplete(); }, 1.0f));
+}
+
+TEST_F(LoadingPanelTest, ALaterStartReadsTheSpritesBackAndDrawsOnlyThoseWhoseKeptFileIsDamaged) {
+    std::atomic<int> drawn{0};
+    const auto countDrawing = [&] {
+        Engine::AssetDecoders decoders = Engine::MakeSdlAssetDecoders();
+        decoders.rasteriseSvg = [&drawn, inner = decoders.rasteriseSvg](std::string_view svg, int w, int h) {
+            ++drawn;
+            return inner(svg, w, h);
+        };
+        runtime->Assets().SetDecoders(decoders); // before the first frame: nothing has started loading yet
+    };
+    StartAccepted();
+    countDrawing();
+    ASSERT_TRUE(FramesUntil([&] { return Asked("TopPanel"); }));
+    const int firstStart = drawn;
+    ASSERT_GT(firstStart, 100) << "a first start draws every sprite of the list";
+
+    // Three of the kept files damaged as a crash, a bad sector and a stranger would leave them.
+    const std::vector<std::string> sprites{"Common/btn_primary", "Common/icon_coin", "Background/classic_bg_1"};
+    const Engine::RasterCache cache(dataDir / Engine::Runtime::SPRITE_CACHE_FOLDER);
+    std::vector<std::filesystem::path> files;
+    std::vector<std::vector<uint8_t>> pixels;
+    for (const std::string& name : sprites) {
+        const auto decoded = runtime->DecodedSprites().Find(name);
+        ASSERT_NE(decoded, nullptr) << name;
+        pixels.push_back(decoded->image.pixels);
+        std::ifstream in(mergedDir / "Atlases" / (name + ".svg"), std::ios::binary);
+        const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        files.push_back(cache.FileOf({name.substr(0, name.find('/')), Engine::ContentHash(svg), 100}));
+        ASSERT_TRUE(std::filesystem::is_regular_file(files.back())) << files.back();
+    }
+    std::filesystem::resize_file(files[0], std::filesystem::file_size(files[0]) / 2);
+    {
+        std::fstream flip(files[1], std::ios::in | std::ios::out | std::ios::binary);
+        flip.seekp(-3, std::ios::end);
+        flip.put('\x5A');
+    }
+    std::ofstream(files[2], std::ios::trunc) << "not a picture";
+
+    Restart();
+    ASSERT_EQ(game->FirstPanel(), "LoadingPanel");
+    drawn = 0;
+    countDrawing();
+    ASSERT_TRUE(FramesUntil([&] { return Asked("TopPanel"); }));
+    EXPECT_EQ(drawn, 3) << "only the damaged ones are drawn again";
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        SCOPED_TRACE(sprites[i]);
+        const auto decoded = runtime->DecodedSprites().Find(sprites[i]);
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->image.pixels, pixels[i]) << "the very pixels of the first start";
+        EXPECT_TRUE(Logged("the kept raster of the sprite " + sprites[i] + " is damaged"));
+        std::ifstream in(files[i], std::ios::binary);
+        const std::string mended((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(mended.find("ZBRASTER"), std::string::npos) << "written anew";
+    }
+
+    // Untouched, a third start draws nothing at all.
+    Restart();
+    drawn = 0;
+    countDrawing();
+    ASSERT_TRUE(FramesUntil([&] { return Asked("TopPanel"); }));
+    EXPECT_EQ(drawn, 0);
 }
 
 // Every template and atlas of the loading list is in the game's own assets.

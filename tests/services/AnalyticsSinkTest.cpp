@@ -27,9 +27,10 @@ protected:
         std::filesystem::remove_all(folder, ec);
         Testing::AppTest::TearDown();
     }
-    std::vector<std::string> FileLines() const {
+    std::vector<std::string> FileLines() const { return LinesOf(file); }
+    static std::vector<std::string> LinesOf(const std::filesystem::path& path) {
         std::vector<std::string> lines;
-        std::ifstream in(file);
+        std::ifstream in(path);
         for (std::string line; std::getline(in, line);) {
             lines.push_back(line);
         }
@@ -71,6 +72,59 @@ TEST_F(AnalyticsSinkTest, LinesArriveInOrderAndAppendToAnEarlierFile) {
     EXPECT_EQ(nlohmann::json::parse(lines[0])["event"], "earlier");
     for (int i = 0; i < 200; ++i) {
         EXPECT_EQ(nlohmann::json::parse(lines[static_cast<size_t>(i) + 1])["params"]["i"], std::to_string(i));
+    }
+}
+
+TEST_F(AnalyticsSinkTest, AFullFileIsSetAsideAndEveryLineHandedOverLandsWholeInTheFileOrTheOneBefore) {
+    constexpr uint64_t CAP = 4000;
+    const std::filesystem::path previous = Engine::AnalyticsSink::PreviousFileOf(file);
+    EXPECT_EQ(previous, folder / "analytics.1.jsonl");
+    std::ofstream(previous) << "{\"event\":\"from long ago\",\"params\":{}}\n";
+    int sent = 0;
+    // The index of every line of both files, oldest first, and each file's length.
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<int> seen;
+        for (const auto& path : {previous, file}) {
+            std::error_code ec;
+            EXPECT_LE(std::filesystem::file_size(path, ec), CAP) << path;
+            for (const std::string& line : LinesOf(path)) {
+                const auto event = nlohmann::json::parse(line, nullptr, false);
+                ASSERT_FALSE(event.is_discarded()) << "a whole line: " << line;
+                seen.push_back(std::stoi(event["params"]["i"].get<std::string>()));
+            }
+        }
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), sent - 1) << "nothing handed over is missing";
+        for (size_t i = 1; i < seen.size(); ++i) {
+            ASSERT_EQ(seen[i], seen[i - 1] + 1) << "no gap between the files";
+        }
+        std::error_code ec;
+        EXPECT_GT(std::filesystem::file_size(previous, ec), CAP - 100) << "the file set aside was full";
+    };
+    {
+        Engine::AnalyticsSink sink(file, CAP);
+        // A writer held while 300 lines queue, so one batch crosses the cap many times over.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        sink.SetWriteGate([released] { released.wait(); });
+        for (; sent < 300; ++sent) {
+            sink.Send("round_" + std::to_string(sent % 7), {{"i", std::to_string(sent)}, {"pad", "0123456789"}});
+        }
+        release.set_value();
+        sink.Flush();
+        check("after one large batch");
+        sink.SetWriteGate({});
+        for (; sent < 420; ++sent) {
+            sink.Send("tap", {{"i", std::to_string(sent)}});
+            sink.Flush(); // a line a batch, as a quiet game sends them
+        }
+        check("after lines one by one");
+        sink.Send("last", {{"i", std::to_string(sent++)}}); // queued at exit: written before the sink goes
+    }
+    check("after the sink closed");
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_TRUE(entry.path() == file || entry.path() == previous) << "no third file: " << entry.path();
     }
 }
 

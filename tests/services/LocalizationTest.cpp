@@ -12,6 +12,7 @@
 #include "app/TestReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
+#include "lobby/LoadingTestFixture.h"
 #include "services/Localization.h"
 #include "support/TestRuntime.h"
 
@@ -198,20 +199,31 @@ TEST_F(LocalizationTest, TheChineseLanguagesShowTheirOwnFontsAndTheOthersGiveThe
     EXPECT_EQ(L().FindLabel(*bold), nullptr);
 }
 
-TEST_F(LocalizationTest, DestroyedLabelsAreDropped) {
+TEST_F(LocalizationTest, ALabelGoesTheMomentItsNodeOrItsTextDoes) {
     Engine::Node* panel = runtime->Canvas().CreateChild("Panel");
     Engine::Node* inside = panel->CreateChild("txt_content");
     Engine::Node* outside = runtime->Canvas().CreateChild("txt_other");
+    Engine::Node* stripped = runtime->Canvas().CreateChild("txt_stripped");
     L().SetLanguage(Localization::ENGLISH);
     L().SetLabel(*inside, "GREETING");
     L().SetLabel(*outside, "GREETING");
-    EXPECT_EQ(L().LabelCount(), 2u);
+    L().SetLabel(*stripped, "GREETING");
+    EXPECT_EQ(L().LabelCount(), 3u);
 
     panel->Destroy();
+    EXPECT_EQ(L().LabelCount(), 3u) << "a node marked for destruction still exists until the frame ends";
     runtime->Canvas().CollectDestroyed();
+    stripped->RemoveText();
+    EXPECT_EQ(L().LabelCount(), 1u) << "dropped with no refresh, no language change";
+    EXPECT_EQ(L().FindLabel(*stripped), nullptr);
     L().SetLanguage(Localization::FRENCH);
-    EXPECT_EQ(L().LabelCount(), 1u);
     EXPECT_EQ(outside->GetText(), "Bonjour");
+
+    // A copy of a label's node is no label, and its end takes nothing with it.
+    std::unique_ptr<Engine::Node> copy = outside->Clone();
+    EXPECT_EQ(L().FindLabel(*copy), nullptr);
+    copy.reset();
+    EXPECT_NE(L().FindLabel(*outside), nullptr);
 
     // A node made where a destroyed label's node lived is a new label, with its own font.
     Engine::Node* fresh = runtime->Canvas().CreateChild("txt_new");
@@ -219,6 +231,13 @@ TEST_F(LocalizationTest, DestroyedLabelsAreDropped) {
     L().SetLabel(*fresh, "GREETING");
     ASSERT_NE(L().FindLabel(*fresh), nullptr);
     EXPECT_EQ(L().FindLabel(*fresh)->ownFont, "Fonts/bold");
+
+    // A label given back stops being one, and its node's end later takes no other label.
+    L().RemoveLabel(*fresh);
+    EXPECT_EQ(L().LabelCount(), 1u);
+    fresh->Destroy();
+    runtime->Canvas().CollectDestroyed();
+    EXPECT_EQ(L().LabelCount(), 1u);
 }
 
 TEST_F(LocalizationTest, RefreshingOneScreenShowsOnlyItsLabels) {
@@ -253,6 +272,39 @@ TEST_F(LocalizationTest, TheGameStartsInTheStoredLanguageEvenWhenItsTableIsBroke
         EXPECT_EQ(L().CurrentLanguage(), c.expected);
         EXPECT_FALSE(game.FirstPanel().empty()) << "the start went on";
         runner.Destroy();
+    }
+}
+
+} // namespace
+} // namespace Zembrin
+
+namespace Zembrin {
+namespace {
+
+// The whole game in the headless host, a player opening and closing the settings from the lobby.
+class LocalizationInPlayTest : public Testing::LoadingTest {};
+
+TEST_F(LocalizationInPlayTest, TheLabelsOfAClosedScreenGoWithItSoTheyNeverPileUp) {
+    runtime->Prefs().SetInt(ConstData::PREFS_KEY_AGREED, 1);
+    Start();
+    ASSERT_TRUE(FramesUntil([&] { return Asked("TopPanel") && !Loading(); }));
+    Frames(30);
+    Localization& localization = Singleton<Localization>::Instance();
+    const size_t atRest = localization.LabelCount();
+    const auto shown = [&](const char* path) {
+        const Engine::Node* node = runtime->FindPath(path);
+        return node && node->ActiveInHierarchy();
+    };
+    for (int visit = 0; visit < 4; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        ASSERT_TRUE(Tap("Top/TopPanel/node_main/btn_setting"));
+        ASSERT_TRUE(FramesUntil([&] { return shown("Top/SettingPanel/btn_close"); }, 2.0f));
+        Frames(30);
+        EXPECT_GT(localization.LabelCount(), atRest) << "the settings have labels of their own";
+        ASSERT_TRUE(Tap("Top/SettingPanel/btn_close"));
+        ASSERT_TRUE(FramesUntil([&] { return runtime->FindPath("Top/SettingPanel") == nullptr; }, 2.0f));
+        Frames(2);
+        EXPECT_EQ(localization.LabelCount(), atRest);
     }
 }
 

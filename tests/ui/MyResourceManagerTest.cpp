@@ -42,6 +42,27 @@ public:
     }
 };
 
+// A store that keeps the bound on loads at once itself (as the window's does): the loader hands it every waiting
+// load, and the test ends them in an order of its choosing.
+class PacingStore : public ManualStore {
+public:
+    size_t bound = 0;
+    bool BoundRunningLoads(size_t count) override {
+        bound = count;
+        return true;
+    }
+    void Finish(const std::string& path) {
+        for (const auto& load : started) {
+            if (load->Path() == path && !load->IsDone()) {
+                auto asset = std::make_shared<Engine::Asset>();
+                asset->kind = load->Kind();
+                asset->path = load->Path();
+                load->Finish(asset);
+            }
+        }
+    }
+};
+
 class MyResourceManagerTest : public Testing::UiTest {
 protected:
     void SetUp() override {
@@ -90,6 +111,36 @@ TEST_F(MyResourceManagerTest, NoMoreLoadsRunAtOnceThanTheProcessorCountAllows) {
         EXPECT_EQ(answered, 10);
         EXPECT_EQ(local.started.size(), 10u);
     }
+}
+
+TEST_F(MyResourceManagerTest, AStoreThatKeepsTheBoundGetsEveryLoadAndEachStepTakesAllThatEndedInTheirOrder) {
+    PacingStore pacing;
+    MyResourceManager manager;
+    manager.Init(12, pacing); // more than eight: one at a time, which the store now keeps
+    for (const char* path : {"Panels/A", "Panels/B", "Panels/C", "Panels/D", "Panels/E"}) {
+        manager.Load(path, Count(path));
+    }
+    EXPECT_TRUE(pacing.started.empty()) << "nothing starts before the frame step";
+    manager.Update();
+    EXPECT_EQ(pacing.started.size(), 5u) << "the store is handed every waiting load";
+    EXPECT_EQ(pacing.bound, 1u);
+    EXPECT_TRUE(manager.StoreKeepsBound());
+
+    // Three end between two steps, in an order of their own: the step takes all three in that order, and a
+    // request that joined one of them after it ended is answered with it.
+    pacing.Finish("Panels/D");
+    pacing.Finish("Panels/B");
+    pacing.Finish("Panels/E");
+    manager.Load("Panels/B", Count("B again, before the step"));
+    manager.Update();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Panels/D", "Panels/B", "B again, before the step", "Panels/E"}));
+    pacing.Finish("Panels/A");
+    pacing.Finish("Panels/C");
+    manager.Update();
+    EXPECT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[4], "Panels/A");
+    EXPECT_EQ(calls[5], "Panels/C");
+    EXPECT_EQ(pacing.started.size(), 5u) << "each path loaded once";
 }
 
 TEST_F(MyResourceManagerTest, RequestsForOnePathShareOneLoadAndAreAnsweredFirstCallerFirst) {

@@ -16,6 +16,7 @@ namespace Zembrin::Engine {
 
 struct AnalyticsSink::Impl {
     std::filesystem::path file;
+    uint64_t rotateBytes = ROTATE_BYTES;
 
     // One lock for the queue and the writer's state; the writer never holds it while it touches the disk.
     mutable std::mutex mutex;
@@ -29,7 +30,64 @@ struct AnalyticsSink::Impl {
     std::thread writer;
 
     void WriterLoop();
+    // Appends the batch, setting the file aside first whenever the next line would take it past the cap. The
+    // writer thread only. Nothing on success, else why not.
+    std::optional<std::string> WriteBatch(const std::vector<std::string>& batch);
+
+    // The file's length as the writer knows it; unknown after a failed write (read again before the next).
+    std::optional<uint64_t> fileBytes;
+    bool rotateFailed = false; // said once until a rotation succeeds
 };
+
+std::optional<std::string> AnalyticsSink::Impl::WriteBatch(const std::vector<std::string>& batch) {
+    if (!fileBytes) {
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(file, error);
+        fileBytes = error ? 0 : static_cast<uint64_t>(size);
+    }
+    std::string text;
+    const auto flush = [&]() -> std::optional<std::string> {
+        if (text.empty()) {
+            return std::nullopt;
+        }
+        // Only to a regular file: a FIFO in its place would hold the writer (and the game's exit) for ever.
+        std::optional<std::string> failure = AppendFile::Append(file, text);
+        if (failure) {
+            fileBytes.reset();
+            return failure;
+        }
+        *fileBytes += text.size();
+        text.clear();
+        return std::nullopt;
+    };
+    bool rotate = true;
+    for (const std::string& line : batch) {
+        const uint64_t lineBytes = line.size() + 1;
+        if (rotate && *fileBytes + text.size() > 0 && *fileBytes + text.size() + lineBytes > rotateBytes) {
+            // What is ready goes into the full file first, so the previous file ends with the line before.
+            if (std::optional<std::string> failure = flush()) {
+                return failure;
+            }
+            std::error_code error;
+            std::filesystem::rename(file, PreviousFileOf(file), error);
+            if (!error) {
+                fileBytes = 0;
+                rotateFailed = false;
+            } else {
+                // The lines go on into the full file rather than being lost; the next batch tries again.
+                if (!rotateFailed) {
+                    Log::Warning("Analytics: cannot set " + file.string() + " aside as " +
+                                 PreviousFileOf(file).string() + " (" + error.message() + "); it grows on");
+                }
+                rotateFailed = true;
+                rotate = false;
+            }
+        }
+        text += line;
+        text += '\n';
+    }
+    return flush();
+}
 
 void AnalyticsSink::Impl::WriterLoop() {
     bool lastFailed = false;
@@ -50,13 +108,7 @@ void AnalyticsSink::Impl::WriterLoop() {
         }
         std::error_code folderError;
         std::filesystem::create_directories(file.parent_path(), folderError);
-        std::string text;
-        for (const std::string& line : batch) {
-            text += line;
-            text += '\n';
-        }
-        // Only to a regular file: a FIFO in its place would hold the writer (and the game's exit) for ever.
-        const std::optional<std::string> failure = AppendFile::Append(file, text);
+        const std::optional<std::string> failure = WriteBatch(batch);
         const bool failed = failure.has_value();
         // One line when writing starts failing and one when it recovers, not one an event.
         if (failed && !lastFailed) {
@@ -73,8 +125,9 @@ void AnalyticsSink::Impl::WriterLoop() {
     }
 }
 
-AnalyticsSink::AnalyticsSink(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
+AnalyticsSink::AnalyticsSink(std::filesystem::path file, uint64_t rotateBytes) : impl_(std::make_unique<Impl>()) {
     impl_->file = std::move(file);
+    impl_->rotateBytes = rotateBytes;
     if (!impl_->file.empty()) {
         impl_->writer = std::thread([impl = impl_.get()] { impl->WriterLoop(); });
     }
@@ -124,6 +177,14 @@ void AnalyticsSink::Flush() {
 
 const std::filesystem::path& AnalyticsSink::File() const {
     return impl_->file;
+}
+
+std::filesystem::path AnalyticsSink::PreviousFileOf(const std::filesystem::path& file) {
+    std::filesystem::path previous = file;
+    previous.replace_extension();
+    previous += ".1";
+    previous += file.extension();
+    return previous;
 }
 
 uint64_t AnalyticsSink::Sent() const {

@@ -1,5 +1,8 @@
 // The analytics sink: every event the game reports, one JSON object a line ({"event": name, "params": {..}}),
 // appended to a file in the data folder by a writer thread, so reporting never makes a frame wait for the disk.
+// The file is kept to a size: once the next lines would take it past the cap, it becomes the previous file
+// (analytics.1.jsonl beside analytics.jsonl, replacing the one before) and a new file starts with them. Every
+// line handed over is written whole into one file or the other; only lines written a cap's worth earlier go.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +19,11 @@ class AnalyticsSink {
 public:
     using Parameters = std::map<std::string, std::string>;
 
+    // The size at which the file is set aside and a new one started (about 600 rounds of play).
+    static constexpr uint64_t ROTATE_BYTES = 1024 * 1024;
+
     // Appends to `file` (made when missing). An empty path keeps nothing: events are counted and dropped.
-    explicit AnalyticsSink(std::filesystem::path file);
+    explicit AnalyticsSink(std::filesystem::path file, uint64_t rotateBytes = ROTATE_BYTES);
     ~AnalyticsSink(); // writes what is queued and waits for it
     AnalyticsSink(const AnalyticsSink&) = delete;
     AnalyticsSink& operator=(const AnalyticsSink&) = delete;
@@ -28,6 +34,8 @@ public:
     void Flush();
 
     const std::filesystem::path& File() const;
+    // Where the file goes when it is full: "analytics.1.jsonl" beside "analytics.jsonl".
+    static std::filesystem::path PreviousFileOf(const std::filesystem::path& file);
     // Events handed over so far.
     uint64_t Sent() const;
 

@@ -2,6 +2,12 @@
 #include "engine/core/AssetStore.h"
 
 namespace Zembrin::Engine {
+namespace {
+
+// Ends counted over the process, so two stores' loads still compare.
+std::atomic<uint64_t> finishedLoads{0};
+
+} // namespace
 
 AssetLoad::AssetLoad(std::string path, AssetKind kind, bool waitOnPoll)
     : path_(std::move(path)), kind_(kind), waitOnPoll_(waitOnPoll) {}
@@ -33,6 +39,7 @@ void AssetLoad::Finish(std::shared_ptr<const Asset> asset, std::vector<std::stri
         }
         asset_ = std::move(asset);
         problems_ = std::move(problems);
+        finishOrder_.store(finishedLoads.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release);
         done_.store(true, std::memory_order_release);
     }
     finished_.notify_all();

@@ -29,6 +29,26 @@ struct ImageComponent {
     bool preserveAspect = false;
 };
 
+// A callback run when the component holding it goes (its node destroyed, or the component removed): how a service
+// that keeps something of its own for a node (the localization's labels) lets go of it at once. A copy of the
+// component (a cloned node) carries no callback.
+class DestroyNotice {
+public:
+    DestroyNotice() = default;
+    DestroyNotice(const DestroyNotice&) {}
+    DestroyNotice& operator=(const DestroyNotice&) { return *this; }
+    ~DestroyNotice() {
+        if (callback_) {
+            callback_();
+        }
+    }
+    void Set(std::function<void()> callback) { callback_ = std::move(callback); }
+    void Clear() { callback_ = nullptr; }
+
+private:
+    std::function<void()> callback_;
+};
+
 // A text: the string, its font resource ("Fonts/classicscene_1") and size.
 struct TextComponent {
     std::string text;
@@ -41,6 +61,7 @@ struct TextComponent {
     bool wrap = true;                  // wrap at the node's width
     // Bumped whenever the text, font, size or colour change, so renderers re-rasterise only then.
     uint64_t revision = 0;
+    DestroyNotice onDestroy;
 };
 
 // A button: what a tap on the node does, and how it looks while pressed or disabled.

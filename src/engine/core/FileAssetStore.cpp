@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <optional>
 #include <set>
 
+#include "engine/core/ContentHash.h"
 #include "engine/core/FontLibrary.h"
 #include "engine/core/InputFile.h"
+#include "engine/core/RasterCache.h"
 #include "engine/core/SpriteCache.h"
 #include "engine/core/SpriteLibrary.h"
 #include "engine/core/Templates.h"
@@ -68,15 +72,34 @@ void CollectAtlases(const Node& node, std::set<std::string, std::less<>>& atlase
     }
 }
 
+// What the sprites of one atlas share while it decodes.
+struct SpriteContext {
+    const AssetDecoders* decoders = nullptr;
+    const RasterCache* cache = nullptr; // null: every SVG is rasterised
+    std::string atlas;
+    int scaleHundredths = 100;
+};
+
+// What decoding one sprite came to.
+struct SpriteOutcome {
+    std::shared_ptr<const DecodedSprite> sprite;
+    std::string problem; // why there is no sprite
+    std::string note;    // something wrong that did not stop it (a damaged cache file)
+    std::optional<uint64_t> svgHash; // an SVG's, when the cache was asked
+    bool missed = false; // the cache had no usable raster of it
+    std::optional<std::string> storeFailure;
+};
+
 // One sprite of an atlas from its file: rasterised or decoded with the decoders when there are any (else only its
-// size is read). Null, with `problem` set, when it cannot be used.
-std::shared_ptr<const DecodedSprite> DecodeSprite(std::string name, const std::filesystem::path& file,
-                                                  const AssetDecoders* decoders, std::string& problem) {
+// size is read); an SVG's raster is taken from the cache when it holds a sound one, and kept there when drawn.
+SpriteOutcome DecodeSprite(std::string name, const std::filesystem::path& file, const SpriteContext& context) {
+    SpriteOutcome outcome;
+    const AssetDecoders* decoders = context.decoders;
     std::string why;
     std::optional<std::string> bytes = ReadFile(file, MAX_ASSET_BYTES, &why);
     if (!bytes) {
-        problem = "cannot read the sprite " + name + " (" + why + ")";
-        return nullptr;
+        outcome.problem = "cannot read the sprite " + name + " (" + why + ")";
+        return outcome;
     }
     std::optional<Vec2> nativeSize;
     std::optional<RgbaImage> image;
@@ -84,7 +107,27 @@ std::shared_ptr<const DecodedSprite> DecodeSprite(std::string name, const std::f
         nativeSize = SpriteLibrary::ParseSvgSize(*bytes);
         if (decoders && decoders->rasteriseSvg) {
             const auto [w, h] = nativeSize ? SpriteCache::SvgRasterSize(*nativeSize) : std::pair{0, 0};
-            image = decoders->rasteriseSvg(*bytes, w, h);
+            RasterCache::Key key;
+            if (context.cache) {
+                key = {context.atlas, ContentHash(*bytes), context.scaleHundredths};
+                outcome.svgHash = key.svgHash;
+                RasterCache::Lookup kept = context.cache->Find(key, w, h);
+                if (kept.status == RasterCache::Status::Hit) {
+                    image = std::move(kept.image);
+                } else {
+                    outcome.missed = true;
+                    if (kept.status == RasterCache::Status::Damaged) {
+                        outcome.note = "the kept raster of the sprite " + name + " is damaged (" + kept.why +
+                                       "); it is drawn again";
+                    }
+                }
+            }
+            if (!image) {
+                image = decoders->rasteriseSvg(*bytes, w, h);
+                if (context.cache && image && !image->Empty()) {
+                    outcome.storeFailure = context.cache->Store(key, *image);
+                }
+            }
             if (image && !nativeSize) {
                 nativeSize = Vec2{static_cast<float>(image->width), static_cast<float>(image->height)};
             }
@@ -98,12 +141,12 @@ std::shared_ptr<const DecodedSprite> DecodeSprite(std::string name, const std::f
         nativeSize = SpriteLibrary::ReadPngSize(file);
     }
     if (decoders && (!image || image->Empty())) {
-        problem = "the sprite " + name + " does not decode (" + file.string() + ")";
-        return nullptr;
+        outcome.problem = "the sprite " + name + " does not decode (" + file.string() + ")";
+        return outcome;
     }
     if (!nativeSize) {
-        problem = "the sprite " + name + " has no readable size (" + file.string() + ")";
-        return nullptr;
+        outcome.problem = "the sprite " + name + " has no readable size (" + file.string() + ")";
+        return outcome;
     }
     auto sprite = std::make_shared<DecodedSprite>();
     sprite->name = std::move(name);
@@ -111,7 +154,8 @@ std::shared_ptr<const DecodedSprite> DecodeSprite(std::string name, const std::f
     if (image) {
         sprite->image = std::move(*image);
     }
-    return sprite;
+    outcome.sprite = std::move(sprite);
+    return outcome;
 }
 
 } // namespace
@@ -152,6 +196,44 @@ std::shared_ptr<const AssetDecoders> FileAssetStore::Decoders() const {
     return decoders_;
 }
 
+void FileAssetStore::SetWaitForLoads(bool wait) {
+    waitForLoads_ = wait;
+    if (wait) {
+        {
+            std::lock_guard lock(mutex_);
+            runLimit_ = MAX_WORKERS;
+        }
+        wake_.notify_all();
+    }
+}
+
+bool FileAssetStore::BoundRunningLoads(size_t count) {
+    if (waitForLoads_) {
+        return false;
+    }
+    const size_t limit = std::clamp<size_t>(count, 1, MAX_WORKERS);
+    {
+        std::lock_guard lock(mutex_);
+        if (limit == runLimit_) {
+            return true;
+        }
+        runLimit_ = limit;
+    }
+    wake_.notify_all();
+    return true;
+}
+
+void FileAssetStore::SetRasterCache(std::filesystem::path folder) {
+    auto cache = folder.empty() ? nullptr : std::make_shared<const RasterCache>(std::move(folder));
+    std::lock_guard lock(mutex_);
+    rasterCache_ = std::move(cache);
+}
+
+std::filesystem::path FileAssetStore::RasterCacheFolder() const {
+    std::lock_guard lock(mutex_);
+    return rasterCache_ ? rasterCache_->Folder() : std::filesystem::path();
+}
+
 size_t FileAssetStore::WorkerCount() const {
     std::lock_guard lock(mutex_);
     return workers_.size();
@@ -171,8 +253,8 @@ std::shared_ptr<AssetLoad> FileAssetStore::Start(std::string_view path, AssetKin
             return load;
         }
         queue_.push_back(load);
-        // Every queued load gets a worker of its own while there are fewer than the limit.
-        if (queue_.size() > idle_ && workers_.size() < MAX_WORKERS) {
+        // Every queued load gets a worker of its own while there are fewer than may run at once.
+        if (queue_.size() > idle_ && workers_.size() < runLimit_) {
             workers_.emplace_back([this] { WorkerLoop(); });
         }
     }
@@ -184,17 +266,20 @@ void FileAssetStore::WorkerLoop() {
     std::unique_lock lock(mutex_);
     while (true) {
         ++idle_;
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        // A worker that ends a load takes the next one at once, while no more than the bound run.
+        wake_.wait(lock, [this] { return stopping_ || (!queue_.empty() && running_ < runLimit_); });
         --idle_;
         if (stopping_) {
             return;
         }
         std::shared_ptr<AssetLoad> load = std::move(queue_.front());
         queue_.pop_front();
+        ++running_;
         lock.unlock();
         Run(*load);
         load.reset();
         lock.lock();
+        --running_;
     }
 }
 
@@ -391,26 +476,35 @@ FileAssetStore::AtlasResult FileAssetStore::DecodeAtlas(const std::string& name)
         if (extension != ".svg" && extension != ".png") {
             continue;
         }
-        std::string sprite = std::filesystem::relative(file, folder, ec).replace_extension().generic_string();
+        // Lexically: a sprite that is a link to a file elsewhere keeps the name of where it stands.
+        std::string sprite = file.lexically_relative(folder).replace_extension().generic_string();
         auto [entry, added] = files.emplace(std::move(sprite), file);
         if (!added && extension == ".svg") {
             entry->second = file;
         }
     }
+    SpriteContext context;
+    std::shared_ptr<const RasterCache> cache;
     const std::shared_ptr<const AssetDecoders> decoders = Decoders();
+    {
+        std::lock_guard lock(mutex_);
+        cache = rasterCache_;
+    }
+    context.decoders = decoders.get();
+    context.cache = cache.get();
+    context.atlas = name;
+    context.scaleHundredths = static_cast<int>(std::lround(SpriteCache::RasterScale() * 100.0f));
     const std::vector<std::pair<std::string, std::filesystem::path>> entries(files.begin(), files.end());
-    std::vector<std::shared_ptr<const DecodedSprite>> decoded(entries.size());
-    std::vector<std::string> problems(entries.size());
+    std::vector<SpriteOutcome> decoded(entries.size());
     // The sprites of one atlas are decoded side by side: one large picture (a background) must not hold up the
     // rest. This thread takes part, helped by at most MAX_WORKERS - 1 more.
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < entries.size(); i = next++) {
             try {
-                decoded[i] =
-                    DecodeSprite(name + "/" + entries[i].first, entries[i].second, decoders.get(), problems[i]);
+                decoded[i] = DecodeSprite(name + "/" + entries[i].first, entries[i].second, context);
             } catch (const std::exception& e) {
-                problems[i] = "cannot decode the sprite " + entries[i].second.string() + ": " + e.what();
+                decoded[i].problem = "cannot decode the sprite " + entries[i].second.string() + ": " + e.what();
             }
         }
     };
@@ -426,14 +520,31 @@ FileAssetStore::AtlasResult FileAssetStore::DecodeAtlas(const std::string& name)
     }
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->name = name;
+    std::set<uint64_t> kept;
+    bool missed = false;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (!problems[i].empty()) {
-            result.problems.push_back(std::move(problems[i]));
+        SpriteOutcome& outcome = decoded[i];
+        for (std::string* text : {&outcome.note, &outcome.problem}) {
+            if (!text->empty()) {
+                result.problems.push_back(std::move(*text));
+            }
         }
-        if (decoded[i]) {
-            sprites_.Put(decoded[i]);
-            atlas->sprites.emplace(entries[i].first, std::move(decoded[i]));
+        if (outcome.svgHash) {
+            kept.insert(*outcome.svgHash);
         }
+        missed = missed || outcome.missed;
+        if (outcome.storeFailure && !rasterCacheFailed_.exchange(true)) {
+            result.problems.push_back("cannot keep the sprites' rasters (" + *outcome.storeFailure +
+                                      "); they are drawn again at every start");
+        }
+        if (outcome.sprite) {
+            sprites_.Put(outcome.sprite);
+            atlas->sprites.emplace(entries[i].first, std::move(outcome.sprite));
+        }
+    }
+    // Files of sprites that changed or went away are left only where something was drawn anew.
+    if (cache && missed) {
+        cache->Prune(name, context.scaleHundredths, kept);
     }
     result.atlas = std::move(atlas);
     return result;

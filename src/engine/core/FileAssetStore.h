@@ -2,9 +2,10 @@
 // (template JSON parsed into a node tree, SVG sprites rasterised, PNG and WAV files decoded) and hands back a
 // finished asset; the main thread only polls. Each atlas is decoded once for the store's life, whether a sprite
 // request or a template that names its sprites asked for it first; its sprites then wait in the sprite cache for
-// the renderer.
+// the renderer. With a raster cache folder, SVG sprites rasterised once are read back from it at later starts.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -24,6 +25,7 @@
 
 namespace Zembrin::Engine {
 
+class RasterCache;
 class SpriteCache;
 
 class FileAssetStore : public AssetStore {
@@ -45,10 +47,18 @@ public:
     // downloaded icon.
     std::shared_ptr<const AssetDecoders> Decoders() const;
     // When set, polling a load waits for it to end: a load is always seen done at the first poll after it
-    // started, whatever the machine's speed (the headless host's simulated frames stay reproducible).
-    void SetWaitForLoads(bool wait) { waitForLoads_ = wait; }
+    // started, whatever the machine's speed (the headless host's simulated frames stay reproducible). The store
+    // then keeps no bound of its own on loads at once: each runs as it is started, as its starter paces them.
+    void SetWaitForLoads(bool wait);
+    // Where rasterised SVG sprites are kept between starts (a folder of the data folder); empty keeps none. Set
+    // it before anything loads.
+    void SetRasterCache(std::filesystem::path folder);
+    std::filesystem::path RasterCacheFolder() const;
 
     std::shared_ptr<AssetLoad> Start(std::string_view path, AssetKind kind) override;
+    // At most `count` loads (1 to MAX_WORKERS) run at once, the next starting on the worker that ended one. False
+    // (and no bound) while polls wait for loads.
+    bool BoundRunningLoads(size_t count) override;
     // The same load on the calling thread (tools and checks).
     std::shared_ptr<const Asset> LoadNow(std::string_view path, AssetKind kind,
                                          std::vector<std::string>* problems = nullptr);
@@ -79,15 +89,20 @@ private:
 
     std::filesystem::path assetDir_;
     SpriteCache& sprites_;
-    bool waitForLoads_ = false;
+    std::atomic<bool> waitForLoads_{false};
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<AssetLoad>> queue_;
     std::vector<std::thread> workers_;
     size_t idle_ = 0;
+    size_t running_ = 0;
+    size_t runLimit_ = MAX_WORKERS;
     bool stopping_ = false;
     std::shared_ptr<const AssetDecoders> decoders_;
+    std::shared_ptr<const RasterCache> rasterCache_;
+    // The raster cache could not be written (said once for the store's life).
+    std::atomic<bool> rasterCacheFailed_{false};
     std::map<std::string, std::shared_future<AtlasResult>, std::less<>> atlases_;
 };
 

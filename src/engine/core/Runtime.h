@@ -49,6 +49,8 @@ struct DeviceRequests {
 class Runtime {
 public:
     static constexpr float CANVAS_WIDTH = 720.0f;
+    // The data folder's folder of sprites rasterised at earlier starts (the hosts keep them there).
+    static constexpr const char* SPRITE_CACHE_FOLDER = "sprite-cache";
 
     explicit Runtime(RuntimeOptions options);
     ~Runtime();

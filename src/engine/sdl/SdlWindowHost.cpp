@@ -158,7 +158,9 @@ private:
         fonts_ = std::make_unique<FontLibrary>(assets);
         tree_ = std::make_unique<TreeRenderer>(renderer_, *sprites_, *fonts_);
         // Resources are decoded on the asset store's workers; the renderer makes textures of what they decoded.
+        // Sprites rasterised at this window's scale are kept for the next start.
         runtime_.Assets().SetDecoders(MakeSdlAssetDecoders());
+        runtime_.Assets().SetRasterCache(runtime_.DataDir() / Runtime::SPRITE_CACHE_FOLDER);
         tree_->UseDecodedSprites(&runtime_.DecodedSprites());
         return true;
     }
