@@ -418,6 +418,7 @@ TEST_F(LoadingPanelTest, ALaterStartReadsTheSpritesBackAndDrawsOnlyThoseWhoseKep
     ASSERT_TRUE(FramesUntil([&] { return Asked("TopPanel"); }));
     const int firstStart = drawn;
     ASSERT_GT(firstStart, 100) << "a first start draws every sprite of the list";
+    runtime->Assets().FinishRasterCacheWrites(); // written behind the loads: a session long enough to finish them
 
     // Three of the kept files damaged as a crash, a bad sector and a stranger would leave them.
     const std::vector<std::string> sprites{"Common/btn_primary", "Common/icon_coin", "Background/classic_bg_1"};
@@ -447,6 +448,7 @@ TEST_F(LoadingPanelTest, ALaterStartReadsTheSpritesBackAndDrawsOnlyThoseWhoseKep
     countDrawing();
     ASSERT_TRUE(FramesUntil([&] { return Asked("TopPanel"); }));
     EXPECT_EQ(drawn, 3) << "only the damaged ones are drawn again";
+    runtime->Assets().FinishRasterCacheWrites();
     for (size_t i = 0; i < sprites.size(); ++i) {
         SCOPED_TRACE(sprites[i]);
         const auto decoded = runtime->DecodedSprites().Find(sprites[i]);

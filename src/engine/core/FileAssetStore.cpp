@@ -11,6 +11,7 @@
 #include "engine/core/ContentHash.h"
 #include "engine/core/FontLibrary.h"
 #include "engine/core/InputFile.h"
+#include "engine/core/Log.h"
 #include "engine/core/RasterCache.h"
 #include "engine/core/SpriteCache.h"
 #include "engine/core/SpriteLibrary.h"
@@ -87,75 +88,113 @@ struct SpriteOutcome {
     std::string note;    // something wrong that did not stop it (a damaged cache file)
     std::optional<uint64_t> svgHash; // an SVG's, when the cache was asked
     bool missed = false; // the cache had no usable raster of it
-    std::optional<std::string> storeFailure;
+    std::optional<RasterCache::Key> toKeep; // drawn here: to be written to the cache under this key
+
+    // Between the two passes: an SVG still to be drawn, at this size.
+    std::string name;
+    std::optional<std::string> svg;
+    std::optional<Vec2> nativeSize;
+    int width = 0;
+    int height = 0;
 };
 
-// One sprite of an atlas from its file: rasterised or decoded with the decoders when there are any (else only its
-// size is read); an SVG's raster is taken from the cache when it holds a sound one, and kept there when drawn.
-SpriteOutcome DecodeSprite(std::string name, const std::filesystem::path& file, const SpriteContext& context) {
-    SpriteOutcome outcome;
-    const AssetDecoders* decoders = context.decoders;
-    std::string why;
-    std::optional<std::string> bytes = ReadFile(file, MAX_ASSET_BYTES, &why);
-    if (!bytes) {
-        outcome.problem = "cannot read the sprite " + name + " (" + why + ")";
-        return outcome;
+// The sprite of `image`, or the outcome's problem when it cannot be used.
+void Finish(SpriteOutcome& outcome, std::optional<RgbaImage> image, const std::filesystem::path& file,
+            bool decoding) {
+    if (decoding && (!image || image->Empty())) {
+        outcome.problem = "the sprite " + outcome.name + " does not decode (" + file.string() + ")";
+        return;
     }
-    std::optional<Vec2> nativeSize;
-    std::optional<RgbaImage> image;
-    if (file.extension() == ".svg") {
-        nativeSize = SpriteLibrary::ParseSvgSize(*bytes);
-        if (decoders && decoders->rasteriseSvg) {
-            const auto [w, h] = nativeSize ? SpriteCache::SvgRasterSize(*nativeSize) : std::pair{0, 0};
-            RasterCache::Key key;
-            if (context.cache) {
-                key = {context.atlas, ContentHash(*bytes), context.scaleHundredths};
-                outcome.svgHash = key.svgHash;
-                RasterCache::Lookup kept = context.cache->Find(key, w, h);
-                if (kept.status == RasterCache::Status::Hit) {
-                    image = std::move(kept.image);
-                } else {
-                    outcome.missed = true;
-                    if (kept.status == RasterCache::Status::Damaged) {
-                        outcome.note = "the kept raster of the sprite " + name + " is damaged (" + kept.why +
-                                       "); it is drawn again";
-                    }
-                }
-            }
-            if (!image) {
-                image = decoders->rasteriseSvg(*bytes, w, h);
-                if (context.cache && image && !image->Empty()) {
-                    outcome.storeFailure = context.cache->Store(key, *image);
-                }
-            }
-            if (image && !nativeSize) {
-                nativeSize = Vec2{static_cast<float>(image->width), static_cast<float>(image->height)};
-            }
-        }
-    } else if (decoders && decoders->decodeImage) {
-        image = decoders->decodeImage(*bytes);
-        if (image) {
-            nativeSize = Vec2{static_cast<float>(image->width), static_cast<float>(image->height)};
-        }
-    } else {
-        nativeSize = SpriteLibrary::ReadPngSize(file);
+    if (image && !outcome.nativeSize) {
+        outcome.nativeSize = Vec2{static_cast<float>(image->width), static_cast<float>(image->height)};
     }
-    if (decoders && (!image || image->Empty())) {
-        outcome.problem = "the sprite " + name + " does not decode (" + file.string() + ")";
-        return outcome;
-    }
-    if (!nativeSize) {
-        outcome.problem = "the sprite " + name + " has no readable size (" + file.string() + ")";
-        return outcome;
+    if (!outcome.nativeSize) {
+        outcome.problem = "the sprite " + outcome.name + " has no readable size (" + file.string() + ")";
+        return;
     }
     auto sprite = std::make_shared<DecodedSprite>();
-    sprite->name = std::move(name);
-    sprite->nativeSize = *nativeSize;
+    sprite->name = std::move(outcome.name);
+    sprite->nativeSize = *outcome.nativeSize;
     if (image) {
         sprite->image = std::move(*image);
     }
     outcome.sprite = std::move(sprite);
+}
+
+// One sprite of an atlas from its file, first pass: read, and decoded with the decoders when there are any (else
+// only its size is read). An SVG's raster is taken from the cache when it holds a sound one; one that must be drawn
+// is left for the second pass (DrawSprite), with its document and its size.
+SpriteOutcome ReadSprite(std::string name, const std::filesystem::path& file, const SpriteContext& context) {
+    SpriteOutcome outcome;
+    outcome.name = std::move(name);
+    const AssetDecoders* decoders = context.decoders;
+    std::string why;
+    std::optional<std::string> bytes = ReadFile(file, MAX_ASSET_BYTES, &why);
+    if (!bytes) {
+        outcome.problem = "cannot read the sprite " + outcome.name + " (" + why + ")";
+        return outcome;
+    }
+    std::optional<RgbaImage> image;
+    if (file.extension() == ".svg") {
+        outcome.nativeSize = SpriteLibrary::ParseSvgSize(*bytes);
+        if (decoders && decoders->rasteriseSvg) {
+            const auto [w, h] = outcome.nativeSize ? SpriteCache::SvgRasterSize(*outcome.nativeSize) : std::pair{0, 0};
+            if (context.cache) {
+                const RasterCache::Key key{context.atlas, ContentHash(*bytes), context.scaleHundredths};
+                outcome.svgHash = key.svgHash;
+                RasterCache::Lookup kept = context.cache->Find(key, w, h);
+                if (kept.status == RasterCache::Status::Hit) {
+                    Finish(outcome, std::move(kept.image), file, true);
+                    return outcome;
+                }
+                outcome.missed = true;
+                outcome.toKeep = key;
+                if (kept.status == RasterCache::Status::Damaged) {
+                    outcome.note = "the kept raster of the sprite " + outcome.name + " is damaged (" + kept.why +
+                                   "); it is drawn again";
+                }
+            }
+            outcome.svg = std::move(bytes);
+            outcome.width = w;
+            outcome.height = h;
+            return outcome;
+        }
+    } else if (decoders && decoders->decodeImage) {
+        image = decoders->decodeImage(*bytes);
+    } else {
+        outcome.nativeSize = SpriteLibrary::ReadPngSize(file);
+    }
+    Finish(outcome, std::move(image), file, decoders != nullptr);
     return outcome;
+}
+
+// The second pass: an SVG the first left to be drawn.
+void DrawSprite(SpriteOutcome& outcome, const std::filesystem::path& file, const SpriteContext& context) {
+    std::optional<RgbaImage> image = context.decoders->rasteriseSvg(*outcome.svg, outcome.width, outcome.height);
+    outcome.svg.reset();
+    if (!image || image->Empty()) {
+        outcome.toKeep.reset();
+    }
+    Finish(outcome, std::move(image), file, true);
+}
+
+// Runs `work(i)` for every i below `count` on this thread and up to `helpers` more, each taking the next index.
+template <class Work>
+void RunSideBySide(size_t count, size_t helpers, const Work& work) {
+    std::atomic<size_t> next{0};
+    const auto run = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            work(i);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < std::min(helpers, count > 0 ? count - 1 : 0); ++i) {
+        threads.emplace_back(run);
+    }
+    run();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
 }
 
 } // namespace
@@ -173,6 +212,16 @@ FileAssetStore::~FileAssetStore() {
     wake_.notify_all();
     for (std::thread& worker : workers_) {
         worker.join();
+    }
+    {
+        // Rasters not yet written are drawn again at the next start; the one being written is finished.
+        std::lock_guard lock(cacheMutex_);
+        cacheStopping_ = true;
+        cacheQueue_.clear();
+    }
+    cacheWake_.notify_all();
+    if (cacheWriter_.joinable()) {
+        cacheWriter_.join();
     }
     for (const auto& load : pending) {
         load->Finish(nullptr, {"the asset store closed before " + load->Path() + " was loaded"});
@@ -227,6 +276,54 @@ void FileAssetStore::SetRasterCache(std::filesystem::path folder) {
     auto cache = folder.empty() ? nullptr : std::make_shared<const RasterCache>(std::move(folder));
     std::lock_guard lock(mutex_);
     rasterCache_ = std::move(cache);
+}
+
+void FileAssetStore::KeepRasters(const std::shared_ptr<const RasterCache>& cache, std::vector<RasterToWrite> rasters) {
+    if (!cache || rasters.empty()) {
+        return;
+    }
+    {
+        std::lock_guard lock(cacheMutex_);
+        if (cacheStopping_) {
+            return;
+        }
+        for (RasterToWrite& raster : rasters) {
+            cacheQueue_.push_back({cache, std::move(raster)});
+        }
+        if (!cacheWriter_.joinable()) {
+            cacheWriter_ = std::thread([this] { CacheWriterLoop(); });
+        }
+    }
+    cacheWake_.notify_one();
+}
+
+void FileAssetStore::CacheWriterLoop() {
+    std::unique_lock lock(cacheMutex_);
+    while (true) {
+        cacheWake_.wait(lock, [this] { return cacheStopping_ || !cacheQueue_.empty(); });
+        if (cacheQueue_.empty()) {
+            return; // stopping
+        }
+        auto [cache, raster] = std::move(cacheQueue_.front());
+        cacheQueue_.pop_front();
+        cacheBusy_ = true;
+        lock.unlock();
+        const std::optional<std::string> failure = cache->Store(raster.key, raster.sprite->image);
+        if (failure && !rasterCacheFailed_.exchange(true)) {
+            Log::Warning("Sprites: cannot keep their rasters (" + *failure + "); they are drawn again at every start");
+        }
+        raster.sprite.reset();
+        lock.lock();
+        cacheBusy_ = false;
+        if (cacheQueue_.empty()) {
+            cacheIdle_.notify_all();
+        }
+    }
+}
+
+void FileAssetStore::FinishRasterCacheWrites() {
+    std::unique_lock lock(cacheMutex_);
+    cacheIdle_.wait(lock, [this] { return cacheQueue_.empty() && !cacheBusy_; });
 }
 
 std::filesystem::path FileAssetStore::RasterCacheFolder() const {
@@ -496,32 +593,40 @@ FileAssetStore::AtlasResult FileAssetStore::DecodeAtlas(const std::string& name)
     context.scaleHundredths = static_cast<int>(std::lround(SpriteCache::RasterScale() * 100.0f));
     const std::vector<std::pair<std::string, std::filesystem::path>> entries(files.begin(), files.end());
     std::vector<SpriteOutcome> decoded(entries.size());
-    // The sprites of one atlas are decoded side by side: one large picture (a background) must not hold up the
-    // rest. This thread takes part, helped by at most MAX_WORKERS - 1 more.
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < entries.size(); i = next++) {
-            try {
-                decoded[i] = DecodeSprite(name + "/" + entries[i].first, entries[i].second, context);
-            } catch (const std::exception& e) {
-                decoded[i].problem = "cannot decode the sprite " + entries[i].second.string() + ": " + e.what();
-            }
+    const auto guarded = [&](size_t i, const auto& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            decoded[i].problem = "cannot decode the sprite " + entries[i].second.string() + ": " + e.what();
+            decoded[i].svg.reset();
         }
     };
+    // The sprites of one atlas are decoded side by side: one large picture (a background) must not hold up the
+    // rest. This thread takes part, helped by at most MAX_WORKERS - 1 more. The first pass reads every file (and
+    // every kept raster); the second draws what the cache did not have, the largest first, so that the largest,
+    // which takes longest, is not left to the end with the others all done.
     const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helperCount = decoders ? std::min({entries.size(), MAX_WORKERS, hardware}) : 1;
-    std::vector<std::thread> helpers;
-    for (size_t i = 1; i < helperCount; ++i) {
-        helpers.emplace_back(work);
+    const size_t helpers = decoders ? std::min(MAX_WORKERS, hardware) - 1 : 0;
+    RunSideBySide(entries.size(), helpers, [&](size_t i) {
+        guarded(i, [&] { decoded[i] = ReadSprite(name + "/" + entries[i].first, entries[i].second, context); });
+    });
+    std::vector<size_t> toDraw;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        if (decoded[i].svg) {
+            toDraw.push_back(i);
+        }
     }
-    work();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    const auto area = [&](size_t i) { return static_cast<int64_t>(decoded[i].width) * decoded[i].height; };
+    std::stable_sort(toDraw.begin(), toDraw.end(), [&](size_t a, size_t b) { return area(a) > area(b); });
+    RunSideBySide(toDraw.size(), helpers, [&](size_t k) {
+        const size_t i = toDraw[k];
+        guarded(i, [&] { DrawSprite(decoded[i], entries[i].second, context); });
+    });
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->name = name;
     std::set<uint64_t> kept;
     bool missed = false;
+    std::vector<RasterToWrite> toWrite;
     for (size_t i = 0; i < entries.size(); ++i) {
         SpriteOutcome& outcome = decoded[i];
         for (std::string* text : {&outcome.note, &outcome.problem}) {
@@ -533,15 +638,15 @@ FileAssetStore::AtlasResult FileAssetStore::DecodeAtlas(const std::string& name)
             kept.insert(*outcome.svgHash);
         }
         missed = missed || outcome.missed;
-        if (outcome.storeFailure && !rasterCacheFailed_.exchange(true)) {
-            result.problems.push_back("cannot keep the sprites' rasters (" + *outcome.storeFailure +
-                                      "); they are drawn again at every start");
-        }
         if (outcome.sprite) {
+            if (outcome.toKeep) {
+                toWrite.push_back({std::move(*outcome.toKeep), outcome.sprite});
+            }
             sprites_.Put(outcome.sprite);
             atlas->sprites.emplace(entries[i].first, std::move(outcome.sprite));
         }
     }
+    KeepRasters(cache, std::move(toWrite));
     // Files of sprites that changed or went away are left only where something was drawn anew.
     if (cache && missed) {
         cache->Prune(name, context.scaleHundredths, kept);

@@ -22,10 +22,10 @@
 
 #include "engine/core/AssetDecoders.h"
 #include "engine/core/AssetStore.h"
+#include "engine/core/RasterCache.h"
 
 namespace Zembrin::Engine {
 
-class RasterCache;
 class SpriteCache;
 
 class FileAssetStore : public AssetStore {
@@ -54,6 +54,10 @@ public:
     // it before anything loads.
     void SetRasterCache(std::filesystem::path folder);
     std::filesystem::path RasterCacheFolder() const;
+    // Sprites drawn anew are written to the raster cache by a thread of their own, after their load has ended, so
+    // a first start takes no longer for keeping them. Waits until every raster handed to it is written (tests,
+    // tools); a store that closes before drops those still waiting, and the next start draws them again.
+    void FinishRasterCacheWrites();
 
     std::shared_ptr<AssetLoad> Start(std::string_view path, AssetKind kind) override;
     // At most `count` loads (1 to MAX_WORKERS) run at once, the next starting on the worker that ended one. False
@@ -74,6 +78,14 @@ private:
         std::shared_ptr<const SpriteAtlas> atlas;
         std::vector<std::string> problems;
     };
+    struct RasterToWrite {
+        RasterCache::Key key;
+        std::shared_ptr<const DecodedSprite> sprite;
+    };
+    struct QueuedRaster {
+        std::shared_ptr<const RasterCache> cache;
+        RasterToWrite raster;
+    };
 
     void WorkerLoop();
     void Run(AssetLoad& load);
@@ -86,6 +98,8 @@ private:
     // so a later load looks at the disk again.
     AtlasResult Atlas(const std::string& name);
     AtlasResult DecodeAtlas(const std::string& name);
+    void KeepRasters(const std::shared_ptr<const RasterCache>& cache, std::vector<RasterToWrite> rasters);
+    void CacheWriterLoop();
 
     std::filesystem::path assetDir_;
     SpriteCache& sprites_;
@@ -103,6 +117,15 @@ private:
     std::shared_ptr<const RasterCache> rasterCache_;
     // The raster cache could not be written (said once for the store's life).
     std::atomic<bool> rasterCacheFailed_{false};
+
+    // The raster cache's writer and what waits for it.
+    std::mutex cacheMutex_;
+    std::condition_variable cacheWake_;
+    std::condition_variable cacheIdle_;
+    std::deque<QueuedRaster> cacheQueue_;
+    std::thread cacheWriter_;
+    bool cacheBusy_ = false;
+    bool cacheStopping_ = false;
     std::map<std::string, std::shared_future<AtlasResult>, std::less<>> atlases_;
 };
 
