@@ -30,7 +30,8 @@ constexpr const char* USAGE = R"(usage: zembrin-bingo [options]
   --screen WxH          the screen's pixel size (at most 8192 a side and 4 times as tall as wide); its
                         shape sets the canvas height (default 720x1280)
   --asset-dir DIR       load the game's assets from the folder DIR
-  --quit-when-open NAME end the run after the first frame that shows the panel class NAME (e.g. LobbyPanel)
+  --quit-when-open NAME end the run after the first frame that shows the panel class NAME (e.g. LobbyPanel),
+                        saying so on standard output
   --help                this text
 )";
 

@@ -1,6 +1,8 @@
 // The application object's life: creation, start, frames, pause and resume, destruction.
 #include "app/Main.h"
 
+#include <cstdio>
+
 #include "app/ConstData.h"
 #include "app/LogUtil.h"
 #include "app/MyEventHandler.h"
@@ -116,8 +118,12 @@ void Main::OnUpdate() {
     // 3. The panel manager: admits new panels, drops closed ones, updates the open ones.
     Singleton<MyUIManager>::Instance().Update();
     if (!quitWhenOpen.empty() && Singleton<MyUIManager>::Instance().IsPanelExist(quitWhenOpen)) {
-        Engine::Log::Info("first frame of " + quitWhenOpen + " at " +
-                          std::to_string(Engine::Runtime::Get().Time().frameCount) + " frames");
+        const std::string reached = "first frame of " + quitWhenOpen + " at " +
+                                    std::to_string(Engine::Runtime::Get().Time().frameCount) + " frames";
+        Engine::Log::Info(reached);
+        // Also on standard output, at once: whoever times the start sees the moment, not the shut-down after it.
+        std::printf("%s\n", reached.c_str());
+        std::fflush(stdout);
         Engine::Runtime::Get().RequestQuit();
     }
 

@@ -84,10 +84,10 @@ struct SpriteContext {
 // What decoding one sprite came to.
 struct SpriteOutcome {
     std::shared_ptr<const DecodedSprite> sprite;
-    std::string problem; // why there is no sprite
-    std::string note;    // something wrong that did not stop it (a damaged cache file)
-    std::optional<uint64_t> svgHash; // an SVG's, when the cache was asked
-    bool missed = false; // the cache had no usable raster of it
+    std::string problem;                    // why there is no sprite
+    std::string note;                       // something wrong that did not stop it (a damaged cache file)
+    std::optional<uint64_t> svgHash;        // an SVG's, when the cache was asked
+    bool missed = false;                    // the cache had no usable raster of it
     std::optional<RasterCache::Key> toKeep; // drawn here: to be written to the cache under this key
 
     // Between the two passes: an SVG still to be drawn, at this size.
@@ -99,8 +99,8 @@ struct SpriteOutcome {
 };
 
 // The sprite of `image`, or the outcome's problem when it cannot be used.
-void Finish(SpriteOutcome& outcome, std::optional<RgbaImage> image, const std::filesystem::path& file,
-            bool decoding) {
+void MakeSprite(SpriteOutcome& outcome, std::optional<RgbaImage> image, const std::filesystem::path& file,
+                bool decoding) {
     if (decoding && (!image || image->Empty())) {
         outcome.problem = "the sprite " + outcome.name + " does not decode (" + file.string() + ")";
         return;
@@ -144,7 +144,7 @@ SpriteOutcome ReadSprite(std::string name, const std::filesystem::path& file, co
                 outcome.svgHash = key.svgHash;
                 RasterCache::Lookup kept = context.cache->Find(key, w, h);
                 if (kept.status == RasterCache::Status::Hit) {
-                    Finish(outcome, std::move(kept.image), file, true);
+                    MakeSprite(outcome, std::move(kept.image), file, true);
                     return outcome;
                 }
                 outcome.missed = true;
@@ -164,7 +164,7 @@ SpriteOutcome ReadSprite(std::string name, const std::filesystem::path& file, co
     } else {
         outcome.nativeSize = SpriteLibrary::ReadPngSize(file);
     }
-    Finish(outcome, std::move(image), file, decoders != nullptr);
+    MakeSprite(outcome, std::move(image), file, decoders != nullptr);
     return outcome;
 }
 
@@ -175,7 +175,7 @@ void DrawSprite(SpriteOutcome& outcome, const std::filesystem::path& file, const
     if (!image || image->Empty()) {
         outcome.toKeep.reset();
     }
-    Finish(outcome, std::move(image), file, true);
+    MakeSprite(outcome, std::move(image), file, true);
 }
 
 // Runs `work(i)` for every i below `count` on this thread and up to `helpers` more, each taking the next index.

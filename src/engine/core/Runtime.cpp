@@ -121,6 +121,12 @@ void Runtime::SetAudio(std::unique_ptr<Audio> audio) {
                    : std::make_unique<RecordingAudio>(options_.assetDir, [this] { return time_.timeSinceStart; });
 }
 
+std::unique_ptr<Audio> Runtime::TakeAudio() {
+    std::unique_ptr<Audio> taken = std::move(audio_);
+    SetAudio(nullptr);
+    return taken;
+}
+
 void Runtime::SetCanvasHeight(float height) {
     canvas_->sizeDelta.y = height;
     overlay_->sizeDelta.y = height;

@@ -90,6 +90,8 @@ public:
     Audio& GetAudio() { return *audio_; }
     // Replaces the sound output; null puts the muted one back. Sounds of the old backend stop with it.
     void SetAudio(std::unique_ptr<Audio> audio);
+    // Hands the sound output to the caller (to close it where it likes) and puts the muted one back.
+    std::unique_ptr<Audio> TakeAudio();
     // Analytics events, appended to analytics.jsonl in the data folder off the main thread.
     AnalyticsSink& Analytics() { return *analytics_; }
     // Resources read and decoded on worker threads; the host installs its decoders here at start.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
@@ -60,6 +61,9 @@ public:
         if (window_) {
             SDL_DestroyWindow(window_);
         }
+        if (audioClosing_.joinable()) {
+            audioClosing_.join();
+        }
         if (imageReady_) {
             IMG_Quit();
         }
@@ -90,6 +94,12 @@ public:
         ApplyDeviceRequests();
         runner.Start();
         Loop(runner);
+        // A sound device closes only once it has played out what it holds (two buffers' time and more): it
+        // closes beside the rest of the shut-down, and the game goes on to its end muted.
+        if (audioInstalled_) {
+            audioInstalled_ = false;
+            audioClosing_ = std::thread([audio = runtime_.TakeAudio()]() mutable { audio.reset(); });
+        }
         runner.Destroy();
         return 0;
     }
@@ -539,6 +549,7 @@ private:
     bool sdlReady_ = false;
     bool imageReady_ = false;
     bool audioInstalled_ = false;
+    std::thread audioClosing_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SpriteLibrary> sprites_;
