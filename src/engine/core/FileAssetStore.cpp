@@ -2,6 +2,9 @@
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/ResourcePath.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -21,6 +24,8 @@ namespace Zembrin::Engine {
 namespace {
 
 constexpr std::string_view ATLAS_FOLDER = "Atlases/";
+// How much the raster cache's writer defers to every other thread (0 to 19).
+constexpr int CACHE_WRITER_NICENESS = 10;
 
 // The largest picture or sound file read (the game's largest is a few hundred kilobytes).
 constexpr size_t MAX_ASSET_BYTES = 64u * 1024u * 1024u;
@@ -298,6 +303,8 @@ void FileAssetStore::KeepRasters(const std::shared_ptr<const RasterCache>& cache
 }
 
 void FileAssetStore::CacheWriterLoop() {
+    // Below the loads in the scheduler's eyes: the pixels are kept with what the game leaves of the processors.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), CACHE_WRITER_NICENESS);
     std::unique_lock lock(cacheMutex_);
     while (true) {
         cacheWake_.wait(lock, [this] { return cacheStopping_ || !cacheQueue_.empty(); });
