@@ -790,6 +790,19 @@ inline constexpr const char* CLASSIC_ADDBALL_NO_COINS = "CLASSIC_ADDBALL_NO_COIN
 inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES";
 inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
 
+// Bubbles: the screen's title, the line above the bubbles, and what shows once all six are taken today.
+inline constexpr const char* BUBBLE_TITLE = "BUBBLE_TITLE";
+inline constexpr const char* BUBBLE_HINT = "BUBBLE_HINT";
+inline constexpr const char* BUBBLE_ALL_TAKEN = "BUBBLE_ALL_TAKEN";
+// The fruit collection: its title, the free fruit's button, the line in its place once today's is taken, the
+// redeem button and its note, and the title over a free fruit.
+inline constexpr const char* FRUIT_TITLE = "FRUIT_TITLE";
+inline constexpr const char* FRUIT_FREE_BUTTON = "FRUIT_FREE_BUTTON";
+inline constexpr const char* FRUIT_FREE_TOMORROW = "FRUIT_FREE_TOMORROW";
+inline constexpr const char* FRUIT_REDEEM_BUTTON = "FRUIT_REDEEM_BUTTON";
+inline constexpr const char* FRUIT_REDEEM_TIPS = "FRUIT_REDEEM_TIPS";
+inline constexpr const char* FRUIT_REWARD_TITLE = "FRUIT_REWARD_TITLE";
+
 // The store: a purchase that went through but could not be saved on the device.
 inline constexpr const char* PAY_NOT_SAVED_TXT = "PAY_NOT_SAVED_TXT";
 
@@ -820,6 +833,9 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     CLASSIC_ADDBALL_NO_COINS,
     // puzzle boxes
     PUZZLE_BOX_GRAND_PRIZES, PUZZLE_BOX_NO_CLOVER,
+    // bubbles and the fruit collection
+    BUBBLE_TITLE, BUBBLE_HINT, BUBBLE_ALL_TAKEN, FRUIT_TITLE, FRUIT_FREE_BUTTON, FRUIT_FREE_TOMORROW,
+    FRUIT_REDEEM_BUTTON, FRUIT_REDEEM_TIPS, FRUIT_REWARD_TITLE,
     // the store
     PAY_NOT_SAVED_TXT,
     // settings

@@ -40,6 +40,8 @@
 #include "lobby/PrivacyPanel.h"
 #include "lobby/ShopPanel.h"
 #include "lobby/TopPanel.h"
+#include "minigames/BubblePanel.h"
+#include "minigames/FruitPanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
 #include "round/MyGameManager.h"
@@ -91,6 +93,8 @@ const std::map<std::string_view, std::function<void()>>& Openers() {
         {"Panels/Dialog/GetCardByAdsPanel", [] { GetCardByAdsPanel::NewPanel(nullptr); }},
         {"Panels/Peripherals/SlotsPanel", [] { SlotsPanel::NewPanel(); }},
         {"Panels/Peripherals/PuzzlePanel", [] { PuzzlePanel::NewPanel(); }},
+        {"Panels/Peripherals/BubblePanel", [] { BubblePanel::NewPanel(); }},
+        {"Panels/Peripherals/FruitPanel", [] { FruitPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanel", [] { SettingPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanelInGame",
          [] {

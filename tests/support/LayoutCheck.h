@@ -1,10 +1,17 @@
-// The geometry the screens' layout checks share: a node's box on the canvas, and whether two boxes overlap.
+// The geometry the screens' layout checks share: a node's box on the canvas, and whether two boxes overlap; and
+// the checks a screen's layout test runs in every language: the parts apart and on the canvas, taps large enough,
+// every shown text fitting its box.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
+#include "ui/widgets/EnPreferredLayout.h"
 
 namespace Zembrin::Testing {
 
@@ -28,6 +35,58 @@ inline Engine::Rect WorldBox(const Engine::Node& node) {
 inline bool Overlap(const Engine::Rect& a, const Engine::Rect& b, float tolerance = 0.0f) {
     return a.x < b.x + b.w - tolerance && b.x < a.x + a.w - tolerance && a.y < b.y + b.h - tolerance &&
            b.y < a.y + a.h - tolerance;
+}
+
+// The smallest side of anything a finger taps, and the smallest text, in logical pixels.
+inline constexpr float MIN_TOUCH_SIDE = 48.0f;
+inline constexpr int MIN_FONT_SIZE = 20;
+
+// The parts of a screen lie apart from each other, inside the 720-wide canvas of that height and below the
+// `topReserved` pixels the top bar holds, and those a finger taps are large enough.
+inline void ExpectLaidOut(const std::vector<const Engine::Node*>& parts, float canvasHeight, float topReserved) {
+    const float half = canvasHeight / 2.0f;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        ASSERT_NE(parts[i], nullptr) << "part " << i;
+        const Engine::Rect box = WorldBox(*parts[i]);
+        const std::string name = parts[i]->Name();
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            ASSERT_NE(parts[j], nullptr) << "part " << j;
+            EXPECT_FALSE(Overlap(box, WorldBox(*parts[j]))) << name << " and " << parts[j]->Name();
+        }
+        EXPECT_GE(box.x, -360.0f) << name;
+        EXPECT_LE(box.x + box.w, 360.0f) << name;
+        EXPECT_GE(box.y, -half) << name;
+        EXPECT_LE(box.y + box.h, half - topReserved) << name;
+        if (parts[i]->Click()) {
+            EXPECT_GE(box.w, MIN_TOUCH_SIDE) << name;
+            EXPECT_GE(box.h, MIN_TOUCH_SIDE) << name;
+        }
+    }
+}
+
+// Every shown text under `root` fits its box (a single line its width, a wrapped one its height) and is not
+// smaller than the smallest size.
+inline void ExpectTextsFit(const Engine::Node& root) {
+    std::vector<const Engine::Node*> stack{&root};
+    while (!stack.empty()) {
+        const Engine::Node* node = stack.back();
+        stack.pop_back();
+        for (const auto& child : node->Children()) {
+            stack.push_back(child.get());
+        }
+        const Engine::TextComponent* text = node->Text();
+        if (!text || !node->ActiveInHierarchy() || node->GetText().empty()) {
+            continue;
+        }
+        const Engine::Vec2 size = node->Size();
+        const Engine::Vec2 need = EnPreferredLayout::MeasureText(*text, text->wrap ? size.x : 0.0f);
+        const std::string where = node->PathFrom(&root) + ": " + node->GetText();
+        if (!text->wrap) {
+            EXPECT_LE(need.x, size.x) << where;
+        }
+        EXPECT_LE(need.y, size.y) << where;
+        EXPECT_GE(text->fontSize, MIN_FONT_SIZE) << where;
+    }
 }
 
 } // namespace Zembrin::Testing
