@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include "app/ConstData.h"
-#include "app/LogUtil.h"
 #include "app/Main.h"
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
@@ -19,7 +18,6 @@
 #include "classic/ClassicGamePanel.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -37,6 +35,7 @@
 #include "round/MyGameManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
+#include "support/GameFrame.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
 
@@ -95,26 +94,11 @@ public:
     }
 };
 
-struct RoundFrame : Engine::Application {
-    BenchPanel* panel = nullptr;
-    void OnCreate() override {}
-    void OnStart() override {}
-    void OnUpdate() override {
-        Singleton<MyResourceManager>::Instance().Update();
-        if (panel) {
-            panel->Update();
-        }
-        Singleton<MyGameManager>::Instance().Update();
-    }
-    void OnPause(bool) override {}
-    void OnDestroy() override {}
-};
-
 struct World {
     std::filesystem::path dataDir;
     std::unique_ptr<Engine::Runtime> runtime;
     std::shared_ptr<BenchPanel> panel = std::make_shared<BenchPanel>();
-    RoundFrame app;
+    Testing::GameFrame frame;
 
     World() {
         TestReset();
@@ -127,10 +111,12 @@ struct World {
         options.loadSettingsFromEnvironment = false;
         runtime = std::make_unique<Engine::Runtime>(options);
         runtime->MakeCurrent();
+        frame.Begin(*runtime);
         Engine::Log::SetSink([](Engine::LogKind, std::string_view, std::string_view) {});
         Singleton<MyResourceManager>::Instance().Init(1, runtime->Assets());
         Singleton<MyConfigManager>::Instance();
-        app.panel = panel.get();
+        // The stand-in screen is open as the game's screens are: the panel manager steps it in its turn.
+        Singleton<MyUIManager>::Instance().waitPanel.push_back(panel);
         MyEventHandler::Register(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN,
                                  GameEventHandler::Bind<&BenchPanel::OnGameBallCountdown>(panel.get()));
         MyGameManager& game = Singleton<MyGameManager>::Instance();
@@ -139,33 +125,14 @@ struct World {
         game.CurrentSceneType(ENUM_SCENE_TYPE::ClassicGame);
     }
     ~World() {
-        Singleton<MyUIManager>::Instance().Clear();
-        Singleton<MyResourceManager>::Instance().Clear();
+        frame.End();
         runtime.reset();
         TestReset();
         Main::BindSeams();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
-    void Frame() { runtime->Step(1.0f / 60.0f, &app); }
-};
-
-// The game's frame as the game's main object runs it: the log, the loader, the panels, the save, the round.
-struct GameFrame : Engine::Application {
-    void OnCreate() override {}
-    void OnStart() override {}
-    void OnUpdate() override {
-        LogUtil::Update();
-        Singleton<MyResourceManager>::Instance().Update();
-        Singleton<MyUIManager>::Instance().Update();
-        Singleton<MySaveManager>::Instance().Update();
-        Singleton<MyGameManager>::Instance().Update();
-        if (Engine::Runtime::Get().GetInput().GetKey(Engine::Keys::BACK)) {
-            MyEventHandler::Brocast(ConstData::EVENTS_ON_BACKKEY_DOWN, MyEventHandler::ALL, EventData{});
-        }
-    }
-    void OnPause(bool) override {}
-    void OnDestroy() override {}
+    void Frame() { frame.Frames(1); }
 };
 
 // A four-card round in play on the real classic screen at 720x1280, opened as the lobby opens it, with the top
@@ -175,7 +142,7 @@ struct GameFrame : Engine::Application {
 struct ClassicScreen {
     std::filesystem::path dataDir;
     std::unique_ptr<Engine::Runtime> runtime;
-    GameFrame app;
+    Testing::GameFrame frame;
     ClassicGamePanel* screen = nullptr;
     int32_t blinking = 0;
     const float BALLS_COUNTDOWN = Singleton<MyConfigManager>::Instance().BallsCountdown;
@@ -194,6 +161,7 @@ struct ClassicScreen {
         options.loadSettingsFromEnvironment = false;
         runtime = std::make_unique<Engine::Runtime>(options);
         runtime->MakeCurrent();
+        frame.Begin(*runtime);
         Engine::Log::SetSink([](Engine::LogKind, std::string_view, std::string_view) {});
         runtime->Assets().SetDecoders(Engine::MakeSdlAssetDecoders());
         runtime->Assets().SetWaitForLoads(true);
@@ -253,8 +221,7 @@ struct ClassicScreen {
     }
     ~ClassicScreen() {
         Singleton<MyConfigManager>::Instance().BallsCountdown = BALLS_COUNTDOWN;
-        Singleton<MyUIManager>::Instance().Clear();
-        Singleton<MyResourceManager>::Instance().Clear();
+        frame.End();
         runtime.reset();
         TestReset();
         Main::BindSeams();
@@ -279,11 +246,7 @@ struct ClassicScreen {
         }
         return {};
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            runtime->Step(1.0f / 60.0f, &app);
-        }
-    }
+    void Frames(int count) { frame.Frames(count); }
     bool Shown(const std::string& path) {
         const Engine::Node* node = runtime->Canvas().Find(path);
         return node && node->ActiveInHierarchy();
@@ -301,7 +264,8 @@ struct ClassicScreen {
 
 constexpr int COUNTED_FRAMES = 600;
 
-// One steady frame of the round's update: the runtime's step with the game's frame (panels, round, tweens).
+// One steady frame of the round's update: the runtime's step with the game's frame (log, loader, panels, save,
+// round, back key, then tweens).
 // Targets: under 200 microseconds, and no heap allocation.
 void BM_ClassicScreenUpdate(benchmark::State& state) {
     ClassicScreen world;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -183,5 +184,33 @@ void BM_FrameWithNewDelayedCall(benchmark::State& state) {
     benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_FrameWithNewDelayedCall)->Unit(benchmark::kMicrosecond);
+
+// A software render in which one scaled text changes every frame, as a ball's number or a countdown does: the
+// text is rasterised again and its old texture, with any scaled copy of it, is given back.
+void BM_SoftwareRenderWithAChangingScaledText(benchmark::State& state) {
+    Node root("Canvas");
+    root.sizeDelta = {720.0f, 1280.0f};
+    std::vector<Node*> labels;
+    for (int i = 0; i < 40; ++i) {
+        Node* label = root.CreateChild("label_" + std::to_string(i));
+        label->anchoredPosition = {static_cast<float>((i % 5) * 120 - 240), static_cast<float>((i / 5) * 120 - 420)};
+        label->sizeDelta = {110.0f, 80.0f};
+        label->scale = {0.75f, 0.75f};
+        label->SetText(std::to_string(i + 1));
+        label->Text()->fontSize = 48;
+        labels.push_back(label);
+    }
+    SoftwareRenderer renderer(720, 1280, ZEMBRIN_DEFAULT_ASSET_DIR);
+    for (int i = 0; i < 3; ++i) {
+        renderer.Render(root);
+    }
+    int number = 0;
+    for (auto _ : state) {
+        labels[static_cast<size_t>(number % 40)]->SetText(std::to_string(number % 75 + 1));
+        ++number;
+        renderer.Render(root);
+    }
+}
+BENCHMARK(BM_SoftwareRenderWithAChangingScaledText)->Unit(benchmark::kMicrosecond);
 
 } // namespace

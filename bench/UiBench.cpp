@@ -1,6 +1,6 @@
 // The panel and resource frame work: loading every atlas and template of the game cold through the resource
 // loader (a fresh asset store each time, so every file is read, parsed and rasterised again), and the cost of a
-// frame of a screen with two open panels, with and without drawing it in software (the headless host's picture;
+// frame of the game with two open panels, with and without drawing it in software (the headless host's picture;
 // the window draws on the GPU).
 #include <filesystem>
 #include <memory>
@@ -12,7 +12,6 @@
 
 #include "app/Singleton.h"
 #include "app/TestReset.h"
-#include "engine/core/Application.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
@@ -22,6 +21,7 @@
 #include "engine/headless/SoftwareRenderer.h"
 #include "engine/sdl/SdlAssetDecoders.h"
 #include "engine/sdl/TreeRenderer.h"
+#include "support/GameFrame.h"
 #include "ui/BasePanel.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
@@ -103,17 +103,6 @@ public:
     }
 };
 
-struct GameFrame : Engine::Application {
-    void OnCreate() override {}
-    void OnStart() override {}
-    void OnUpdate() override {
-        Singleton<MyResourceManager>::Instance().Update();
-        Singleton<MyUIManager>::Instance().Update();
-    }
-    void OnPause(bool) override {}
-    void OnDestroy() override {}
-};
-
 // A screen of two panels: a full-screen one on the back layer and a second on the popup layer.
 struct TwoPanelScreen {
     TwoPanelScreen() {
@@ -126,6 +115,8 @@ struct TwoPanelScreen {
         options.loadSettingsFromEnvironment = false;
         runtime = std::make_unique<Engine::Runtime>(options);
         runtime->MakeCurrent();
+        frame.Begin(*runtime);
+        frame.SetRate(120);
         runtime->Assets().SetDecoders(Engine::MakeSdlAssetDecoders());
         runtime->Assets().SetWaitForLoads(true);
         Singleton<MyResourceManager>::Instance().Init(4, runtime->Assets());
@@ -138,15 +129,15 @@ struct TwoPanelScreen {
         }
     }
     ~TwoPanelScreen() {
-        Singleton<MyUIManager>::Instance().Clear();
-        Singleton<MyResourceManager>::Instance().Clear();
+        frame.End();
         runtime.reset();
         TestReset();
     }
-    void Step() { runtime->Step(1.0f / 120.0f, &app); }
+    // One frame of the game at the 120 frames a second it aims at.
+    void Step() { frame.Frames(1); }
 
-    GameFrame app;
     std::unique_ptr<Engine::Runtime> runtime;
+    Testing::GameFrame frame;
 };
 
 void BM_FrameOfTwoOpenPanels(benchmark::State& state) {

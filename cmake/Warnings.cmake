@@ -7,7 +7,9 @@ function(zembrin_warnings target)
     endif()
 endfunction()
 
-if(ZEMBRIN_SANITIZE)
+# The sanitizer build, and the fuzz build (whose harnesses link the libraries, so the readers they reach must be
+# checked as well).
+if(ZEMBRIN_SANITIZE OR (ZEMBRIN_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()

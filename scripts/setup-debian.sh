@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, when they are missing.
-# Usage: scripts/setup-debian.sh [play|test]   (test also installs what the tests and benchmarks need)
+# Usage: scripts/setup-debian.sh [play|test|fuzz]   (test also installs what the tests and benchmarks need; fuzz
+# what tools/fuzz.sh needs: clang with its sanitizer and fuzzer runtimes, and python3 for the seeds)
 set -euo pipefail
 
 purpose=${1:-play}
@@ -10,6 +11,8 @@ packages=(build-essential cmake ninja-build pkg-config
           fonts-dejavu-core fonts-noto-cjk)
 if [ "$purpose" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3)
+elif [ "$purpose" = fuzz ]; then
+    packages+=(clang libclang-rt-14-dev python3)
 fi
 
 missing=()

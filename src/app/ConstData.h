@@ -773,6 +773,8 @@ inline constexpr const char* PRIVACY_BUTTON_PRIVACY = "PRIVACY_BUTTON_PRIVACY";
 inline constexpr const char* PRIVACY_BUTTON_ACCEPT = "PRIVACY_BUTTON_ACCEPT";
 inline constexpr const char* LOADING_TIMEOUT_TXT = "LOADING_TIMEOUT_TXT";
 inline constexpr const char* LOADING_BUTTON_RETRY = "LOADING_BUTTON_RETRY";
+// The loading screen's message when a game file it loads is damaged or missing; {0} is the file's resource path.
+inline constexpr const char* LOADING_DAMAGED_TXT = "LOADING_DAMAGED_TXT";
 
 // The classic screen and its dialogs.
 inline constexpr const char* CLASSIC_ROUND_OVER = "CLASSIC_ROUND_OVER";
@@ -805,6 +807,17 @@ inline constexpr const char* FRUIT_REWARD_TITLE = "FRUIT_REWARD_TITLE";
 
 // The store: a purchase that went through but could not be saved on the device.
 inline constexpr const char* PAY_NOT_SAVED_TXT = "PAY_NOT_SAVED_TXT";
+// The summary's offer to double the round's pay for a video, and the lobby's question before the game quits.
+inline constexpr const char* SUMMARY_ADS_DOUBLE_TXT = "SUMMARY_ADS_DOUBLE_TXT";
+inline constexpr const char* LOBBY_LEAVE_GAME_TITLE = "LOBBY_LEAVE_GAME_TITLE";
+inline constexpr const char* LOBBY_LEAVE_GAME_TXT = "LOBBY_LEAVE_GAME_TXT";
+// The side-feature entrances: the names under the daily tasks', the bubbles', the prize wheel's and the lotto's
+// pictures ("Tasks", "Bubbles", "Spin", "Lotto"); the daily tasks' title ("Daily Tasks").
+inline constexpr const char* ENTRANCE_TASKS = "ENTRANCE_TASKS";
+inline constexpr const char* ENTRANCE_BUBBLES = "ENTRANCE_BUBBLES";
+inline constexpr const char* ENTRANCE_SPIN = "ENTRANCE_SPIN";
+inline constexpr const char* ENTRANCE_LOTTO = "ENTRANCE_LOTTO";
+inline constexpr const char* DAILY_TASK_TITLE = "DAILY_TASK_TITLE";
 
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
@@ -819,7 +832,7 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     UK_WINNING_HOUSE,       UK_WINNING_JACKPOT,      COUNTDOWN_SECONDS_FORMATE,
     // privacy gate and loading screen
     PRIVACY_TITLE, PRIVACY_TXT, PRIVACY_BUTTON_TERMS, PRIVACY_BUTTON_PRIVACY, PRIVACY_BUTTON_ACCEPT,
-    LOADING_TIMEOUT_TXT, LOADING_BUTTON_RETRY,
+    LOADING_TIMEOUT_TXT, LOADING_BUTTON_RETRY, LOADING_DAMAGED_TXT,
     // the classic screen
     CLASSIC_ROUND_OVER,
     CLASSIC_AUTODAUB_ON,
@@ -840,6 +853,10 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     PAY_NOT_SAVED_TXT,
     // settings
     SETTINGS_BUTTON_TERMS_TXT,
+    // the summary and the lobby
+    SUMMARY_ADS_DOUBLE_TXT, LOBBY_LEAVE_GAME_TITLE, LOBBY_LEAVE_GAME_TXT,
+    // side-feature entrances and daily tasks
+    ENTRANCE_TASKS, ENTRANCE_BUBBLES, ENTRANCE_SPIN, ENTRANCE_LOTTO, DAILY_TASK_TITLE,
 });
 
 } // namespace Zembrin::ConstData

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
+
 namespace Zembrin {
 
 class JsonTool {
@@ -33,6 +35,11 @@ public:
     // does not fit the record; never throws.
     template <class T>
     static std::optional<T> ToObject(std::string_view text) {
+        // The walks below recurse into the text's nesting: a text nested deeper than the cap is refused first.
+        if (Engine::JsonLimits::NestingDepth(text) > Engine::JsonLimits::MAX_DEPTH) {
+            LogFailure("JsonTool.ToObject", "the text nests deeper than the cap");
+            return std::nullopt;
+        }
         try {
             nlohmann::json json = nlohmann::json::parse(text);
             StripNullMembers(json);

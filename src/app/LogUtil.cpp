@@ -9,11 +9,13 @@
 #include <exception>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/ConstData.h"
 #include "app/DateTime.h"
+#include "engine/core/AppendFile.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
@@ -100,29 +102,20 @@ const std::filesystem::path& CountStep() {
     return s.currentLogPath;
 }
 
-// Appends the records to the file; empty on success, otherwise why not.
+// Appends the records to the file; empty on success, otherwise why not. Only a regular file is written: a FIFO
+// in its place would block the writer until something read it.
 std::string Append(const std::filesystem::path& path, const std::vector<std::string>& records) {
     std::error_code error;
     const bool fresh = !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr) {
-        return std::strerror(errno);
-    }
-    bool ok = true;
-    const auto put = [&](std::string_view text) {
-        ok = ok && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    };
+    std::string text;
     if (fresh) {
-        put(BYTE_ORDER_MARK);
+        text += BYTE_ORDER_MARK;
     }
     for (const std::string& record : records) {
-        put(record);
+        text += record;
     }
-    const int writeErrno = ok ? 0 : errno;
-    if (std::fclose(file) != 0 && ok) {
-        return std::strerror(errno);
-    }
-    return ok ? std::string() : std::strerror(writeErrno);
+    const std::optional<std::string> failure = Engine::AppendFile::Append(path, text);
+    return failure ? *failure : std::string();
 }
 
 void ReportFailure(State& s, const std::filesystem::path& path, const std::string& why) {

@@ -19,8 +19,12 @@
 #include "lobby/LoadingPanel.h"
 #include "lobby/PayDialogPresenter.h"
 #include "lobby/PrivacyPanel.h"
+#include "minigames/BubblePanel.h"
+#include "minigames/FruitPanel.h"
+#include "minigames/PeripheralsEntrancePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
+#include "minigames/TaskPanel.h"
 #include "round/MyGameManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
@@ -35,7 +39,8 @@ void Main::OnCreate() {
     // step plays the lobby music.
     audio_ = std::make_unique<MyAudioManager>();
 
-    // The screen never sleeps during play, the game aims at 120 frames a second, and one finger is tracked.
+    // The screen never sleeps during play, the game aims at 120 frames a second (the window paces to the
+    // display within that, and to at most 60 where the display sets no pace), and one finger is tracked.
     runtime.Device().keepScreenOn = true;
     runtime.Device().targetFrameRate = 120;
     runtime.Device().multiTouch = false;
@@ -70,6 +75,13 @@ void Main::BindSeams() {
     game.Dialogs.IsSlotsOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<SlotsPanel>(); };
     game.Dialogs.IsPuzzleOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<PuzzlePanel>(); };
     game.NewClassicCard = &ClassicGameCard::ForScene;
+    // The side-feature entrances. The prize wheel and the lotto are bound here once their screens exist; until
+    // then their entrances show greyed out and open nothing.
+    PeripheralsEntrancePanel::Openers& entrances = PeripheralsEntrancePanel::Seams();
+    entrances.Tasks = [] { TaskPanel::NewPanel(); };
+    entrances.Puzzle = [] { PuzzlePanel::NewPanel(); };
+    entrances.Bubbles = [] { BubblePanel::NewPanel(); };
+    entrances.Fruit = [] { FruitPanel::NewPanel(); };
     Singleton<MyUIManager>::Instance().OnBackToLobby = [] { Singleton<MyGameManager>::Instance().BackToLobby(); };
     PayDialogPresenter::Bind();
 }

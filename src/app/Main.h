@@ -22,8 +22,8 @@ public:
     void OnDestroy() override;
 
     // Binds every seam between the floors: the screens a round opens (the extra-balls offer, the slot machine,
-    // the puzzle boxes, the message box), the classic cards it deals, the game's half of the way back to the lobby
-    // and the store's messages. Run at creation; tests that build the managers themselves run it too.
+    // the puzzle boxes, the message box), the classic cards it deals, the screens of the side-feature entrances,
+    // the game's half of the way back to the lobby and the store's messages. Run at creation; tests that build the managers themselves run it too.
     static void BindSeams();
 
     // Opens the first screen: the loading panel once the terms were accepted, the privacy panel before.

@@ -11,7 +11,6 @@
 #include "data/Wallet.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SandboxAds.h"
 #include "round/MyGameManager.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
@@ -25,27 +24,6 @@ namespace {
 
 MyGameManager& Game() {
     return Singleton<MyGameManager>::Instance();
-}
-
-// A video closed before its end reports nothing; the round would then wait in its failed state for ever. So
-// once no advert shows any more and no result has come a second later, the round's result is shown.
-void WatchForEarlyClose(std::shared_ptr<bool> resolved) {
-    Game().Delay(0.25f, [resolved] {
-        if (*resolved) {
-            return;
-        }
-        if (Engine::Runtime::Get().Ads().IsShowing()) {
-            WatchForEarlyClose(resolved);
-            return;
-        }
-        Game().Delay(1.0f, [resolved] {
-            if (!*resolved) {
-                *resolved = true;
-                Engine::Log::Info("AddBalls video closed before its end");
-                Game().ShowResult();
-            }
-        });
-    });
 }
 
 } // namespace
@@ -94,6 +72,11 @@ void AddBallPanel::OpenPanel(const PanelArgs& args) {
 
 void AddBallPanel::Update() {
     if (settled_) {
+        return;
+    }
+    // Held while an advert covers the screen (the offer may open under an interstitial): the player can neither
+    // see the seconds nor press a button then.
+    if (MyGameManager::IsCoveredByAdvert()) {
         return;
     }
     tickTimer_ += Engine::Runtime::Get().Time().deltaTime;
@@ -177,10 +160,18 @@ void AddBallPanel::WatchVideo() {
             *resolved = true;
             Engine::Log::Info("AddBalls Play Video Fail:" + reason);
             Game().ShowResult();
+        },
+        // A video closed before its end brings no reward; the round would wait in its failed state for ever, so
+        // its result is shown.
+        [resolved](const std::string&) {
+            if (*resolved) {
+                return;
+            }
+            *resolved = true;
+            Engine::Log::Info("AddBalls video closed before its end");
+            Game().ShowResult();
         });
-    if (shown) {
-        WatchForEarlyClose(resolved);
-    } else {
+    if (!shown) {
         Localization& texts = Singleton<Localization>::Instance();
         RoundDialogs::Message message{texts.GetText(ConstData::MSGBOX_DEFAULT_TITLE),
                                         texts.GetText(ConstData::VIDEO_NOT_PREPARED),

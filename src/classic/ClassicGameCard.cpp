@@ -505,7 +505,9 @@ bool ClassicGameCard::AddRewardBySkill(Engine::Vec2 pos) {
 }
 
 bool ClassicGameCard::UpdateRewardBySkill(Engine::Vec2 pos) {
-    const std::string& name = Game().CurrentSkill.Name;
+    // A copy: the round draws the next power-up 0.8 s after this one fired, and on a slow frame that can come
+    // before the icons land.
+    const std::string name = Game().CurrentSkill.Name;
     ENUM_REWARD target = ENUM_REWARD::None;
     if (name == "skill_icon_midcoin" || name == "skill_icon_2coin" || name == "skill_icon_3coin") {
         target = ENUM_REWARD::Coin;
@@ -527,11 +529,11 @@ bool ClassicGameCard::UpdateRewardBySkill(Engine::Vec2 pos) {
     for (ClassicGameNum* square : squares) {
         Engine::Node* icon = FlyingIcon(pos, "ClassicGame/" + name, 1.0f);
         const Engine::NodeHandle iconHandle = HandleOf(icon);
-        Fly(icon, *square, 0.6f, 1.0f, [this, iconHandle, square] {
+        Fly(icon, *square, 0.6f, 1.0f, [this, iconHandle, square, name] {
             Sched().DelayedCall(
                 0.16f,
-                [iconHandle, square] {
-                    square->UpdateRewardBySkill();
+                [iconHandle, square, name] {
+                    square->UpdateRewardBySkill(name);
                     if (Engine::Node* node = iconHandle.Get()) {
                         Singleton<MyGameManager>::Instance().ReleaseObj(ClassicGameNum::ITEM_REWARD, node, 0.0f);
                     }

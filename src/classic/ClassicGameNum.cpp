@@ -469,9 +469,8 @@ void ClassicGameNum::ShowRaisedIcon() {
     }
 }
 
-void ClassicGameNum::UpdateRewardBySkill() {
+void ClassicGameNum::UpdateRewardBySkill(const std::string& name) {
     PlayCardEffect(gameCard ? gameCard->CollectRoot.Get() : nullptr);
-    const std::string& name = Game().CurrentSkill.Name;
     float multiplier = 0.0f;
     ENUM_REWARD kind = ENUM_REWARD::None;
     if (name == "skill_icon_midcoin") {

@@ -71,7 +71,9 @@ public:
     virtual bool Available() const;
     virtual bool Available(ENUM_REWARD type) const;
     virtual void PutItem(ENUM_REWARD item, Engine::Node* parent, float delay, bool anim, bool effect);
-    virtual void UpdateRewardBySkill();
+    // Raises the square's prize by the multiplier power-up `skill` (its name as it was when it fired: the next
+    // power-up may have been drawn by the time its icon lands here).
+    virtual void UpdateRewardBySkill(const std::string& skill);
     virtual void UpdateRewardBySlots(ENUM_REWARD type);
 
     bool RightMarked() const { return numState == ENUM_GAME_NUM_STATE::Marked; }

@@ -5,40 +5,9 @@
 #include <exception>
 #include <limits>
 
-namespace Zembrin {
+#include "engine/core/JsonLimits.h"
 
-int ConfigJson::NestingDepth(std::string_view text, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            ++depth;
-            if (depth > deepest) {
-                deepest = depth;
-                if (deepest > limit) {
-                    return deepest;
-                }
-            }
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
+namespace Zembrin {
 
 std::optional<nlohmann::json> ConfigJson::Parse(std::string_view text, size_t maxBytes, int maxDepth,
                                                 std::string& why) {
@@ -49,7 +18,7 @@ std::optional<nlohmann::json> ConfigJson::Parse(std::string_view text, size_t ma
     }
     // The parser itself copes with any depth, but a value nested thousands deep is never a configuration and only
     // costs time and stack when it is taken apart.
-    if (NestingDepth(text, maxDepth) > maxDepth) {
+    if (Engine::JsonLimits::NestingDepth(text, maxDepth) > maxDepth) {
         why = "the text nests deeper than " + std::to_string(maxDepth) + " levels";
         return std::nullopt;
     }

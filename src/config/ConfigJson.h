@@ -31,10 +31,6 @@ public:
     static std::optional<float> AsFloat(const nlohmann::json& value);
     // Whether `text` begins with the lower-case `prefix`, ignoring the case of ASCII letters (URL schemes).
     static bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
-
-private:
-    // The deepest nesting of arrays and objects in `text`, counted outside strings; stops counting past `limit`.
-    static int NestingDepth(std::string_view text, int limit);
 };
 
 } // namespace Zembrin

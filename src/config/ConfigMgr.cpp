@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
 
@@ -20,6 +19,8 @@
 #include "data/MySaveManager.h"
 #include "data/Wallet.h"
 #include "engine/core/HttpClient.h"
+#include "engine/core/InputFile.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
 #include "engine/core/PrefStore.h"
@@ -64,12 +65,13 @@ bool IsPlainSegment(std::string_view name) {
 
 // The group the stored save text holds (PlayerData.ShowAd), 0 when it holds none or cannot be read.
 int32_t StoredShowAd(const std::string& saveText) {
-    const nlohmann::json json = nlohmann::json::parse(saveText, nullptr, false);
-    if (!json.is_object()) {
+    std::string why;
+    const std::optional<nlohmann::json> json = Engine::JsonLimits::Parse(saveText, why);
+    if (!json || !json->is_object()) {
         return 0;
     }
-    const auto player = json.find("PlayerData");
-    if (player == json.end() || !player->is_object()) {
+    const auto player = json->find("PlayerData");
+    if (player == json->end() || !player->is_object()) {
         return 0;
     }
     const auto showAd = player->find("ShowAd");
@@ -108,16 +110,11 @@ void ConfigMgr::InitConfig() {
     const std::filesystem::path assetDir =
         runtime ? runtime->AssetDir() : std::filesystem::path(ZEMBRIN_DEFAULT_ASSET_DIR);
     const std::filesystem::path file = assetDir / (std::string(BUILT_IN_CONFIG) + ".json");
-    std::ifstream stream(file, std::ios::binary);
-    std::string text;
-    if (stream) {
-        text.resize(configConfig::MAX_TEXT_BYTES + 1);
-        stream.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<size_t>(stream.gcount()));
-    }
-    std::string why = "the file is missing or cannot be read";
-    if (!text.empty()) {
-        if (std::optional<configConfig> config = configConfig::Read(text, why)) {
+    // Read whole only when it is a regular file within the reader's cap (never waiting on a FIFO in its place).
+    const Engine::InputFile::Result read = Engine::InputFile::Read(file, configConfig::MAX_TEXT_BYTES);
+    std::string why = read.why;
+    if (read) {
+        if (std::optional<configConfig> config = configConfig::Read(read.text, why)) {
             _config = std::move(*config);
             return;
         }

@@ -15,12 +15,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "app/Singleton.h"
 #include "data/MySaveManager.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 
@@ -126,17 +125,11 @@ void MyConfigManager::LoadUKConfig() {
                                                ? runtime->AssetDir()
                                                : std::filesystem::path(ZEMBRIN_DEFAULT_ASSET_DIR);
     const std::filesystem::path file = assetDir / (std::string(UKConfig::RESOURCE_PATH) + ".json");
-    std::ifstream stream(file, std::ios::binary);
-    std::string text;
-    if (stream) {
-        // One byte beyond the cap is enough to know the file is too long.
-        text.resize(Zembrin::UKConfig::MAX_TEXT_BYTES + 1);
-        stream.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<size_t>(stream.gcount()));
-    }
-    std::string why = "the file is missing or cannot be read";
-    if (!stream.bad() && !text.empty()) {
-        if (std::optional<Zembrin::UKConfig> table = UKConfig::Read(text, why)) {
+    // Read whole only when it is a regular file within the reader's cap (never waiting on a FIFO in its place).
+    const Engine::InputFile::Result read = Engine::InputFile::Read(file, Zembrin::UKConfig::MAX_TEXT_BYTES);
+    std::string why = read.why;
+    if (read) {
+        if (std::optional<Zembrin::UKConfig> table = UKConfig::Read(read.text, why)) {
             if (!Zembrin::UKConfig::CanDeal(UKBallsCount)) {
                 why = "a round of " + std::to_string(UKBallsCount) + " balls cannot deal its cards; it needs " +
                       std::to_string(Zembrin::UKConfig::MIN_CALLED_BALLS) + " to " +

@@ -115,19 +115,7 @@ void DataStorage::downloadUserData(const std::string& userKey, UserDataCallback 
             const std::string url = download->url;
             HttpRequest().Get(url, [download](const HttpRequest::Response& response) {
                 if (response.done && response.error.empty()) {
-                    // A copy that does not decipher is as good as none: the caller hears "nothing", never an
-                    // exception in the middle of a frame.
-                    std::optional<std::string> text;
-                    try {
-                        text = DecryptString(response.body, download->userKey);
-                    } catch (const std::exception& error) {
-                        Engine::Log::Warning(std::string("user data: the stored copy could not be read: ") +
-                                             error.what());
-                    }
-                    if (!text) {
-                        Engine::Log::Warning("user data: the stored copy does not decipher; ignored");
-                    }
-                    Answer(*download, std::move(text));
+                    Answer(*download, ReadStoredCopy(response.body, download->userKey));
                     return;
                 }
                 if (response.done && response.status == HTTP_NOT_FOUND) {
@@ -143,6 +131,25 @@ void DataStorage::downloadUserData(const std::string& userKey, UserDataCallback 
         }
     };
     Attempt::Send(std::move(download));
+}
+
+std::optional<std::string> DataStorage::ReadStoredCopy(std::string_view body, const std::string& userKey) {
+    // A copy that does not decipher is as good as none: the caller hears "nothing", never an exception in the
+    // middle of a frame.
+    std::optional<std::string> text;
+    try {
+        text = DecryptString(body, userKey);
+    } catch (const std::exception& error) {
+        Engine::Log::Warning(std::string("user data: the stored copy could not be read: ") + error.what());
+    }
+    if (!text) {
+        Engine::Log::Warning("user data: the stored copy does not decipher; ignored");
+    }
+    return text;
+}
+
+std::optional<int64_t> DataStorage::ParseServerTime(std::string_view body) {
+    return ParseUnixSeconds(body);
 }
 
 std::string DataStorage::GetStorageGetURL(const std::string& userKey) {

@@ -6,6 +6,7 @@
 // reached over https). With a host unset, a request to it fails at once and the game goes on offline.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,12 @@ public:
     // time. A failed or malformed answer is asked once more with a fresh URL; after a second one the device clock
     // stays in use for the whole run. Without a time host nothing is sent and the device clock is used.
     static void InitServerTime();
+
+    // The answer handlers, as the requests above apply them to a response's body. The time service's answer as
+    // Unix seconds, or nothing when the body is no acceptable time.
+    static std::optional<int64_t> ParseServerTime(std::string_view body);
+    // The save text a stored copy holds for `userKey`, or nothing when it does not decipher. Never throws.
+    static std::optional<std::string> ReadStoredCopy(std::string_view body, const std::string& userKey);
 
     // The origin a host setting's value names: "scheme://host[:port][/path]" without a trailing "/", https when no
     // scheme is written. Empty for an empty value, a scheme other than http or https, or a value holding a space,

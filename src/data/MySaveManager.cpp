@@ -190,6 +190,8 @@ void MySaveManager::RefreshDailyData() {
     appData_.DailyPuzzleBubbleClicked = std::vector<int32_t>(AppData::DAILY_BUBBLE_COUNT, 0);
     appData_.dayOfDailyData = today;
     isDirty_ = true;
+    // The accessors above announced while the task and bubble flags were still yesterday's.
+    AnnounceEntranceStatus();
 }
 
 void MySaveManager::Update() {

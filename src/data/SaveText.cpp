@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace Zembrin {
@@ -588,6 +589,11 @@ std::optional<AppData> SaveText::Read(std::string_view text, const AppData& defa
                                       std::vector<std::string>* losses) {
     std::vector<std::string> found;
     std::vector<std::string>& lost = losses ? *losses : found;
+    // A record nests four levels; a text nested far deeper is refused before it is parsed.
+    if (Engine::JsonLimits::NestingDepth(text) > Engine::JsonLimits::MAX_DEPTH) {
+        Engine::Log::Warning("save text: nested deeper than any record");
+        return std::nullopt;
+    }
     try {
         const Json json = Json::parse(text, nullptr, false);
         if (json.is_discarded()) {

@@ -12,6 +12,7 @@
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
 #include "data/Wallet.h"
+#include "dialogs/TipsPanel.h"
 #include "engine/core/ClipPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
@@ -104,7 +105,18 @@ void PayoutsPanel::InitPanel(Engine::Node* obj) {
     if (Engine::Node* label = collect ? FindChild(collect, "txt_label") : nullptr) {
         texts.SetLabel(*label, ConstData::GAMESUMMARY_COLLECT_BTN);
     }
-    AddButtonClick(more, [this] { GetReward(true); });
+    // The video doubles coins and cash: with neither to double it is not offered, and "Collect" takes the middle.
+    Engine::Node* moreText = group ? FindChild(group, "node_detail/txt_more") : nullptr;
+    const bool doubles = amounts_.coins > 0 || amounts_.cash > 0.0f;
+    if (moreText) {
+        texts.SetLabel(*moreText, ConstData::SUMMARY_ADS_DOUBLE_TXT);
+        SetActive(moreText, doubles);
+    }
+    if (!doubles) {
+        SetActive(more, false);
+        SetLocalPosX(collect, 0.0f);
+    }
+    AddButtonClick(more, [this] { WatchForMore(); });
     AddButtonClick(collect, [this] {
         if (!isCollect) {
             Singleton<BIManager>::Instance().SendEvent(BIEvents::CLICK_GAMESUMMARY_BUTTON);
@@ -130,12 +142,11 @@ void PayoutsPanel::InitPanel(Engine::Node* obj) {
     }
 }
 
-void PayoutsPanel::FillLines() {
+void PayoutsPanel::ShowCounts() {
     Engine::Node* reward = rewardNode.Get();
     if (!reward) {
         return;
     }
-    const bool ninety = scene_ == ENUM_SCENE_TYPE::UKGame;
     const auto write = [this, reward](const char* path, const std::string& text) {
         if (Engine::Node* node = FindChild(reward, path)) {
             node->SetText(text);
@@ -143,9 +154,18 @@ void PayoutsPanel::FillLines() {
     };
     write("node_item1/txt_count", std::to_string(amounts_.coins));
     write("node_item2/txt_count", CashText(amounts_.cash));
-    if (ninety) {
+    if (scene_ == ENUM_SCENE_TYPE::UKGame) {
         write("node_item3/txt_count", std::to_string(amounts_.tickets));
-    } else {
+    }
+}
+
+void PayoutsPanel::FillLines() {
+    Engine::Node* reward = rewardNode.Get();
+    if (!reward) {
+        return;
+    }
+    ShowCounts();
+    if (scene_ != ENUM_SCENE_TYPE::UKGame) {
         // Without the ticket line the other two move down half a line, to the middle of the space.
         Engine::Node* tickets = FindChild(reward, "node_item3");
         Engine::Node* coins = FindChild(reward, "node_item1");
@@ -175,7 +195,45 @@ void PayoutsPanel::GetReward(bool anim) {
         return;
     }
     isCollect = true;
+    Pay(anim, 1);
+}
 
+void PayoutsPanel::WatchForMore() {
+    if (isCollect) {
+        return;
+    }
+    // The same gate: the other buttons are done with from the moment the video is asked for.
+    isCollect = true;
+    // The advert's result comes later; the dialog stays open until it pays, but is reached through a weak
+    // reference all the same.
+    const std::weak_ptr<BasePanel> weak = weak_from_this();
+    auto settled = std::make_shared<bool>(false);
+    const auto payWith = [weak, settled](int32_t multiple) {
+        if (*settled) {
+            return;
+        }
+        *settled = true;
+        const std::shared_ptr<BasePanel> self = weak.lock();
+        if (self && !self->IsClosed()) {
+            static_cast<PayoutsPanel&>(*self).Pay(true, multiple);
+        }
+    };
+    const bool shown = Singleton<MyAdManager>::Instance().ShowRewardedVideo(
+        [payWith](const std::string& result) { payWith(result == MyAdManager::RESULT_SUCCESS ? VIDEO_MULTIPLE : 1); },
+        [payWith](const std::string& reason) {
+            Engine::Log::Info("PayoutsPanel Play Video Fail:" + reason);
+            payWith(1);
+        },
+        [payWith](const std::string&) { payWith(1); });
+    videoShown_ = shown;
+    if (!shown) {
+        // As the other video offers do: the message, whose button takes the plain amounts.
+        TipsPanel::ShowVideoNotPrepared([payWith] { payWith(1); });
+    }
+}
+
+void PayoutsPanel::Pay(bool anim, int32_t multiple) {
+    paidMultiple_ = multiple;
     float wait = 0.0f;
     if (scene_ == ENUM_SCENE_TYPE::UKGame) {
         // Nothing to pay until the 90-ball round fills its results (NinetyBallAmounts); the dialog just leaves.
@@ -186,7 +244,15 @@ void PayoutsPanel::GetReward(bool anim) {
     MySaveManager& save = Singleton<MySaveManager>::Instance();
     PlayerData& player = save.PlayerData();
     BIManager& bi = Singleton<BIManager>::Instance();
-    const Amounts& pay = amounts_;
+    Amounts pay = amounts_;
+    if (multiple > 1) {
+        pay.coins = static_cast<int32_t>(
+            std::clamp<int64_t>(static_cast<int64_t>(pay.coins) * multiple, 0, std::numeric_limits<int32_t>::max()));
+        pay.cash *= static_cast<float>(multiple);
+        // The lines show what is paid, as the flights leave them.
+        amounts_ = pay;
+        ShowCounts();
+    }
     Wallet::Add(player.Coin, pay.coins);
     bi.SendCoinChange(PAY_SOURCE, pay.coins, player.Coin);
     Wallet::Add(player.Cash, pay.cash);
@@ -215,7 +281,10 @@ void PayoutsPanel::GetReward(bool anim) {
 }
 
 void PayoutsPanel::Leave() {
-    Singleton<MyAdManager>::Instance().ShowInteVideo({}, {});
+    // No second advert right after the one the player chose to watch here.
+    if (!videoShown_) {
+        Singleton<MyAdManager>::Instance().ShowInteVideo({}, {});
+    }
     // Held while it closes: the panel manager may drop its last reference on the way.
     const std::shared_ptr<BasePanel> keep = weak_from_this().lock();
     Close();

@@ -1,6 +1,7 @@
 // The round summary that pays a finished round, classic or 90-ball: what the round won, worth less per square as
-// the wallet grows, paid once by whichever of its buttons is pressed first, flown to the top bar, then an
-// interstitial and the way back (the lobby after a classic round, the room's purchase view after a 90-ball one).
+// the wallet grows, paid once by whichever of its buttons is pressed first ("btn_more" pays the coins and cash
+// twice over after a video watched to its end), flown to the top bar, then an interstitial and the way back (the
+// lobby after a classic round, the room's purchase view after a 90-ball one).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,8 @@ public:
     static constexpr float COIN_FLIGHT_WAIT = 2.0f;
     static constexpr float TICKETS_FLIGHT_WAIT = 2.0f;
     static constexpr float CASH_FLIGHT_WAIT = 2.5f;
+    // What a video watched from "btn_more" multiplies the coins and cash by.
+    static constexpr int32_t VIDEO_MULTIPLE = 2;
 
     // What the round pays.
     struct Amounts {
@@ -53,12 +56,21 @@ public:
     // Pays what the dialog shows, once: anim plays the reward flights and lets the top bar show the new totals
     // when they land; without, the totals show at once. Then the interstitial, the close and the way back.
     void GetReward(bool anim);
+    // "btn_more": takes the one payment and asks for a rewarded video; watched to its end it pays the coins and
+    // cash VIDEO_MULTIPLE times over, otherwise (failed, closed early, none to show) the plain amounts.
+    void WatchForMore();
+    // The multiple the dialog paid with (1, or VIDEO_MULTIPLE after a watched video); 0 before it paid.
+    int32_t PaidMultiple() const { return paidMultiple_; }
 
     // What the dialog shows and pays, worked out from the balances when it opened.
     const Amounts& Payout() const { return amounts_; }
     ENUM_SCENE_TYPE Scene() const { return scene_; }
 
 private:
+    // The payment itself, at `multiple` times the coins and cash (the gate is already taken).
+    void Pay(bool anim, int32_t multiple);
+    // The three counts, and (once, at opening) the lines' places.
+    void ShowCounts();
     void FillLines();
     // Sends one flight from a prize line's icon to the top bar.
     void Fly(const char* line, const char* icon, float amount, bool first);
@@ -66,6 +78,8 @@ private:
 
     Amounts amounts_;
     ENUM_SCENE_TYPE scene_ = ENUM_SCENE_TYPE::ClassicGame;
+    int32_t paidMultiple_ = 0;
+    bool videoShown_ = false;
 };
 
 } // namespace Zembrin

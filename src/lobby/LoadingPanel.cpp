@@ -195,6 +195,18 @@ void LoadingPanel::OpenPanel(const PanelArgs& args) {
     Singleton<MySaveManager>::Instance().DataInit();
 }
 
+std::string LoadingPanel::AssetPathOf(const Step& step) {
+    switch (step.second) {
+    case StepKind::Template:
+        return step.first;
+    case StepKind::Atlas:
+        return ATLAS_FOLDER + step.first;
+    case StepKind::None:
+        break;
+    }
+    return {};
+}
+
 void LoadingPanel::RequestStep(const Step& step) {
     const std::string key = step.first;
     auto report = [key](const std::shared_ptr<const Engine::Asset>&) {
@@ -203,10 +215,10 @@ void LoadingPanel::RequestStep(const Step& step) {
     MyResourceManager& resources = Singleton<MyResourceManager>::Instance();
     switch (step.second) {
     case StepKind::Template:
-        resources.Load(key, report, Engine::AssetKind::Template, false);
+        resources.Load(AssetPathOf(step), report, Engine::AssetKind::Template, false);
         break;
     case StepKind::Atlas:
-        resources.Load(ATLAS_FOLDER + key, report, Engine::AssetKind::SpriteAtlas, false);
+        resources.Load(AssetPathOf(step), report, Engine::AssetKind::SpriteAtlas, false);
         break;
     case StepKind::None:
         break;
@@ -252,6 +264,20 @@ void LoadingPanel::Update() {
         return;
     }
     sinceLastStep_ += Engine::Runtime::Get().Time().deltaTime;
+    // A step whose asset is damaged or missing never reports: no wait helps, so the message says which at once
+    // (it is no connection problem).
+    if (!IsTimeoutShown()) {
+        const MyResourceManager& resources = Singleton<MyResourceManager>::Instance();
+        for (const std::string& key : judgeList) {
+            const auto step =
+                std::find_if(stepDic.begin(), stepDic.end(), [&](const Step& s) { return s.first == key; });
+            const std::string asset = step == stepDic.end() ? std::string() : AssetPathOf(*step);
+            if (const std::string* problem = asset.empty() ? nullptr : resources.FailureOf(asset)) {
+                ShowDamaged(asset, *problem);
+                return;
+            }
+        }
+    }
     if (sinceLastStep_ >= STEP_TIMEOUT_SECONDS && !IsTimeoutShown()) {
         std::string missing;
         for (const std::string& key : judgeList) {
@@ -359,7 +385,23 @@ bool LoadingPanel::IsTimeoutShown() const {
 }
 
 void LoadingPanel::ShowTimeout(bool show) {
-    SetActive(timeoutNode.Get(), show);
+    ShowMessage(show, ConstData::LOADING_TIMEOUT_TXT, {});
+    damaged_.clear();
+}
+
+void LoadingPanel::ShowDamaged(const std::string& asset, const std::string& problem) {
+    Engine::Log::Error("LoadingPanel: the game file " + asset + " is damaged or missing (" + problem +
+                       "); the loading cannot finish without it");
+    ShowMessage(true, ConstData::LOADING_DAMAGED_TXT, {asset});
+    damaged_ = asset;
+}
+
+void LoadingPanel::ShowMessage(bool show, const char* key, std::vector<TextFormat::Arg> args) {
+    Engine::Node* timeout = timeoutNode.Get();
+    if (Engine::Node* message = show && timeout ? FindChild(timeout, "txt_timeout") : nullptr) {
+        Singleton<Localization>::Instance().SetLabel(*message, key, std::move(args));
+    }
+    SetActive(timeout, show);
     // The message takes the status text's place.
     SetActive(contentText.Get(), !show);
 }

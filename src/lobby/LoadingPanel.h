@@ -12,6 +12,7 @@
 #include "app/Enums.h"
 #include "app/EventValue.h"
 #include "engine/core/Node.h"
+#include "services/TextFormat.h"
 #include "ui/BasePanel.h"
 
 namespace Zembrin {
@@ -68,6 +69,10 @@ public:
     // The bar's fill as the display shows it (0 to 1).
     float Progress() const;
     bool IsTimeoutShown() const;
+    // The asset the message names as damaged or missing, or empty while no step has failed (or after a retry).
+    const std::string& DamagedAsset() const { return damaged_; }
+    // The resource path a step loads ("Atlases/UKBalls" for an atlas step), empty for the player's data.
+    static std::string AssetPathOf(const Step& step);
     bool IsComplete() const { return complete_; }
 
 private:
@@ -76,6 +81,10 @@ private:
     void SetProgress(float fill);
     void StartTypewriter();
     void ShowTimeout(bool show);
+    // Shows the message naming a step's asset that failed to load, in place of the status text.
+    void ShowDamaged(const std::string& asset, const std::string& problem);
+    // Shows the message node with the text of `key` (or hides it), and the status text when it is hidden.
+    void ShowMessage(bool show, const char* key, std::vector<TextFormat::Arg> args);
 
     std::vector<Step> stepDic;
     std::vector<std::string> judgeList;
@@ -87,6 +96,8 @@ private:
     // Seconds since the last new step (or since the retry).
     float sinceLastStep_ = 0.0f;
     bool complete_ = false;
+    // The asset the shown message names as damaged or missing.
+    std::string damaged_;
 };
 
 } // namespace Zembrin

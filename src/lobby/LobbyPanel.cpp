@@ -35,6 +35,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SpriteCache.h"
+#include "minigames/PeripheralsEntrancePanel.h"
 #include "round/MyGameManager.h"
 #include "services/BIManager.h"
 #include "services/Localization.h"
@@ -178,7 +179,7 @@ void LobbyPanel::OpenPanel(const PanelArgs& args) {
     InitBalloon();
     InitCardNode();
     FirstChargeInit();
-    // The side-feature entrances open here once they exist.
+    PeripheralsEntrancePanel::NewPanel();
     Singleton<Localization>::Instance().RefreshLabelsUnder(*Root());
 }
 
@@ -748,6 +749,9 @@ void LobbyPanel::OnBalloonClick() {
     balloonCooldown = BALLOON_COOLDOWN;
     balloonCanClick = false;
     SetActive(balloonBg.Get(), false);
+    // The whole node goes, not only its picture: it lies on the top-most layer, and left there invisible it would
+    // take the presses meant for the dialogs it opens and for the round after them.
+    SetActive(balloonNode.Get(), false);
     std::string prize = Config().GetPuzzleReward();
     if (prize.empty()) {
         prize = "card1";

@@ -15,6 +15,7 @@
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "data/MySaveManager.h"
+#include "dialogs/TipsPanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Runtime.h"
@@ -23,6 +24,7 @@
 #include "round/MyGameManager.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
+#include "services/Localization.h"
 #include "services/TextFormat.h"
 #include "settings/SettingPanel.h"
 #include "ui/MyAudioManager.h"
@@ -302,6 +304,11 @@ BasePanel* TopPanel::PeripheralsPanel() const {
 void TopPanel::OnBackkeyDown(const EventData& /*data*/) {
     Engine::Node* quit = quitBtn.Get();
     if (!quit || !quit->ActiveInHierarchy()) {
+        // The lobby hides the quit button, yet a phone player's back press there means "leave": it asks first.
+        if (Singleton<MyGameManager>::Instance().CurrentSceneType() == ENUM_SCENE_TYPE::Lobby &&
+            Singleton<MyUIManager>::Instance().IsLobbyOnTop()) {
+            AskToLeave();
+        }
         return;
     }
     if (hasPeripheral_) {
@@ -318,6 +325,31 @@ void TopPanel::OnBackkeyDown(const EventData& /*data*/) {
         return;
     }
     Singleton<MyGameManager>::Instance().GamePause(true);
+}
+
+void TopPanel::AskToLeave() {
+    if (leaveAsked_) {
+        return;
+    }
+    leaveAsked_ = true;
+    const std::weak_ptr<BasePanel> weak = weak_from_this();
+    const auto answered = [weak] {
+        if (const std::shared_ptr<BasePanel> self = weak.lock()) {
+            static_cast<TopPanel&>(*self).leaveAsked_ = false;
+        }
+    };
+    Localization& texts = Singleton<Localization>::Instance();
+    TipsPanel::NewPanel(
+        texts.GetText(ConstData::LOBBY_LEAVE_GAME_TITLE), texts.GetText(ConstData::LOBBY_LEAVE_GAME_TXT),
+        texts.GetText(ConstData::MSGBOX_DEFAULT_YES), texts.GetText(ConstData::MSGBOX_DEFAULT_NO),
+        [answered] {
+            answered();
+            // Everything the player has is on disk before the game goes.
+            Engine::Log::Info("Leaving the game from the lobby");
+            Singleton<MySaveManager>::Instance().Flush();
+            Engine::Runtime::Get().RequestQuit();
+        },
+        answered, false);
 }
 
 void TopPanel::OnPanelClosed(const EventData& /*data*/) {

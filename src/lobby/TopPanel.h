@@ -1,6 +1,7 @@
 // The strip above every screen: the coin, ticket and cash counters, the settings, shop and quit buttons by scene,
-// the quit button and back key that close an open side attraction or pause the round, and the reward flights that
-// carry a paid reward to its counter and count it up there.
+// the quit button and back key that close an open side attraction or pause the round (and the back key that asks
+// whether to leave the game in the lobby), and the reward flights that carry a paid reward to its counter and
+// count it up there.
 #pragma once
 
 #include <cstdint>
@@ -85,8 +86,11 @@ public:
     // (float or int32), optional [3] Vec3 target position, optional [4] bool: play the flight's sound.
     void OnStartRewardFly(const EventData& data);
     // The back key, and the quit button: closes the open side attraction, else pauses the round with its pause
-    // dialog. Nothing while the quit button is hidden.
+    // dialog. While the quit button is hidden nothing, but in the lobby with nothing above it, where the back key
+    // asks whether to leave the game (AskToLeave).
     void OnBackkeyDown(const EventData& data);
+    // The small "leave the game?" box: "yes" saves the player's record and quits, "no" closes it.
+    void AskToLeave();
     // A panel closed: when it was the remembered side attraction (closed by its own means), the buttons come
     // back as the scene has them.
     void OnPanelClosed(const EventData& data);
@@ -114,6 +118,8 @@ private:
     static void SetCounter(Engine::Node* txt, const std::string& text);
     void RebuildLayout();
 
+    // Set while the leave box is asked for or open, so a held back key opens one only.
+    bool leaveAsked_ = false;
     bool hasPeripheral_ = false;
     std::weak_ptr<BasePanel> peripheralPanel_;
     const std::type_info* peripheralType_ = nullptr;

@@ -406,6 +406,11 @@ void PuzzlePanel::OnBoxClick(int32_t index) {
     float count = 1.0f;
     int32_t multi = 1;
     ENUM_REWARD type = Singleton<MyConfigManager>::Instance().GetCloverReward(count, multi);
+    if (type == ENUM_REWARD::Cash) {
+        // The multiplier the video offers, drawn by the player's cash as the slot machine and the prize wheel draw
+        // theirs (the amount that draw makes is not used): a real one, where the box's own draw leaves it at x1.
+        MyConfigManager::GetSlotsCash(multi);
+    }
     int32_t fruitId = 0;
     std::string puzzleName;
     if (type == ENUM_REWARD::Fruit) {
@@ -422,7 +427,8 @@ void PuzzlePanel::OnBoxClick(int32_t index) {
         }
     }
     OfferPrize(type, count, multi, fruitId, puzzleName);
-    GenerateReward(type, index, count * static_cast<float>(multi), true, fruitId, puzzleName, false);
+    // The token shows the prize as drawn: a multiplier is only an offer.
+    GenerateReward(type, index, count, true, fruitId, puzzleName, false);
 }
 
 void PuzzlePanel::OfferPrize(ENUM_REWARD type, float count, int32_t multi, int32_t fruitId,
@@ -437,8 +443,13 @@ void PuzzlePanel::OfferPrize(ENUM_REWARD type, float count, int32_t multi, int32
         dialogs_.Reward(type, count, false, false, multi, nullptr, pay.Coin(static_cast<int32_t>(total)), 0, "");
         break;
     case ENUM_REWARD::Cash:
-        // "Collect" takes the plain amount, a watched video the multiplied one.
-        dialogs_.Reward(type, count, false, true, multi, pay.Cash(count), pay.Cash(total), 0, "");
+        if (multi > 1) {
+            // "Collect" takes the plain amount, a watched video the multiplied one.
+            dialogs_.Reward(type, count, false, true, multi, pay.Cash(count), pay.Cash(total), 0, "");
+        } else {
+            // With nothing to multiply by (a wealthy player's draw), no video is offered for it.
+            dialogs_.Reward(type, count, false, false, 1, nullptr, pay.Cash(count), 0, "");
+        }
         break;
     case ENUM_REWARD::ClassicCardTicket: {
         const int32_t tickets = static_cast<int32_t>(count);

@@ -167,6 +167,7 @@ void SlotsPanel::OpenPanel(const PanelArgs& args) {
     Engine::PrefStore& prefs = Engine::Runtime::Get().Prefs();
     prefs.SetInt(ConstData::PLAYERPREFS_SLOTS_COUNT,
                  Wallet::Sum(prefs.GetInt(ConstData::PLAYERPREFS_SLOTS_COUNT, 0), 1));
+    prefs.Save();
     slotsNode = std::make_unique<SlotsNode>(
         FindChild("node_main/node_mask"), [this](int32_t col) { return GetSetReward(col); }, [this] { EndSlots(); },
         Cosmetic());

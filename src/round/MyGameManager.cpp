@@ -1,5 +1,13 @@
-// The round manager: set-up of a classic round, the status machine and ball caller, the end of a round, the
-// power-up charge and the object pool.
+// The round manager: set-up of a classic round, the status machine and ball caller, the end of a round and the
+// power-up charge. The 90-ball half is in MyGameManagerUK.cpp; the object pool is ObjectPool.
+//
+// Sections:
+//   Where the player is            the scene, the speed, the lobby's start and the way back to it
+//   Set-up                         cards, call order, patterns, the power-up of a classic round
+//   Prizes, bingos and the slot machine
+//   Power-ups                      the bar's charge, firing on every card, the change of power-up
+//   Ball calling and round flow    the status machine, the ball clock, judging, extra balls, the result, pause
+//   Services                       sounds, the round's log, delayed calls, the game clock
 #include "round/MyGameManager.h"
 
 #include <algorithm>
@@ -64,7 +72,11 @@ void MyGameManager::CurrentSceneType(ENUM_SCENE_TYPE value) {
 
 void MyGameManager::TimeScale(int32_t value) {
     timeScale = std::clamp(value, 0, 3);
-    Engine::Runtime::Get().Prefs().SetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, timeScale);
+    Engine::PrefStore& prefs = Engine::Runtime::Get().Prefs();
+    prefs.SetInt(ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE, timeScale);
+    // Written now, as the other settings are: otherwise it reached the disk only with the next change of the
+    // record, and quitting before one lost it.
+    prefs.Save();
 }
 
 float MyGameManager::SpeedFactor() const {

@@ -63,6 +63,7 @@ inline constexpr const char* PARAM_COIN_CHANGE = "coinChange";
 inline constexpr const char* PARAM_NOW_COIN = "nowCoin";
 inline constexpr const char* PARAM_CASH_CHANGE = "cashChange";
 inline constexpr const char* PARAM_NOW_CASH = "nowCash";
+inline constexpr const char* PARAM_COIN = "coin"; // "get_dailytask_rewards": the coins taken
 
 // --- "user_tickets_use": the currencies and where a change came from ---
 inline constexpr const char* CURRENCY_COIN = "coin";

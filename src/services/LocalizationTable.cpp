@@ -1,11 +1,9 @@
 // Reading a text table from XML, and resolving the escapes of its values.
 #include "services/LocalizationTable.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <pugixml.hpp>
 
+#include "engine/core/InputFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextLayout.h"
 
@@ -79,21 +77,15 @@ std::optional<LocalizationTable> LocalizationTable::Parse(std::string_view xml, 
 }
 
 std::optional<LocalizationTable> LocalizationTable::Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Only a regular file is read: a directory or a FIFO in a table's place is refused without waiting on it.
+    const Engine::InputFile::Result read = Engine::InputFile::Read(file, MAX_FILE_BYTES);
+    if (!read) {
         if (error) {
-            *error = "cannot open " + file.string();
+            *error = read.why;
         }
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) {
-            *error = "cannot read " + file.string();
-        }
-        return std::nullopt;
-    }
-    return Parse(text, error);
+    return Parse(read.text, error);
 }
 
 const std::string* LocalizationTable::Find(std::string_view key) const {

@@ -20,7 +20,11 @@ public:
     // skipped; a repeated key keeps its first value. Both are logged. Empty, with the reason in `error`, when the
     // text is not XML or has no dictionary.
     static std::optional<LocalizationTable> Parse(std::string_view xml, std::string* error = nullptr);
-    // The same for a file; empty also when the file cannot be read.
+    // A table is some 25 KB; a file far larger is no table.
+    static constexpr size_t MAX_FILE_BYTES = 4u * 1024u * 1024u;
+
+    // The same for a file; empty also when the file cannot be read, is not a regular file (a directory, a FIFO) or
+    // is larger than MAX_FILE_BYTES.
     static std::optional<LocalizationTable> Load(const std::filesystem::path& file, std::string* error = nullptr);
 
     // The value as written in the table (escapes not resolved), or null.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SandboxAds.h"
+#include "engine/core/Scheduler.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
 
@@ -28,6 +29,7 @@ void MyAdManager::Init() {
     _rewardCnt = 0;
     _initSuccess = false;
     rewarded_.reset();
+    closedRewarded_.clear();
     interstitial_.reset();
     Engine::AdNotices notices;
     notices.initCompleted = [this] {
@@ -38,6 +40,14 @@ void MyAdManager::Init() {
     };
     notices.rewardedRewardGranted = [this] {
         ++_rewardCnt;
+        // A reward reported while an advert is on screen is that advert's; one reported after its advert closed
+        // belongs to the oldest request still waiting for one.
+        if (!(rewarded_ && Engine::Runtime::Get().Ads().IsShowing()) && !closedRewarded_.empty()) {
+            std::optional<Request> late = std::move(closedRewarded_.front());
+            closedRewarded_.pop_front();
+            Deliver(late, true, RESULT_SUCCESS);
+            return;
+        }
         Deliver(rewarded_, true, RESULT_SUCCESS);
     };
     notices.rewardedShowFailed = [this](const std::string& error) {
@@ -49,8 +59,7 @@ void MyAdManager::Init() {
         Engine::Log::Warning("Rewarded advert failed to load: " + error);
         Deliver(rewarded_, false, RESULT_LOAD_FAILED);
     };
-    // Closed before the reward: the request ends with no result.
-    notices.rewardedClosed = [this] { rewarded_.reset(); };
+    notices.rewardedClosed = [this] { OnRewardedClosed(); };
     notices.interstitialShowSucceeded = [this] { Deliver(interstitial_, true, RESULT_SUCCESS); };
     notices.interstitialLoadFailed = [this](const std::string& error) {
         Engine::Log::Warning("Interstitial failed to load: " + error);
@@ -71,14 +80,40 @@ void MyAdManager::Init() {
     ads.LoadInterstitial();
 }
 
-bool MyAdManager::ShowRewardedVideo(AdCallback callback, AdCallback failCallback) {
+bool MyAdManager::ShowRewardedVideo(AdCallback callback, AdCallback failCallback, AdCallback noResultCallback) {
     Engine::SandboxAds& ads = Engine::Runtime::Get().Ads();
     if (!ads.IsRewardedAvailable()) {
         return false;
     }
-    rewarded_ = Request{std::move(callback), std::move(failCallback)};
+    rewarded_ = Request{std::move(callback), std::move(failCallback), std::move(noResultCallback), nextRequestId_++};
     ads.ShowRewarded();
     return true;
+}
+
+void MyAdManager::OnRewardedClosed() {
+    if (!rewarded_) {
+        return; // its result came before the close
+    }
+    const uint64_t id = rewarded_->id;
+    closedRewarded_.push_back(std::move(*rewarded_));
+    rewarded_.reset();
+    // Found again when the wait ends, rather than held: the manager may be gone by then (a test's reset).
+    Engine::Runtime::Get().GetScheduler().DelayedCall(
+        REWARD_AFTER_CLOSE_SECONDS, [id] { Singleton<MyAdManager>::Instance().EndWithoutReward(id); });
+}
+
+void MyAdManager::EndWithoutReward(uint64_t id) {
+    for (auto it = closedRewarded_.begin(); it != closedRewarded_.end(); ++it) {
+        if (it->id == id) {
+            const AdCallback noResult = std::move(it->noResultCallback);
+            closedRewarded_.erase(it);
+            Engine::Log::Info("Rewarded advert closed without a reward");
+            if (noResult) {
+                noResult(RESULT_NO_REWARD);
+            }
+            return;
+        }
+    }
 }
 
 bool MyAdManager::ShowInteVideo(AdCallback callback, AdCallback failCallback) {
@@ -88,7 +123,7 @@ bool MyAdManager::ShowInteVideo(AdCallback callback, AdCallback failCallback) {
         ads.LoadInterstitial();
         return false;
     }
-    interstitial_ = Request{std::move(callback), std::move(failCallback)};
+    interstitial_ = Request{std::move(callback), std::move(failCallback), nullptr, nextRequestId_++};
     ads.ShowInterstitial();
     Singleton<BIManager>::Instance().SendEvent(BIEvents::INTERSTITIAL_AD_POPUP);
     return true;

@@ -54,6 +54,9 @@ void MyResourceManager::Load(std::string_view assetName, AssetListener listener,
         }
         return;
     }
+    if (const auto failed = failed_.find(assetName); failed != failed_.end()) {
+        failed_.erase(failed); // asked for again: the next load tells anew
+    }
     const auto samePath = [&](const RequestInfo& r) { return r.assetName == assetName; };
     if (auto running = std::find_if(mInLoads.begin(), mInLoads.end(), samePath); running != mInLoads.end()) {
         running->linsteners.push_back(std::move(listener));
@@ -69,6 +72,11 @@ void MyResourceManager::Load(std::string_view assetName, AssetListener listener,
     request.isKeepInMemory = isKeepInMemory;
     request.linsteners.push_back(std::move(listener));
     mWaitting.push_back(std::move(request));
+}
+
+const std::string* MyResourceManager::FailureOf(std::string_view assetName) const {
+    const auto it = failed_.find(assetName);
+    return it == failed_.end() ? nullptr : &it->second;
 }
 
 const AssetInfo* MyResourceManager::GetAsset(std::string_view assetName) const {
@@ -116,6 +124,8 @@ void MyResourceManager::Complete(RequestInfo& request) {
     const std::shared_ptr<const Engine::Asset> asset = request.Asset();
     if (!asset) {
         // Nobody is called back; the path is neither cached nor queued, so the next Load tries again.
+        const std::vector<std::string>& problems = request.request->Problems();
+        failed_.insert_or_assign(request.assetName, problems.empty() ? std::string("nothing was found") : problems[0]);
         return;
     }
     mDicAaaet.try_emplace(request.assetName, AssetInfo{asset, request.isKeepInMemory, 0});
@@ -132,6 +142,7 @@ void MyResourceManager::Clear() {
     mDicAaaet.clear();
     mInLoads.clear();
     mWaitting.clear();
+    failed_.clear();
 }
 
 } // namespace Zembrin

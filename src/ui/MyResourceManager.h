@@ -72,6 +72,9 @@ public:
     void Load(std::string_view assetName, AssetListener listener, std::optional<Engine::AssetKind> type = std::nullopt,
               bool isKeepInMemory = false);
     const AssetInfo* GetAsset(std::string_view assetName) const;
+    // Why the last load of a path found nothing (its first problem: a missing or damaged file), or null when it
+    // has not failed since it was last asked for.
+    const std::string* FailureOf(std::string_view assetName) const;
     // Drops a cached path unless it is kept in memory.
     void ReleaseAsset(std::string_view assetName);
     // Sets the keep flag of a cached path (nothing for a path not cached).
@@ -87,6 +90,9 @@ public:
 
 private:
     void Complete(RequestInfo& request);
+
+    // The paths whose last load failed, with its first problem; a new request of the path clears its entry.
+    std::map<std::string, std::string, std::less<>> failed_;
 
     Engine::AssetStore* store_ = nullptr;
 };

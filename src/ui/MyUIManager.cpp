@@ -150,6 +150,16 @@ bool MyUIManager::IsPeripheralsOpen() const {
     });
 }
 
+bool MyUIManager::IsLobbyOnTop() const {
+    const auto lobbyPart = [](const std::shared_ptr<BasePanel>& panel) {
+        // A panel closed in this frame still counts as above: the press that closed it was meant for it, not for
+        // the lobby (the panel manager drops it at the next frame).
+        return PanelCatalogue::KeptOnBackToLobby(panel->ClassName());
+    };
+    return IsPanelExist("LobbyPanel") && std::all_of(openedPanel.begin(), openedPanel.end(), lobbyPart) &&
+           std::all_of(waitPanel.begin(), waitPanel.end(), lobbyPart);
+}
+
 void MyUIManager::RemovePanel(std::shared_ptr<BasePanel> panel) {
     deletePanel.push_back(std::move(panel));
 }
@@ -189,12 +199,18 @@ void MyUIManager::Update() {
 }
 
 void MyUIManager::BackToLobby() {
-    for (size_t i = 0; i < openedPanel.size(); ++i) {
-        const std::shared_ptr<BasePanel> panel = openedPanel[i];
-        if (!PanelCatalogue::KeptOnBackToLobby(panel->ClassName()) && !panel->IsClosed()) {
-            panel->Close();
+    const auto closeAllBut = [](const std::vector<std::shared_ptr<BasePanel>>& panels) {
+        // By index: a closing panel may open others, which join the waiting list and are closed in their turn.
+        for (size_t i = 0; i < panels.size(); ++i) {
+            const std::shared_ptr<BasePanel> panel = panels[i];
+            if (!PanelCatalogue::KeptOnBackToLobby(panel->ClassName()) && !panel->IsClosed()) {
+                panel->Close();
+            }
         }
-    }
+    };
+    closeAllBut(openedPanel);
+    // A dialog built in this frame is not admitted yet, but it is on screen all the same.
+    closeAllBut(waitPanel);
     if (OnBackToLobby) {
         OnBackToLobby();
     }

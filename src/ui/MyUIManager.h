@@ -76,6 +76,9 @@ public:
     bool IsPanelExist(std::string_view className) const;
     // True while a side-game panel is open.
     bool IsPeripheralsOpen() const;
+    // True when nothing is open above the lobby: no panel, admitted, built or closed this frame, but the lobby,
+    // its top bar and the side-feature entrances.
+    bool IsLobbyOnTop() const;
     // Queues the panel to be dropped at the next frame step.
     void RemovePanel(std::shared_ptr<BasePanel> panel);
     // Closes every open panel of exactly that class (nothing when none is open).
@@ -86,8 +89,8 @@ public:
     void ClosePanel(const std::type_info& panelType);
     // The frame step: admits the waiting panels, drops the closed ones, then steps every open panel in order.
     void Update();
-    // From a round back to the lobby: closes every panel but the lobby, its top bar and the side-feature
-    // entrances, then runs OnBackToLobby (the round manager goes to the lobby with no round).
+    // From a round back to the lobby: closes every panel, admitted or built this frame, but the lobby, its top bar
+    // and the side-feature entrances, then runs OnBackToLobby (the round manager goes to the lobby with no round).
     void BackToLobby();
     // The game's half of the way back to the lobby; Main binds it to MyGameManager::BackToLobby.
     std::function<void()> OnBackToLobby;

@@ -171,8 +171,7 @@ constexpr std::array CATALOGUE = std::to_array<PanelEntry>({
      .templatePath = "Panels/Peripherals/PeripheralsEntrancePanel",
      .layer = L::Popup,
      .opensFrom = "by the lobby, once, and kept",
-     .keptOnBackToLobby = true,
-     .built = false},
+     .keptOnBackToLobby = true},
     {.className = "SlotsPanel",
      .templatePath = "Panels/Peripherals/SlotsPanel",
      .layer = L::Top,
@@ -217,9 +216,9 @@ constexpr std::array CATALOGUE = std::to_array<PanelEntry>({
      .templatePath = "Panels/Peripherals/TaskPanel",
      .layer = L::Top,
      .opensFrom = "the daily-tasks entrance",
+     .closeBy = "tap btn_close",
      .preloaded = true,
-     .sideGame = true,
-     .built = false},
+     .sideGame = true},
 
     // --- settings (Panels/Setting) ---
     {.className = "SettingPanel",

@@ -1,14 +1,29 @@
-// The application object: the first screen, the start language, the back key and pause notifications.
+// The application object: the first screen, the start language, the back key and pause notifications; and the
+// frame the tests step, which is the game's own at every frame rate a phone runs.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "app/ConstData.h"
 #include "app/Main.h"
 #include "app/MyEventHandler.h"
+#include "app/Singleton.h"
 #include "app/TestReset.h"
+#include "data/MySaveManager.h"
+#include "data/SaveText.h"
 #include "engine/core/Input.h"
 #include "engine/core/PrefStore.h"
+#include "engine/sdl/SdlWindowHost.h"
+#include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 #include "ui/MyUIManager.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define ZEMBRIN_LEAK_CHECKS 1
+#endif
+#endif
 
 namespace Zembrin {
 namespace {
@@ -130,6 +145,108 @@ TEST_F(MainTest, ShutdownDropsEveryHandler) {
     Listen(ConstData::EVENTS_ON_BACKKEY_DOWN, seen);
     runner->Destroy();
     EXPECT_FALSE(MyEventHandler::IsEventRegistered(ConstData::EVENTS_ON_BACKKEY_DOWN));
+}
+
+// The game, changing the player's record in its last frame, after the save manager's turn.
+class ClosingGame : public Main {
+public:
+    static constexpr int LAST_FRAME = 3;
+    int frames = 0;
+    void OnUpdate() override {
+        Main::OnUpdate();
+        if (++frames == LAST_FRAME) {
+            MySaveManager& save = Singleton<MySaveManager>::Instance();
+            if (!save.HasRecord()) {
+                save.LoadFromJson("");
+            }
+            save.PlayerData().Coin = 4242;
+            save.SavePlayerData(true);
+        }
+    }
+};
+
+// On a desktop the window's close is the way out: the game ends after that frame, without a question, and what
+// changed in its last frame (after the save manager's turn) is on disk.
+TEST_F(MainTest, ClosingTheWindowEndsTheGameAtOnceAndWritesWhatChangedInItsLastFrame) {
+    ClosingGame closing;
+    Engine::WindowOptions window;
+    window.width = 90;
+    window.height = 160;
+    window.maxFrames = ClosingGame::LAST_FRAME; // the window closes after that frame, as its close button does
+#ifdef ZEMBRIN_LEAK_CHECKS
+    // The system's video libraries that SDL loads for a window keep allocations of their own past SDL_Quit.
+    __lsan::ScopedDisabler systemLibraries;
+#endif
+    ASSERT_EQ(Engine::RunWindow(*runtime, closing, window), 0);
+    EXPECT_EQ(closing.frames, ClosingGame::LAST_FRAME);
+    std::ifstream in(runtime->Prefs().File());
+    const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(prefs.is_object() && prefs.contains(ConstData::PLAYERPREFS_LOCAL_DATA));
+    const nlohmann::json record = nlohmann::json::parse(prefs[ConstData::PLAYERPREFS_LOCAL_DATA].get<std::string>());
+    EXPECT_EQ(record["PlayerData"]["Coin"], 4242);
+}
+
+// The frame the fixtures step: a Main they set up themselves, taken on by the runner.
+class MainFrameTest : public Testing::RuntimeTest {
+protected:
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
+    Testing::GameFrame gameFrame;
+};
+
+TEST_F(MainFrameTest, TheTestsFrameIsTheGamesAtEveryPhoneFrameRate) {
+    for (const int rate : {10, 20, 30, 60, 120}) {
+        SCOPED_TRACE(rate);
+        TestReset();
+        MakeRuntime();
+        gameFrame.SetRate(rate);
+        MySaveManager& save = Singleton<MySaveManager>::Instance();
+        save.LoadFromJson("");
+        gameFrame.Frames(1);
+        std::vector<EventValue> backKeys;
+        std::vector<EventValue> pauses;
+        MyEventHandler::Register(
+            ConstData::EVENTS_ON_BACKKEY_DOWN,
+            GameEventHandler(&backKeys, "back", [&](const EventData&) { backKeys.emplace_back(); }));
+        MyEventHandler::Register(ConstData::EVENTS_ON_APPLICATION_PAUSE,
+                                 GameEventHandler(&pauses, "pause", [&](const EventData& data) {
+                                     pauses.push_back(data.empty() ? EventValue() : data[0]);
+                                 }));
+
+        // Two seconds are two seconds of frames of the rate's length.
+        const uint64_t frames = runtime->Time().frameCount;
+        const double since = runtime->Time().timeSinceStart;
+        gameFrame.Seconds(2.0f);
+        EXPECT_EQ(runtime->Time().frameCount - frames, static_cast<uint64_t>(2 * rate));
+        EXPECT_NEAR(runtime->Time().timeSinceStart - since, 2.0, 1e-4);
+        EXPECT_FLOAT_EQ(runtime->Time().deltaTime, 1.0f / static_cast<float>(rate));
+
+        // The save manager's turn writes a change in the frame it was made.
+        save.PlayerData().Coin = 4321;
+        save.SavePlayerData(false);
+        gameFrame.Frames(1);
+        EXPECT_FALSE(save.IsDirty());
+        EXPECT_EQ(runtime->Prefs().GetString(ConstData::PLAYERPREFS_LOCAL_DATA, ""), SaveText::Write(save.Record()));
+
+        // A press of the back key reaches the screens once.
+        runtime->GetInput().TapKey(Engine::Keys::BACK);
+        gameFrame.Frames(2);
+        EXPECT_EQ(backKeys.size(), 1u);
+
+        // Pause and resume reach the game as the host sends them, and no frame runs in the background.
+        gameFrame.Pause(true);
+        const uint64_t pausedAt = runtime->Time().frameCount;
+        gameFrame.Seconds(1.0f);
+        EXPECT_EQ(runtime->Time().frameCount, pausedAt);
+        gameFrame.Pause(false);
+        gameFrame.Frames(1);
+        EXPECT_EQ(runtime->Time().frameCount, pausedAt + 1);
+        ASSERT_EQ(pauses.size(), 2u);
+        ASSERT_NE(pauses[0].Get<bool>(), nullptr);
+        EXPECT_TRUE(*pauses[0].Get<bool>());
+        ASSERT_NE(pauses[1].Get<bool>(), nullptr);
+        EXPECT_FALSE(*pauses[1].Get<bool>());
+        gameFrame.End();
+    }
 }
 
 } // namespace

@@ -42,8 +42,10 @@
 #include "lobby/TopPanel.h"
 #include "minigames/BubblePanel.h"
 #include "minigames/FruitPanel.h"
+#include "minigames/PeripheralsEntrancePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
+#include "minigames/TaskPanel.h"
 #include "round/MyGameManager.h"
 #include "settings/HelpPanel.h"
 #include "settings/LanguageSelectPanel.h"
@@ -95,6 +97,8 @@ const std::map<std::string_view, std::function<void()>>& Openers() {
         {"Panels/Peripherals/PuzzlePanel", [] { PuzzlePanel::NewPanel(); }},
         {"Panels/Peripherals/BubblePanel", [] { BubblePanel::NewPanel(); }},
         {"Panels/Peripherals/FruitPanel", [] { FruitPanel::NewPanel(); }},
+        {"Panels/Peripherals/PeripheralsEntrancePanel", [] { PeripheralsEntrancePanel::NewPanel(); }},
+        {"Panels/Peripherals/TaskPanel", [] { TaskPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanel", [] { SettingPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanelInGame",
          [] {
@@ -241,12 +245,13 @@ protected:
             Seconds(0.5f);
         }
     }
-    // The path of every shown node on the layers and the overlay but those of the lobby and its top bar (the object
-    // pool keeps its idle objects hidden).
+    // The path of every shown node on the layers and the overlay but those of the lobby, its top bar and the
+    // side-feature entrances, which stay and follow the game (the object pool keeps its idle objects hidden).
     std::vector<std::string> ShownBesidesTheLobby() const {
         std::vector<std::string> paths;
         std::function<void(const Engine::Node&)> walk = [&](const Engine::Node& node) {
-            if (node.Name() == "LobbyPanel" || node.Name() == "TopPanel" || !node.ActiveInHierarchy()) {
+            if (node.Name() == "LobbyPanel" || node.Name() == "TopPanel" || node.Name() == "PeripheralsEntrancePanel" ||
+                !node.ActiveInHierarchy()) {
                 return;
             }
             paths.push_back(runtime->PathOf(node));

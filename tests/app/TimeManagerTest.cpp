@@ -42,40 +42,42 @@ protected:
     }
 
     TimeManager& Time() { return Singleton<TimeManager>::Instance(); }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
 
     // Asks for the server clock and steps frames (without moving the running clock) until both attempts could
     // have been made and answered.
     void AskAndSettle() {
         DataStorage::InitServerTime();
         Testing::StepUntil(
-            *runtime, [&] { return runtime->Http().Pending() == 0; }, 0.0f);
-        Testing::StepFor(*runtime, 100ms, 0.0f);
+            gameFrame, [&] { return runtime->Http().Pending() == 0; }, 0.0f);
+        Testing::StepFor(gameFrame, 100ms, 0.0f);
     }
 
     Testing::LocalHttpServer server;
+    Testing::GameFrame gameFrame;
 };
 
 TEST_F(TimeManagerTest, BeforeAnyAnswerTheDeviceClockStandsIn) {
     EXPECT_EQ(Time().GetServerTime(), DEVICE_SECONDS);
     runtime->Clock().AdvanceFixed(5'500); // the player moves the device's clock
-    runtime->Step(3.0f, nullptr);          // and a frame's time passes on it
+    gameFrame.FrameOf(3.0f);               // and a frame's time passes on it
     EXPECT_EQ(Time().GetServerTime(), DEVICE_SECONDS + 8) << "the device clock, not the running time";
 }
 
 TEST_F(TimeManagerTest, TheServerClockIsTheAnswerPlusTheWholeSecondsRunSince) {
     server.SetHandler(Testing::AnswersInTurn({{200, std::to_string(SERVER_SECONDS)}}));
-    runtime->Step(10.5f, nullptr);
+    gameFrame.FrameOf(10.5f);
     AskAndSettle();
     ASSERT_TRUE(Time().HasServerTime());
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS);
     ASSERT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(server.Requests()[0].target, "/time?" + std::to_string(DEVICE_SECONDS + 10)) << "the device clock";
 
-    runtime->Step(59.9f, nullptr); // now at 70.4 s: 59.9 s since the answer
+    gameFrame.FrameOf(59.9f); // now at 70.4 s: 59.9 s since the answer
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 59);
     runtime->Clock().AdvanceFixed(3'600'000);
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 59) << "the phone's clock no longer moves it";
-    runtime->Step(0.1f, nullptr);
+    gameFrame.FrameOf(0.1f);
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 60);
     // An hour in the background: no frame runs, but the device's running clock counts the time away.
     runtime->Clock().Elapse(3'600'000);
@@ -117,8 +119,8 @@ TEST_F(TimeManagerTest, OneFailureIsAskedAgainWithAFreshNumberAndASecondGivesUp)
         DataStorage::InitServerTime();
         runtime->Clock().AdvanceFixed(7'000); // the retry is built later, with a later number
         Testing::StepUntil(
-            *runtime, [&] { return runtime->Http().Pending() == 0; }, 0.0f);
-        Testing::StepFor(*runtime, 100ms, 0.0f);
+            gameFrame, [&] { return runtime->Http().Pending() == 0; }, 0.0f);
+        Testing::StepFor(gameFrame, 100ms, 0.0f);
 
         const auto requests = service.Requests();
         ASSERT_EQ(requests.size(), 2u) << "asked at most twice";
@@ -145,13 +147,13 @@ TEST_F(TimeManagerTest, WithoutATimeHostTheGameRunsOnTheDeviceClock) {
 }
 
 TEST_F(TimeManagerTest, SetServerTimeStartsCountingFromTheRunningTimeNow) {
-    runtime->Step(2.25f, nullptr);
+    gameFrame.FrameOf(2.25f);
     Time().SetServerTime(SERVER_SECONDS * 1000);
     EXPECT_FALSE(Time().HasServerTime()) << "a time in milliseconds is refused";
     Time().SetServerTime(SERVER_SECONDS);
-    runtime->Step(0.5f, nullptr);
+    gameFrame.FrameOf(0.5f);
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS);
-    runtime->Step(0.5f, nullptr);
+    gameFrame.FrameOf(0.5f);
     EXPECT_EQ(Time().GetServerTime(), SERVER_SECONDS + 1);
 }
 

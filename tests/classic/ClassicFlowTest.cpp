@@ -1,5 +1,5 @@
-// The round's flow: the ball clock at each speed, the rings, the judgement, failing and extra balls, the pending
-// failure after a resume, the result and its counts, pause, resume and quit, and the object pool.
+// The round's flow: the ball clock at each speed and frame rate, the rings, the judgement, failing and extra balls,
+// the pending failure after a resume, the result and its counts, pause, resume and quit, and the object pool.
 #include "ClassicTestFixture.h"
 #include "app/AutomationDump.h"
 #include "engine/core/PrefStore.h"
@@ -17,12 +17,7 @@ protected:
     }
     // Runs until the round fails (or `limit` seconds pass).
     void RunUntilFail(float limit = 300.0f) {
-        for (int frame = 0; frame < static_cast<int>(limit * 60.0f); ++frame) {
-            if (Game().GameStatus == ENUM_GAME_STATUS::Fail || Game().isShowResult) {
-                return;
-            }
-            Frame();
-        }
+        gameFrame.Until([] { return Game().GameStatus == ENUM_GAME_STATUS::Fail || Game().isShowResult; }, limit);
     }
     // Finishes every card of the round at once.
     void FinishAllCards() {
@@ -54,6 +49,25 @@ TEST_F(ClassicFlowTest, TheBallClockRunsAtTheFourSpeeds) {
         EXPECT_EQ(panel->balls.size(), 2u) << c.speed;
         Seconds(c.interval * 3.0f);
         EXPECT_EQ(panel->balls.size(), 5u) << c.speed;
+    }
+}
+
+TEST_F(ClassicFlowTest, TheBallClockKeepsItsPaceAtEveryPhoneFrameRate) {
+    // At speed x1 the first ball comes at 1 s and the next every 5.5 s, however long the frames are: each check
+    // falls half-way between two calls.
+    for (const int rate : {10, 20, 30, 60, 120}) {
+        SCOPED_TRACE(rate);
+        gameFrame.SetRate(rate);
+        StartRound(1);
+        panel->balls.clear();
+        Seconds(0.5f);
+        EXPECT_TRUE(panel->balls.empty());
+        Seconds(1.0f + 2.75f - 0.5f);
+        EXPECT_EQ(panel->balls.size(), 1u);
+        Seconds(5.5f * 2.0f);
+        EXPECT_EQ(panel->balls.size(), 3u);
+        Seconds(5.5f * 4.0f);
+        EXPECT_EQ(panel->balls.size(), 7u);
     }
 }
 
@@ -214,12 +228,14 @@ TEST_F(ClassicFlowTest, QuittingPaysNothingAndCountsNoRound) {
 TEST_F(ClassicFlowTest, ResumingFollowsWhereThePlayerIs) {
     StartRound(1);
     MyGameManager& game = Game();
-    game.GamePause(false);
-    game.IsInBackground = true;
     game.Dialogs.IsSlotsOpen = [] { return true; };
-    game.GameContinue();
+    // To the background and back, as the host tells the game.
+    gameFrame.Pause(true);
+    EXPECT_EQ(game.GameStatus, ENUM_GAME_STATUS::Pause);
+    EXPECT_TRUE(game.IsInBackground);
+    gameFrame.Pause(false);
     EXPECT_EQ(game.GameStatus, ENUM_GAME_STATUS::Pause) << "the slot machine holds the round while coming back";
-    game.IsInBackground = false;
+    EXPECT_FALSE(game.IsInBackground);
     game.GameContinue();
     EXPECT_EQ(game.GameStatus, ENUM_GAME_STATUS::Playing);
     game.GamePause(false);

@@ -12,6 +12,7 @@
 #include "classic/GamePausePanel.h"
 #include "engine/core/PrefStore.h"
 #include "support/LayoutCheck.h"
+#include "support/PrefsOnDisk.h"
 #include "ui/widgets/EnPreferredLayout.h"
 
 using Zembrin::Testing::Overlap;
@@ -201,6 +202,81 @@ TEST_F(ClassicGamePanelTest, TheNinthBallReusesTheFirstDisplayAndTheRailShowsFiv
     PlayToSummary();
 }
 
+// Screenshots taken every half second through a round, as a script takes them, by one renderer that lives as long
+// as the run: once the rail recycles its displays, every ball reads as the same moment drawn from scratch does.
+TEST_F(ClassicGamePanelTest, ScreenshotsOfRecycledBallsShowTheirNewNumbers) {
+    Game().TimeScale(3);
+    ClassicGamePanel& screen = Open(1);
+    Decline();
+    WaitForPlay();
+    const Engine::Vec2 size = runtime->Canvas().Size();
+    Engine::SoftwareRenderer shots(static_cast<int>(size.x), static_cast<int>(size.y), ZEMBRIN_DEFAULT_ASSET_DIR);
+    ASSERT_TRUE(shots.Ok());
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            if (runtime->Time().frameCount % 30 == 0) {
+                shots.Render(runtime->Canvas());
+            }
+            return Game().currentBallIndex >= 14;
+        },
+        60));
+    Seconds(1.0f); // the rail at rest
+    shots.Render(runtime->Canvas());
+    shots.Render(runtime->Canvas());
+    Engine::SoftwareRenderer fresh(static_cast<int>(size.x), static_cast<int>(size.y), ZEMBRIN_DEFAULT_ASSET_DIR);
+    fresh.Render(runtime->Canvas());
+    fresh.Render(runtime->Canvas());
+    // The number's ink (its dark pixels): each inked pixel of one picture has ink at most a pixel away in the
+    // other. The two may place a glyph's edge a pixel apart (a kept scaled copy against a direct draw); another
+    // number's digits leave whole strokes without a partner.
+    const auto ink = [](const Engine::SoftwareRenderer& r, int x, int y) {
+        const auto p = r.PixelAt(x, y);
+        return p.r + p.g + p.b < 3 * 110;
+    };
+    const auto unmatched = [&](const Engine::SoftwareRenderer& a, const Engine::SoftwareRenderer& b, int x0, int y0,
+                               int x1, int y1, int& inked) {
+        int lone = 0;
+        inked = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (!ink(a, x, y)) {
+                    continue;
+                }
+                ++inked;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy) {
+                    for (int dx = -1; dx <= 1 && !near; ++dx) {
+                        near = ink(b, x + dx, y + dy);
+                    }
+                }
+                lone += near ? 0 : 1;
+            }
+        }
+        return lone;
+    };
+    int checked = 0;
+    for (const auto& ball : screen.gameBalls) {
+        const Engine::Node* text = ball->txt_ball.Get();
+        if (!text || !text->ActiveInHierarchy()) {
+            continue;
+        }
+        SCOPED_TRACE(text->GetText());
+        ++checked;
+        const Engine::Rect box = WorldBox(*text);
+        // World y runs up from the canvas's middle, pixel rows down from its top.
+        const int x0 = static_cast<int>(box.x + size.x / 2), x1 = static_cast<int>(box.x + box.w + size.x / 2);
+        const int y0 = static_cast<int>(size.y / 2 - box.y - box.h), y1 = static_cast<int>(size.y / 2 - box.y);
+        int shotInk = 0, freshInk = 0;
+        const int lostInShot = unmatched(shots, fresh, x0, y0, x1, y1, shotInk);
+        const int lostInFresh = unmatched(fresh, shots, x0, y0, x1, y1, freshInk);
+        EXPECT_GT(freshInk, 50) << "the number is drawn";
+        EXPECT_LE(lostInShot, shotInk / 50) << "the screenshot shows strokes the number does not have";
+        EXPECT_LE(lostInFresh, freshInk / 50) << "the screenshot lacks strokes of the number";
+    }
+    EXPECT_EQ(checked, 5);
+    Shot("recycled-balls.png");
+}
+
 TEST_F(ClassicGamePanelTest, TheSpeedButtonCyclesFromX1ToX4AndTheNextRoundStartsAtTheLastChoice) {
     Open(2);
     const std::string button = std::string(SCREEN_2) + "/node_balls/btn_speedup";
@@ -221,6 +297,21 @@ TEST_F(ClassicGamePanelTest, TheSpeedButtonCyclesFromX1ToX4AndTheNextRoundStarts
     Open(1);
     EXPECT_EQ(Game().timeScale, 3);
     EXPECT_EQ(TextOf(std::string(SCREEN_1) + "/node_balls/btn_speedup/txt_content"), "x4");
+}
+
+TEST_F(ClassicGamePanelTest, TheChosenSpeedSurvivesQuittingInTheMiddleOfTheRound) {
+    Open(2);
+    Decline();
+    WaitForPlay();
+    const std::string button = std::string(SCREEN_2) + "/node_balls/btn_speedup";
+    Tap(button);
+    Tap(button); // x3
+    // The game ends here, with nothing else written; the next start reads the file.
+    Stop();
+    Start(1280.0f);
+    EXPECT_EQ(Testing::StoredInt(runtime->Prefs().File(), ConstData::PLAYERPREFS_CLASSIC_GAME_TIME_SCALE), 2);
+    Open(1);
+    EXPECT_EQ(TextOf(std::string(SCREEN_1) + "/node_balls/btn_speedup/txt_content"), "x3");
 }
 
 TEST_F(ClassicGamePanelTest, GivingUpInThePauseDialogGoesBackWithoutPayoutAndNoIsPlayingOn) {
@@ -245,6 +336,27 @@ TEST_F(ClassicGamePanelTest, GivingUpInThePauseDialogGoesBackWithoutPayoutAndNoI
     EXPECT_EQ(Find<ClassicGamePanel>(), nullptr);
     EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::Lobby);
     EXPECT_EQ(Game().gamePanel, nullptr);
+}
+
+TEST_F(ClassicGamePanelTest, GoingBackToTheLobbyAlsoClosesADialogBuiltInTheSameFrame) {
+    Open(2);
+    Decline();
+    WaitForPlay();
+    // Once its template is loaded, a pause dialog is built at once and admitted at the next frame step.
+    Game().GamePause(true);
+    ASSERT_TRUE(PumpUntil([this] { return Shown("Top/GamePause/node_main/btn_no"); }));
+    Seconds(0.5f);
+    Tap("Top/GamePause/node_main/btn_no");
+    Frame();
+    Game().GamePause(true);
+    ASSERT_NE(At("Top/GamePause"), nullptr);
+    ASSERT_FALSE(Ui().IsPanelExist("GamePausePanel"));
+    Ui().BackToLobby();
+    Frame(2);
+    EXPECT_EQ(At("Top/GamePause"), nullptr);
+    EXPECT_FALSE(Ui().IsPanelExist("GamePausePanel"));
+    EXPECT_EQ(Find<ClassicGamePanel>(), nullptr);
+    EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::Lobby);
 }
 
 TEST_F(ClassicGamePanelTest, ExtraBallsFor4999CoinsOnlyHintFor5000AreChargedOnceAndThenForAVideo) {
@@ -311,6 +423,48 @@ TEST_F(ClassicGamePanelTest, TheExtraBallsOfferCountsDownFromTwelveAndThenShowsT
     EXPECT_TRUE(Game().isShowResult);
 }
 
+TEST_F(ClassicGamePanelTest, TheExtraBallsCountdownWaitsWhileAnAdvertCoversTheScreen) {
+    Open(1);
+    Decline();
+    WaitForPlay();
+    ASSERT_TRUE(Singleton<MyAdManager>::Instance().ShowInteVideo({}, {}));
+    FailNow(); // the offer opens under the interstitial
+    const std::string countdown = "Top/AddBall/node_main/txt_time/txt_countdown";
+    Seconds(8.0f);
+    EXPECT_EQ(Find<AddBallPanel>()->SecondsLeft(), 12);
+    EXPECT_EQ(TextOf(countdown), "12s");
+    EXPECT_EQ(PayoutsOpened(), 0);
+    // The player closes the advert, and only then do the twelve seconds run.
+    Engine::Node* close = runtime->FindPath("Overlay/btn_close");
+    ASSERT_NE(close, nullptr);
+    runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Down, close->WorldCenter()});
+    Frame();
+    runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Up, close->WorldCenter()});
+    Frame();
+    ASSERT_FALSE(runtime->Ads().IsShowing());
+    Seconds(3.0f);
+    EXPECT_EQ(TextOf(countdown), "9s");
+    EXPECT_TRUE(Ui().IsPanelExist("AddBallPanel"));
+}
+
+TEST_F(ClassicGamePanelTest, ExtraBallsWhoseRewardIsReportedAfterTheAdvertClosedAreGivenOnce) {
+    runtime->GetSettings().Set("ads.reward_after_close", "0.5");
+    Open(1);
+    Decline();
+    WaitForPlay();
+    FailNow();
+    Seconds(1.0f);
+    Tap("Top/AddBall/node_main/btn_free");
+    WatchAdvert(); // watched to its end and closed; the reward comes half a second later
+    Seconds(3.0f);
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                            [](const std::string& line) { return line.find("Add Ball Success") != std::string::npos; }),
+              1);
+    EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing);
+    EXPECT_TRUE(Game().IsAddBall);
+    EXPECT_EQ(PayoutsOpened(), 0) << "the round goes on with its three balls";
+}
+
 TEST_F(ClassicGamePanelTest, AVideoClosedBeforeItsEndStillEndsTheFailedRound) {
     Open(1);
     Decline();
@@ -348,6 +502,60 @@ TEST_F(ClassicGamePanelTest, TheCloverCounterShowsTheCloversAndATapOpensThePuzzl
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(At(clover)->anchoredPosition.x, 235.0f) << "the shake ends at home";
 }
+
+// A multiplier power-up fired by a tapped daub raises exactly the plain coin prizes it chose, by its own factor,
+// at the frame rates a phone runs at: the next power-up is drawn while its icons are still landing.
+class PowerUpFrameRateTest : public ClassicGamePanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PowerUpFrameRateTest, AMultiplierRaisesByItsOwnFactorEvenWhenTheNextPowerUpComesFirst) {
+    gameFrame.SetRate(GetParam());
+    Open(2);
+    Decline();
+    WaitForPlay();
+    ClassicGameNum* daub = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            for (size_t card = 0; card < 2 && !daub; ++card) {
+                for (const auto& square : Card(card).allCardNums) {
+                    if (!square->RightMarked() && Game().CheckValidNum(square->CardNum)) {
+                        daub = square.get();
+                        break;
+                    }
+                }
+            }
+            return daub != nullptr;
+        },
+        60.0f));
+    // Three plain coin prizes on the first card, nothing else on either card.
+    std::vector<ClassicGameNum*> coins;
+    for (size_t card = 0; card < 2; ++card) {
+        for (const auto& square : Card(card).allCardNums) {
+            square->RewardType = ENUM_REWARD::None;
+            square->RewardCount = 1.0f;
+            if (card == 0 && coins.size() < 3 && square.get() != daub && !square->RightMarked()) {
+                square->RewardType = ENUM_REWARD::Coin;
+                coins.push_back(square.get());
+            }
+        }
+    }
+    ASSERT_EQ(coins.size(), 3u);
+    // The bar one daub short of full, charging the x2 coin power-up.
+    Game().CurrentSkill = SkillInfo(0, "skill_icon_2coin", {1, 1, 1});
+    Game().currentSkillProgress = static_cast<int32_t>(Game().skillProgress.size()) - 2;
+    Engine::Node* button = daub->numTxt.Get() ? daub->numTxt.Get()->Parent() : nullptr;
+    ASSERT_NE(button, nullptr);
+    Tap(runtime->PathOf(*button));
+    ASSERT_TRUE(daub->RightMarked());
+    Seconds(2.0f);
+    EXPECT_FALSE(Game().isSkillCooldown) << "the next power-up was drawn";
+    EXPECT_EQ(Game().currentSkillProgress, 0);
+    for (ClassicGameNum* square : coins) {
+        EXPECT_EQ(square->RewardCount, 2.0f) << "number " << square->CardNum;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, PowerUpFrameRateTest, ::testing::Values(10, 20, 30, 60),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
 TEST_F(ClassicGamePanelTest, MainBindsTheRoundsDialogsToTheGamesPanels) {
     // The seams as the game binds them (the fixture put a recorder in place of the message box).

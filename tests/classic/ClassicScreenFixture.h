@@ -1,6 +1,6 @@
 // The fixture of the classic screen's tests: a fresh runtime on the game's assets with the resource loader, the
-// panel layers, the texts and the sandbox adverts, a round opened as the lobby opens it, frames as the game runs
-// them, taps that go through hit-testing, and pictures of the canvas.
+// panel layers, the texts and the sandbox adverts, a round opened as the lobby opens it, the game's own frame,
+// taps that go through hit-testing, and pictures of the canvas.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@
 #include "classic/ClassicGamePanel.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -34,6 +33,7 @@
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "support/CanvasShot.h"
+#include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
@@ -72,9 +72,16 @@ protected:
         logs.clear();
         Game().Dialogs.ShowMessage = [this](const RoundDialogs::Message& message) { messages.push_back(message); };
     }
-    void Stop() {
-        Singleton<MyUIManager>::Instance().Clear();
-        Singleton<MyResourceManager>::Instance().Clear();
+    // The game's end, as the host ends it.
+    void Stop() { gameFrame.End(); }
+    void RuntimeMade() override {
+        gameFrame.Begin(*runtime);
+        // Every time the summary comes to be open counts as one opening.
+        gameFrame.observe = [this] {
+            const bool open = Singleton<MyUIManager>::Instance().IsPanelExist("PayoutsPanel");
+            payoutsOpenings += open && !payoutsOpen ? 1 : 0;
+            payoutsOpen = open;
+        };
     }
 
     static MyGameManager& Game() { return Singleton<MyGameManager>::Instance(); }
@@ -105,39 +112,12 @@ protected:
         return nullptr;
     }
 
-    struct GameFrame : Engine::Application {
-        void OnCreate() override {}
-        void OnStart() override {}
-        void OnUpdate() override {
-            Singleton<MyResourceManager>::Instance().Update();
-            Singleton<MyUIManager>::Instance().Update();
-            Singleton<MyGameManager>::Instance().Update();
-        }
-        void OnPause(bool) override {}
-        void OnDestroy() override {}
-    };
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            runtime->Step(1.0f / 60.0f, &app);
-            // Every time the summary comes to be open counts as one opening.
-            const bool open = Singleton<MyUIManager>::Instance().IsPanelExist("PayoutsPanel");
-            payoutsOpenings += open && !payoutsOpen ? 1 : 0;
-            payoutsOpen = open;
-        }
-    }
+    void Frame(int count = 1) { gameFrame.Frames(count); }
     int payoutsOpenings = 0;
     bool payoutsOpen = false;
-    void Seconds(float seconds) { Frame(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    void Seconds(float seconds) { gameFrame.Seconds(seconds); }
     // Frames until `done` holds; false when it did not within `limit` simulated seconds.
-    bool PumpUntil(const std::function<bool()>& done, float limit = 10.0f) {
-        for (int i = 0; i < static_cast<int>(limit * 60.0f); ++i) {
-            if (done()) {
-                return true;
-            }
-            Frame();
-        }
-        return done();
-    }
+    bool PumpUntil(const std::function<bool()>& done, float limit = 10.0f) { return gameFrame.Until(done, limit); }
 
     // The node at a path from the canvas ("Top/AddBall/node_main/btn_add"), or null.
     Engine::Node* At(const std::string& path) const { return runtime->Canvas().Find(path); }
@@ -187,7 +167,7 @@ protected:
     // A picture of the canvas, kept when ZEMBRIN_SHOT_DIR names a folder.
     void Shot(const std::string& name) { ShotIfAsked(runtime->Canvas(), name); }
 
-    GameFrame app;
+    GameFrame gameFrame;
     std::vector<std::string> logs;
     std::vector<RoundDialogs::Message> messages;
 };

@@ -1,5 +1,6 @@
-// The fixture of the classic round's tests: a fresh runtime on the game's assets, a recording game screen and a
-// recording table of dialogs, a captured round log and sound list, and frames as the game runs them.
+// The fixture of the classic round's tests: a fresh runtime on the game's assets, a recording game screen open as
+// the game's screens are, a recording table of dialogs, a captured round log and sound list, and the game's own
+// frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include "classic/ClassicGameCard.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,6 +27,7 @@
 #include "round/GameBall.h"
 #include "round/GamePanel.h"
 #include "round/MyGameManager.h"
+#include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
@@ -135,11 +136,12 @@ protected:
         sounds.clear();
         logs.clear();
         addBallsOpened = slotsOpened = puzzlesOpened = 0;
-        screen = false;
         slots = nullptr;
         panel = std::make_shared<RecordingGamePanel>();
         panel->Listen();
-        app.panel = panel.get();
+        // The screen is open as the game's screens are: the panel manager admits it at the next frame and steps it
+        // in its turn of every frame.
+        Singleton<MyUIManager>::Instance().waitPanel.push_back(panel);
         MyGameManager& game = Game();
         game.RoundObserver = [this](const std::string& line) { roundLog.push_back(line); };
         game.SoundObserver = [this](const std::string& name) { sounds.push_back(name); };
@@ -155,18 +157,16 @@ protected:
         game.Dialogs.IsSlotsOpen = [] { return false; };
     }
     void TearDown() override {
-        if (screen) {
-            Singleton<MyUIManager>::Instance().Clear();
-            Singleton<MyResourceManager>::Instance().Clear();
-        }
+        gameFrame.End();
         Engine::Log::SetSink({});
         TestReset();
         RuntimeTest::TearDown();
     }
 
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
+
     // The resource loader and panel layers, for cards with screen objects (loads finish by the next frame).
     void UseScreen() {
-        screen = true;
         runtime->Assets().SetDecoders(Engine::MakeSdlAssetDecoders());
         runtime->Assets().SetWaitForLoads(true);
         Singleton<MyResourceManager>::Instance().Init(4, runtime->Assets());
@@ -192,28 +192,14 @@ protected:
         Game().GameStart();
     }
 
-    struct RoundFrame : Engine::Application {
-        void OnCreate() override {}
-        void OnStart() override {}
-        void OnUpdate() override {
-            if (Singleton<MyResourceManager>::HasInstance()) {
-                Singleton<MyResourceManager>::Instance().Update();
-            }
-            if (panel) {
-                panel->Update();
-            }
-            Singleton<MyGameManager>::Instance().Update();
-        }
-        RecordingGamePanel* panel = nullptr;
-        void OnPause(bool) override {}
-        void OnDestroy() override {}
-    };
-    void Frame(int count = 1, float dt = 1.0f / 60.0f) {
+    void Frame(int count = 1) { gameFrame.Frames(count); }
+    // Frames of another length than the rate's.
+    void Frame(int count, float dt) {
         for (int i = 0; i < count; ++i) {
-            runtime->Step(dt, &app);
+            gameFrame.FrameOf(dt);
         }
     }
-    void Seconds(float seconds) { Frame(static_cast<int>(std::lround(seconds * 60.0f))); }
+    void Seconds(float seconds) { gameFrame.Seconds(seconds); }
     // Calls the next ball at once.
     void CallBall() { Game().CreateBall(false, false, 0.0f, 0.0f); }
     // Calls balls until `number` has been called (the round must be playing).
@@ -247,8 +233,7 @@ protected:
             std::count_if(list.begin(), list.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
     }
 
-    RoundFrame app;
-    bool screen = false;
+    GameFrame gameFrame;
     Engine::Node* slots = nullptr;
     std::shared_ptr<RecordingGamePanel> panel;
     std::vector<std::string> roundLog;

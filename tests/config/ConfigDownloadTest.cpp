@@ -73,7 +73,7 @@ protected:
     // The loading screen's step: the stored record is loaded and the download starts.
     void StartAndWait() {
         Save().DataInit();
-        Testing::StepUntil(*runtime, [this] { return server.RequestCount() > 0 && runtime->Http().Pending() == 0; });
+        Testing::StepUntil(gameFrame, [this] { return server.RequestCount() > 0 && runtime->Http().Pending() == 0; });
     }
 
     std::vector<std::string> RequestedPaths() {
@@ -99,7 +99,7 @@ TEST_F(ConfigDownloadTest, AGoodBodyIsPutInForceDrawsTheGroupFetchesTheIconsAndS
     StoreRecordWithGroup(0);
     runtime->GetPlatform().SetScreenSize({1080, 2160});
     Singleton<MyAdManager>::Instance().Init();
-    Testing::StepUntil(*runtime, [] { return Singleton<MyAdManager>::Instance().IsInitSuccess(); });
+    Testing::StepUntil(gameFrame, [] { return Singleton<MyAdManager>::Instance().IsInitSuccess(); });
     SetConfigReply({200, Served()});
 
     StartAndWait();
@@ -141,7 +141,7 @@ TEST_F(ConfigDownloadTest, AnyOtherAnswerLeavesTheBuiltInCopyAndStillDrawsTheGro
         StoreRecordWithGroup(0);
         SetConfigReply(reply);
         Save().DataInit();
-        Testing::StepUntil(*runtime, [&] { return server.RequestCount() > before && runtime->Http().Pending() == 0; });
+        Testing::StepUntil(gameFrame, [&] { return server.RequestCount() > before && runtime->Http().Pending() == 0; });
         EXPECT_FALSE(Mgr().IsRemote()) << name;
         ASSERT_EQ(Mgr().GetMoreGameConf().size(), 3u) << name;
         EXPECT_EQ(Mgr().GetMoreGameConf()[0].name, "One") << name;
@@ -156,7 +156,7 @@ TEST_F(ConfigDownloadTest, WithoutAHostNothingIsSentAndTheBuiltInTestDraws) {
     runtime->GetSettings().Set(ConfigMgr::CONFIG_HOST_SETTING, "");
     StoreRecordWithGroup(0);
     Save().DataInit();
-    Testing::StepFor(*runtime, std::chrono::milliseconds(100));
+    Testing::StepFor(gameFrame, std::chrono::milliseconds(100));
     EXPECT_EQ(server.RequestCount(), 0u);
     EXPECT_FALSE(Mgr().IsRemote());
     EXPECT_GT(Mgr().GetAdTestValue(), 0);
@@ -167,7 +167,7 @@ TEST_F(ConfigDownloadTest, AnIconIsCachedOnceHoweverOftenItIsFetched) {
     Mgr().StartLoadUrl(url);
     Mgr().StartLoadUrl(url);
     Mgr().StartLoadUrl(server.Url("/gone/7.png"));
-    Testing::StepUntil(*runtime, [this] { return server.RequestCount() == 3 && runtime->Http().Pending() == 0; });
+    Testing::StepUntil(gameFrame, [this] { return server.RequestCount() == 3 && runtime->Http().Pending() == 0; });
     EXPECT_NE(Mgr().GetSpriteByUrl(url), nullptr);
     EXPECT_EQ(Count(ConstData::EVENTS_MORE_GAME_UPDATE), 1u);
     EXPECT_EQ(Mgr().GetSpriteByUrl(server.Url("/gone/7.png")), nullptr) << "a 404 answer is no icon";

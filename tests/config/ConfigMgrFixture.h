@@ -1,6 +1,6 @@
 // The fixture of the remote-configuration tests: a runtime on an asset folder of the test's own (the room table
 // copied from the game, the built-in configuration written by the test), a captured log, the analytics events and
-// the more-games and reward-flight announcements, and a fixed device clock.
+// the more-games and reward-flight announcements, a fixed device clock, and the game's own frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "data/SaveText.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
+#include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 
 namespace Zembrin::Testing {
@@ -91,6 +92,7 @@ protected:
         std::filesystem::remove_all(assets, ec);
     }
     std::filesystem::path AssetDir() const override { return assets; }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
 
     void WriteBuiltIn(const std::string& text) {
         std::ofstream(assets / "Config" / "config.json", std::ios::binary | std::ios::trunc) << text;
@@ -128,6 +130,7 @@ protected:
     std::vector<std::pair<Engine::LogKind, std::string>> logs;
     std::map<std::string, std::vector<EventData>> events;
     std::vector<AnalyticsEvent> analytics;
+    GameFrame gameFrame;
 };
 
 } // namespace Zembrin::Testing

@@ -210,11 +210,11 @@ class BannerTest : public Testing::ConfigMgrTest {
 protected:
     void StartAds() {
         Singleton<MyAdManager>::Instance().Init();
-        Testing::StepUntil(*runtime, [] { return Singleton<MyAdManager>::Instance().IsInitSuccess(); });
+        Testing::StepUntil(gameFrame, [] { return Singleton<MyAdManager>::Instance().IsInitSuccess(); });
     }
     void Run(float seconds) {
         for (float t = 0; t < seconds; t += 0.1f) {
-            runtime->Step(0.1f, nullptr);
+            gameFrame.FrameOf(0.1f);
         }
     }
     size_t BannerRequests() const { return Logged("Req Show Banner"); }
@@ -334,7 +334,7 @@ TEST_F(AwardTest, NothingIsPaidForAPaidClickAGoneBadgeOrAnUnknownGame) {
     ClickAndReturn(9, 20);
     Mgr().RecordClickItemTime(badge, 1, true, clock);
     badge->Destroy();
-    runtime->Step(0.0f, nullptr);
+    gameFrame.FrameOf(0.0f);
     clock += 20;
     SetTime(clock);
     Mgr().TryGetAward();

@@ -38,6 +38,8 @@ struct Answers {
 
 class DataStorageTest : public Testing::RuntimeTest {
 protected:
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
+    Testing::GameFrame gameFrame;
     void SetUp() override {
         RuntimeTest::SetUp();
         HttpRequest::SetHost(runtime.get());
@@ -54,8 +56,8 @@ protected:
         Answers answers;
         DataStorage::downloadUserData(USER_KEY, answers.Catch());
         runtime->Clock().AdvanceFixed(5'000); // a retry that built its URL afresh would ask another one
-        Testing::StepUntil(*runtime, [&] { return !answers.texts.empty(); });
-        Testing::StepFor(*runtime, 100ms);
+        Testing::StepUntil(gameFrame, [&] { return !answers.texts.empty(); });
+        Testing::StepFor(gameFrame, 100ms);
         return answers;
     }
 
@@ -130,7 +132,7 @@ TEST_F(DataStorageTest, AnEmptyKeyUsesTheFallbackPasswordSetting) {
     server.SetHandler(Testing::AnswersInTurn({{200, Cipher::EncryptString(SAVE_TEXT, "", "fallbackpwd").value()}}));
     Answers answers;
     DataStorage::downloadUserData("", answers.Catch());
-    Testing::StepUntil(*runtime, [&] { return !answers.texts.empty(); });
+    Testing::StepUntil(gameFrame, [&] { return !answers.texts.empty(); });
     ASSERT_EQ(answers.texts.size(), 1u);
     EXPECT_EQ(answers.texts[0], std::optional<std::string>(SAVE_TEXT));
 }
@@ -140,7 +142,7 @@ TEST_F(DataStorageTest, AStalledStoreEndsAtTheTransportsTimeOutWhileFramesKeepRu
     server.SetHandler(Testing::AnswersInTurn({{0, {}, true}}));
     Answers answers;
     DataStorage::downloadUserData(USER_KEY, answers.Catch());
-    const int frames = Testing::StepUntil(*runtime, [&] { return !answers.texts.empty(); });
+    const int frames = Testing::StepUntil(gameFrame, [&] { return !answers.texts.empty(); });
     ASSERT_EQ(answers.texts.size(), 1u);
     EXPECT_EQ(answers.texts[0], std::nullopt);
     EXPECT_EQ(server.RequestCount(), 2u) << "a time-out is a failure like any other: tried twice";
@@ -160,7 +162,7 @@ TEST_F(DataStorageTest, TheUploadHookSendsNothingAndNeverCallsBack) {
     int calls = 0;
     DataStorage::uploadUserData(USER_KEY, SAVE_TEXT, [&calls](std::optional<std::string>) { ++calls; });
     DataStorage::uploadUserData("", "", nullptr);
-    Testing::StepFor(*runtime, 100ms);
+    Testing::StepFor(gameFrame, 100ms);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(server.RequestCount(), 0u);
     EXPECT_EQ(runtime->Http().Pending(), 0u);

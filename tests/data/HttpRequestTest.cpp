@@ -35,7 +35,9 @@ protected:
         RuntimeTest::SetUp();
         HttpRequest::SetHost(runtime.get());
     }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
     Testing::LocalHttpServer server;
+    Testing::GameFrame gameFrame;
 };
 
 TEST_F(HttpRequestTest, GetAndPostAreHandedBackOnTheMainThreadInALaterFrame) {
@@ -47,7 +49,7 @@ TEST_F(HttpRequestTest, GetAndPostAreHandedBackOnTheMainThreadInALaterFrame) {
     HttpRequest().Get(server.Url("/ok"), nullptr);
     EXPECT_FALSE(get.response) << "nothing is handed back outside a frame";
 
-    const int frames = Testing::StepUntil(*runtime, [&] { return get.response && post.response; });
+    const int frames = Testing::StepUntil(gameFrame, [&] { return get.response && post.response; });
     EXPECT_GE(frames, 1);
     ASSERT_TRUE(get.response);
     EXPECT_TRUE(get.response->done);
@@ -68,7 +70,7 @@ TEST_F(HttpRequestTest, GetAndPostAreHandedBackOnTheMainThreadInALaterFrame) {
     }
     EXPECT_EQ(posts, 1);
 
-    Testing::StepUntil(*runtime, [&] { return runtime->Http().Pending() == 0; });
+    Testing::StepUntil(gameFrame, [&] { return runtime->Http().Pending() == 0; });
     EXPECT_EQ(server.RequestCount(), 3u) << "a request without a callback still runs";
     EXPECT_EQ(get.calls, 1);
     EXPECT_EQ(post.calls, 1);
@@ -77,7 +79,7 @@ TEST_F(HttpRequestTest, GetAndPostAreHandedBackOnTheMainThreadInALaterFrame) {
 TEST_F(HttpRequestTest, AnHttpErrorNamesItsStatusInTheErrorText) {
     Finished missing;
     HttpRequest().Get(server.Url("/missing"), missing.Catch());
-    Testing::StepUntil(*runtime, [&] { return missing.response.has_value(); });
+    Testing::StepUntil(gameFrame, [&] { return missing.response.has_value(); });
     ASSERT_TRUE(missing.response);
     EXPECT_TRUE(missing.response->done);
     EXPECT_NE(missing.response->error.find("404"), std::string::npos) << missing.response->error;
@@ -96,7 +98,7 @@ TEST_F(HttpRequestTest, WithoutAHostARequestFailsAtOnceAndReachesNoServer) {
         EXPECT_FALSE(finished->response->done);
         EXPECT_FALSE(finished->response->error.empty());
     }
-    Testing::StepFor(*runtime, std::chrono::milliseconds(50));
+    Testing::StepFor(gameFrame, std::chrono::milliseconds(50));
     EXPECT_EQ(server.RequestCount(), 0u);
 }
 

@@ -159,8 +159,9 @@ TEST_F(MySaveManagerTest, AFirstStartMakesANewPlayerReportsTheStepAndWritesIt) {
     ASSERT_EQ(step.size(), 1u);
     ASSERT_TRUE(step[0].Is<std::string>());
     EXPECT_EQ(*step[0].Get<std::string>(), "LoadingPlayerData");
-    // The first load is a new day: the reset's two announcing accessors reach listeners at start.
-    EXPECT_EQ(Count(ConstData::EVENTS_ON_UPDATE_ENTRANCE_STATUS), 2u);
+    // The first load is a new day: the reset's two announcing accessors reach listeners at start, and the reset
+    // once more when the task and bubble flags are rebuilt.
+    EXPECT_EQ(Count(ConstData::EVENTS_ON_UPDATE_ENTRANCE_STATUS), 3u);
 
     EXPECT_TRUE(save.IsDirty());
     EXPECT_EQ(Stored(), "<absent>");

@@ -48,8 +48,7 @@ protected:
     }
     // A fresh game on a canvas of that height (the same data folder).
     void Restart(float height, bool adsAvailable = true) {
-        Ui().Clear();
-        Resources().Clear();
+        gameFrame.End();
         TestReset();
         Main::BindSeams();
         MakeRuntime(height);
@@ -90,12 +89,7 @@ protected:
         Frame(2);
     }
     // Frames until `done` holds, at most `limit` simulated seconds; true when it held.
-    bool RunUntil(const std::function<bool()>& done, float limit = 10.0f) {
-        for (int i = 0; i < static_cast<int>(limit * 60.0f) && !done(); ++i) {
-            Frame();
-        }
-        return done();
-    }
+    bool RunUntil(const std::function<bool()>& done, float limit = 10.0f) { return gameFrame.Until(done, limit); }
     bool Shown(const std::string& path) {
         Engine::Node* node = Find(path);
         return node && node->ActiveInHierarchy() && !node->IsDestroyed();

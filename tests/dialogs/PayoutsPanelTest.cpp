@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "dialogs/PayoutsPanel.h"
+#include "engine/core/SandboxAds.h"
+#include "engine/core/Settings.h"
 #include "lobby/TopBarFixture.h"
 #include "services/BIEvents.h"
+#include "services/Localization.h"
+#include "services/MyAdManager.h"
 #include "support/LayoutCheck.h"
 #include "ui/widgets/EnPreferredLayout.h"
 #include "ui/widgets/EventTriggerListener.h"
@@ -158,10 +162,10 @@ TEST_F(PayoutsPanelTest, ARoundThatWonNothingLeavesAtOnceWithoutFlights) {
     EXPECT_FLOAT_EQ(Player().Cash, 20.0f);
 }
 
-// Every way to pay, pressed twice, and every pair one after the other: the wallet changes once.
+// Every way to pay at once, pressed twice, and every pair one after the other: the wallet changes once. (The
+// video of "btn_more" pays later; its cases follow.)
 TEST_F(PayoutsPanelTest, EveryPayPathPressedTwiceAndEveryPairOfPathsPaysOnce) {
-    const std::vector<std::string> paths = {GROUP + "btn_collect", REWARD + "btn_more", REWARD + "btn_close",
-                                            "GetReward"};
+    const std::vector<std::string> paths = {GROUP + "btn_collect", REWARD + "btn_close", "GetReward"};
     for (const std::string& first : paths) {
         for (const std::string& second : paths) {
             SCOPED_TRACE(first + " then " + second);
@@ -190,6 +194,89 @@ TEST_F(PayoutsPanelTest, EveryPayPathPressedTwiceAndEveryPairOfPathsPaysOnce) {
             Seconds(3.0f); // the flights land
         }
     }
+}
+
+// "btn_more" is what its label says: a video that doubles the round's coins and cash, paid once; the plain amounts
+// when the video does not run to its end.
+struct MoreCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> settings;
+    // Seconds before the advert's close button is tapped; NO_ADVERT: the "no video" message shows instead;
+    // FAILS: the advert fails as it starts.
+    float watch;
+    int32_t coins;
+    float cash;
+    int32_t multiple;
+};
+
+constexpr float NO_ADVERT = -1.0f;
+constexpr float FAILS = -2.0f;
+
+class PayoutsMoreTest : public PayoutsPanelTest, public ::testing::WithParamInterface<MoreCase> {};
+
+TEST_P(PayoutsMoreTest, TheVideoDoublesTheCoinsAndCashOnceAndAnythingShortOfItsEndPaysThePlainAmounts) {
+    const MoreCase& c = GetParam();
+    runtime->GetSettings().Set("ads.countdown", "1");
+    for (const auto& [key, value] : c.settings) {
+        runtime->GetSettings().Set(key, value);
+    }
+    Singleton<MyAdManager>::Instance().Init();
+    ClassicRoundOver();
+    OpenBar();
+    auto summary = OpenSummary();
+    Seconds(1.0f);
+    EXPECT_TRUE(Shown(GROUP + "node_detail/txt_more"));
+    EXPECT_EQ(Text(GROUP + "node_detail/txt_more"), "Watch a video to double your coins and cash!");
+    Tap(At(REWARD + "btn_more"));
+    Tap(At(GROUP + "btn_collect")); // the video was asked for first: this pays nothing of its own
+    EXPECT_TRUE(summary->isCollect);
+    if (c.watch != FAILS) {
+        EXPECT_EQ(Player().Coin, 15000) << "nothing paid before the video's end";
+    }
+    if (c.watch == FAILS) {
+        EXPECT_FALSE(runtime->Ads().IsShowing());
+    } else if (c.watch == NO_ADVERT) {
+        // No advert to show: the message, whose button takes the plain amounts.
+        ASSERT_TRUE(FramesUntil([&] { return Shown("Balloon/TipsPanel/node_main/btn_no"); }, 2.0f));
+        Seconds(0.5f);
+        Tap(At("Balloon/TipsPanel/node_main/btn_no"));
+    } else {
+        ASSERT_TRUE(runtime->Ads().IsShowing());
+        Seconds(c.watch);
+        Engine::Node* close = runtime->FindPath("Overlay/btn_close");
+        ASSERT_NE(close, nullptr);
+        Tap(*close);
+    }
+    ASSERT_TRUE(FramesUntil([&] { return summary->PaidMultiple() != 0; }, 5.0f));
+    EXPECT_EQ(summary->PaidMultiple(), c.multiple);
+    EXPECT_EQ(Player().Coin, 15000 + c.coins);
+    EXPECT_FLOAT_EQ(Player().Cash, 20.0f + c.cash);
+    EXPECT_EQ(Text(REWARD + "node_item1/txt_count"), std::to_string(c.coins)) << "the line shows what is paid";
+    ASSERT_EQ(flights.size(), 2u);
+    EXPECT_FLOAT_EQ(*flights[0][2].Get<float>(), static_cast<float>(c.coins));
+    EXPECT_TRUE(FramesUntil([&] { return summary->IsClosed(); }, 5.0f));
+    summary->GetReward(true);
+    Seconds(4.0f); // a late reward, if any, comes and goes
+    EXPECT_EQ(Player().Coin, 15000 + c.coins) << "paid once";
+    EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::Lobby);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Videos, PayoutsMoreTest,
+    ::testing::Values(MoreCase{"watched", {}, 1.5f, 90, 0.4f, 2},
+                      MoreCase{"rewardAfterClose", {{"ads.reward_after_close", "0.5"}}, 1.5f, 90, 0.4f, 2},
+                      MoreCase{"closedEarly", {}, 0.3f, 45, 0.2f, 1},
+                      MoreCase{"failedToShow", {{"ads.show_fail", "true"}}, FAILS, 45, 0.2f, 1},
+                      MoreCase{"noneToShow", {{"ads.available", "false"}}, NO_ADVERT, 45, 0.2f, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PayoutsPanelTest, ARoundWithNothingToDoubleOffersNoVideo) {
+    ClassicRoundOver(0.0f, 0.0f);
+    OpenSummary();
+    Seconds(1.0f);
+    EXPECT_FALSE(Shown(REWARD + "btn_more"));
+    EXPECT_FALSE(Shown(GROUP + "node_detail/txt_more"));
+    EXPECT_FLOAT_EQ(At(GROUP + "btn_collect").anchoredPosition.x, 0.0f);
 }
 
 TEST_F(PayoutsPanelTest, AfterA90BallRoundItShowsTheTicketLineAndTheRoomsListAndReturnsToTheRoom) {
@@ -232,8 +319,12 @@ TEST_F(PayoutsPanelTest, TheLayoutFitsBothCanvasShapes) {
             OpenSummary();
             Seconds(1.0f);
             std::vector<Node*> parts = {&At(DIALOG + "spine_title/txt_title"), &At(REWARD + "btn_close"),
-                                        &At(REWARD + "btn_more"), &At(GROUP + "btn_collect"),
-                                        &At(GROUP + "node_detail")};
+                                        &At(GROUP + "btn_collect"), &At(GROUP + "node_detail")};
+            if (Shown(REWARD + "btn_more")) {
+                parts.push_back(&At(REWARD + "btn_more"));
+                EXPECT_FALSE(Overlap(WorldBox(At(REWARD + "btn_more/img_video")),
+                                     WorldBox(At(REWARD + "btn_more/txt_content"))));
+            }
             for (const char* line : {"node_item1", "node_item2", "node_item3"}) {
                 if (Shown(REWARD + line)) {
                     parts.push_back(&At(REWARD + line + "/img_icon"));
@@ -257,6 +348,23 @@ TEST_F(PayoutsPanelTest, TheLayoutFitsBothCanvasShapes) {
                     EXPECT_LE(need.y, parts[i]->Size().y) << parts[i]->Name();
                 }
             }
+            // The video's offer and its button read in full in every language.
+            for (int language : Localization::LANGUAGES) {
+                Singleton<Localization>::Instance().SetLanguage(language);
+                for (const std::string path : {GROUP + "node_detail/txt_more", REWARD + "btn_more/txt_content"}) {
+                    if (!Shown(path)) {
+                        continue;
+                    }
+                    const Node& node = At(path);
+                    const Vec2 need =
+                        EnPreferredLayout::MeasureText(*node.Text(), node.Text()->wrap ? node.Size().x : 0);
+                    if (!node.Text()->wrap) {
+                        EXPECT_LE(need.x, node.Size().x + 0.5f) << path << " " << language;
+                    }
+                    EXPECT_LE(need.y, node.Size().y + 0.5f) << path << " " << language;
+                }
+            }
+            Singleton<Localization>::Instance().SetLanguage(Localization::ENGLISH);
             // The dialog sits below the top bar.
             EXPECT_LT(WorldBox(At(DIALOG + "spine_title")).y + WorldBox(At(DIALOG + "spine_title")).h,
                       WorldBox(At("Top/TopPanel/img_bar")).y);

@@ -187,6 +187,7 @@ TEST_F(PrefStoreTest, AnUnreadableFileIsMovedAsideIntactAndTheStoreStartsEmpty) 
         {"truncated", "{\"counter\": 12, \"text\": \"abc"},
         {"empty", ""},
         {"binary", std::string("\x00\xFF{\x01", 4)},
+        {"nested too deep", "{\"a\": " + std::string(100, '[') + std::string(100, ']') + "}"},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/FontLibrary.h"
 #include "engine/core/Node.h"
@@ -543,6 +545,45 @@ TEST_F(TextRenderTest, TextIsRasterisedOnlyWhenItChanges) {
     label->color = Color{1, 1, 1, 0.5f};
     Draw();
     EXPECT_EQ(out.Tree().TextRasterCount(), 4u);
+}
+
+// A picture drawn by a renderer that has drawn many before equals one drawn from scratch: a scaled text that
+// changes (the number of a recycled ball) shows its new text, not a kept copy of the old one, even when its new
+// texture comes at the old one's address.
+TEST_F(TextRenderTest, AScaledTextThatChangesShowsItsNewTextNotAKeptCopyOfTheOld) {
+    Node* label = Label("", {0, 0}, {200, 120});
+    label->Text()->fontSize = 80;
+    label->scale = {0.7f, 0.7f};
+    const std::vector<std::string> texts = {"53", "74", "12"};
+    // Each text drawn from scratch first, twice as a screenshot of a steady screen would be.
+    std::map<std::string, std::vector<Rgba>> expected;
+    const auto block = [](const SoftwareRenderer& r) {
+        std::vector<Rgba> pixels;
+        for (int y = 560; y < 720; ++y) {
+            for (int x = 260; x < 460; ++x) {
+                pixels.push_back(r.PixelAt(x, y));
+            }
+        }
+        return pixels;
+    };
+    for (const std::string& text : texts) {
+        label->SetText(text);
+        SoftwareRenderer fresh(720, 1280, FIXTURES);
+        fresh.Render(canvas);
+        fresh.Render(canvas);
+        expected[text] = block(fresh);
+    }
+    ASSERT_NE(expected["53"], expected["74"]);
+    // Then one renderer through all the changes.
+    for (int round = 0; round < 4; ++round) {
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(text);
+            label->SetText(text);
+            Draw();
+            Draw();
+            EXPECT_TRUE(block(out) == expected[text]);
+        }
+    }
 }
 
 TEST_F(TextRenderTest, TextsOfDestroyedNodesAreDropped) {

@@ -76,6 +76,46 @@ TEST_F(SandboxAdsTest, ClosingARewardedAdvertEarlyPaysNothing) {
     EXPECT_FALSE(Logged("reward"));
 }
 
+TEST_F(SandboxAdsTest, ASettingReportsTheRewardAfterTheCloseAsRealServicesOftenDo) {
+    Start({{"ads.reward_after_close", "0.5"}});
+    ads().LoadRewarded();
+    Run(0.6f);
+    ads().ShowRewarded();
+    Run(6.0f);
+    EXPECT_FALSE(Logged("reward")) << "not while it shows";
+    ads().Close();
+    Run(0.4f);
+    EXPECT_FALSE(Logged("reward"));
+    Run(0.2f);
+    ASSERT_EQ(std::count(log.begin(), log.end(), "reward"), 1);
+    EXPECT_LT(std::find(log.begin(), log.end(), "rewarded closed"), std::find(log.begin(), log.end(), "reward"));
+    // Closed before its end, it still pays nothing.
+    Run(0.6f);
+    ads().ShowRewarded();
+    Run(2.0f);
+    ads().Close();
+    Run(2.0f);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "reward"), 1);
+}
+
+TEST_F(SandboxAdsTest, ACountdownOrALoadTimeOutOfRangeIsTheDefault) {
+    for (const char* absurd : {"1e300", "-3", "1e400"}) {
+        SCOPED_TRACE(absurd);
+        log.clear();
+        MakeRuntime();
+        Start({{"ads.countdown", absurd}, {"ads.load_seconds", absurd}});
+        ads().LoadRewarded();
+        Run(0.6f);
+        ASSERT_TRUE(ads().IsRewardedAvailable()) << "loaded in the default half second";
+        ads().ShowRewarded();
+        Run(0.1f);
+        EXPECT_EQ(runtime->FindPath("Overlay/node_ad/txt_ad_countdown")->GetText(), "Reward in 5 s");
+        Run(5.0f);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "reward"), 1);
+        ads().Close();
+    }
+}
+
 TEST_F(SandboxAdsTest, WhileShownTheOverlayTakesEveryPressAndTheBackKey) {
     class BackWatcher : public Application {
     public:

@@ -149,6 +149,46 @@ TEST_F(SettingsTest, ABrokenOrMissingFileLeavesTheOtherInForce) {
     EXPECT_EQ(warnings_.size(), 2u); // missing files are normal
 }
 
+TEST_F(SettingsTest, ANumberOutOfItsRangeGivesTheDefaultAndALineNamingTheKeyAndItsFile) {
+    struct Case {
+        const char* text;
+        double expected;
+        const char* logged; // empty: no line
+    };
+    const Case cases[] = {
+        {"30", 30.0, ""},
+        {"0", 0.0, ""},
+        {"3600", 3600.0, ""},
+        {"1e300", 5.0, "out of the range 0 to 3600"},
+        {"\"1e400\"", 5.0, "out of the range 0 to 3600"}, // beyond a double
+        {"-1", 5.0, "out of the range 0 to 3600"},
+        {"3600.5", 5.0, "out of the range 0 to 3600"},
+        {"\"nan\"", 5.0, "not a number"},
+        {"\"soon\"", 5.0, "not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        warnings_.clear();
+        WriteFile(data_ / "settings.json", std::string(R"({"ads": {"countdown": )") + c.text + "}}");
+        const Settings settings = Settings::Load(assets_, data_, false);
+        EXPECT_EQ(settings.GetDouble("ads.countdown", 5.0, 0.0, 3600.0), c.expected);
+        if (*c.logged == '\0') {
+            EXPECT_TRUE(warnings_.empty()) << warnings_[0];
+            continue;
+        }
+        ASSERT_EQ(warnings_.size(), 1u);
+        EXPECT_NE(warnings_[0].find("ads.countdown"), std::string::npos) << warnings_[0];
+        EXPECT_NE(warnings_[0].find((data_ / "settings.json").string()), std::string::npos) << warnings_[0];
+        EXPECT_NE(warnings_[0].find(c.logged), std::string::npos) << warnings_[0];
+        EXPECT_NE(warnings_[0].find("5 is used"), std::string::npos) << warnings_[0];
+    }
+    SetEnv("ZEMBRIN_ADS_COUNTDOWN", "1e300");
+    warnings_.clear();
+    EXPECT_EQ(Settings::Load(assets_, data_, true).GetDouble("ads.countdown", 5.0, 0.0, 3600.0), 5.0);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("the environment variable ZEMBRIN_ADS_COUNTDOWN"), std::string::npos) << warnings_[0];
+}
+
 TEST(SettingsEnvName, UpperCaseWithDotsAndDashesAsUnderscores) {
     EXPECT_EQ(Settings::EnvName("time.host"), "ZEMBRIN_TIME_HOST");
     EXPECT_EQ(Settings::EnvName("legal.terms_url"), "ZEMBRIN_LEGAL_TERMS_URL");

@@ -1,6 +1,9 @@
 // Templates: the JSON form of a node tree, and loading by resource path.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/Templates.h"
 
 using namespace Zembrin::Engine;
@@ -68,4 +71,88 @@ TEST(TemplatesTest, AMissingOrEscapingPathGivesNone) {
     EXPECT_EQ(templates.Instantiate("Panels/DoesNotExist"), nullptr);
     EXPECT_EQ(templates.Get("../automation/Panels/TestDialog"), nullptr);
     EXPECT_FALSE(templates.Exists("Panels/DoesNotExist"));
+}
+
+// The text of a template whose one child carries `member` (written as JSON members).
+static std::string WithChild(const std::string& member) {
+    return R"({"name": "Root", "children": [{"name": "node_main", "children": [{"name": "btn_close", )" + member +
+           "}]}]}";
+}
+
+TEST(TemplatesTest, ANumberANodeCannotTakeRefusesTheTemplateNamingTheNodeAndTheField) {
+    struct Case {
+        const char* member;
+        const char* named; // empty: the template is read
+    };
+    const Case cases[] = {
+        {R"("rotation": 1e300)", "rotation is 1e+300"},
+        {R"("pos": [0, -1e300])", "pos[1] is -1e+300"},
+        {R"("size": [1e7, 10])", "size[0] is 10000000.0"},
+        {R"("scale": [1, 1e5])", "scale[1]"},
+        {R"("alpha": 1.5)", "alpha is 1.5"},
+        {R"("image": {"fill": -0.5})", "fill is -0.5"},
+        {R"("image": {"fillOrigin": 4})", "fillOrigin is 4"},
+        {R"("text": {"size": 1e10})", "size is 10000000000.0"},
+        {R"("text": {"size": 2.5})", "size is 2.5"},
+        {R"("click": {"pressScale": 1e300})", "pressScale"},
+        {R"("animator": {"ints": {"AnimIndex": 3e9}})", "animator AnimIndex is 3000000000"},
+        {R"("animator": {"floats": {"speed": -1e39}})", "animator speed"},
+        {R"("rotation": "fast")", "rotation is string, not a number"},
+        // The edges of every range are still read.
+        {R"("pos": [-1e6, 1e6], "scale": [1000, -1000], "alpha": 0, "image": {"fill": 1, "fillOrigin": 3},
+           "text": {"size": 1000}, "animator": {"ints": {"a": -2147483648, "b": 2147483647.0}})",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        std::string why;
+        const std::unique_ptr<Node> tree = TemplateJson::Read(WithChild(c.member), why);
+        if (*c.named == '\0') {
+            ASSERT_NE(tree, nullptr) << why;
+            EXPECT_EQ(tree->Find("node_main/btn_close")->anchoredPosition, (Vec2{-1e6f, 1e6f}));
+            continue;
+        }
+        EXPECT_EQ(tree, nullptr);
+        EXPECT_NE(why.find("node Root/node_main/btn_close: "), std::string::npos) << why;
+        EXPECT_NE(why.find(c.named), std::string::npos) << why;
+    }
+}
+
+TEST(TemplatesTest, TreesNestedThousandsDeepAreRefusedBeforeParsing) {
+    // 30,000 levels of children, and plain brackets: either would take the stack of any recursive walk.
+    std::string children;
+    for (int i = 0; i < 30000; ++i) {
+        children += R"({"name": "n", "children": [)";
+    }
+    children += "{}";
+    for (int i = 0; i < 30000; ++i) {
+        children += "]}";
+    }
+    for (const std::string& text : {children, std::string(100000, '[') + std::string(100000, ']')}) {
+        std::string why;
+        EXPECT_EQ(TemplateJson::Read(text, why), nullptr);
+        EXPECT_NE(why.find("deeper than 64 levels"), std::string::npos) << why;
+    }
+    // As deep as a template may nest: 21 nodes inside each other (each node is an object inside a list).
+    std::string deep;
+    for (int i = 0; i < 21; ++i) {
+        deep += R"({"name": "n", "children": [)";
+    }
+    deep += "{}";
+    for (int i = 0; i < 21; ++i) {
+        deep += "]}";
+    }
+    std::string why;
+    EXPECT_NE(TemplateJson::Read(deep, why), nullptr) << why;
+}
+
+TEST(TemplatesTest, ADirectoryOrAFifoInPlaceOfATemplateIsRefusedWithoutWaiting) {
+    const std::filesystem::path assets =
+        std::filesystem::temp_directory_path() / ("zembrin-templates-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assets / "Panels" / "Folder.json");
+    ASSERT_EQ(::mkfifo((assets / "Panels" / "Fifo.json").c_str(), 0600), 0);
+    Templates templates(assets);
+    EXPECT_EQ(templates.Get("Panels/Folder"), nullptr);
+    EXPECT_EQ(templates.Get("Panels/Fifo"), nullptr);
+    std::filesystem::remove_all(assets);
 }

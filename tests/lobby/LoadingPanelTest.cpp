@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/SpriteCache.h"
 #include "lobby/LoadingTestFixture.h"
+#include "services/Localization.h"
+#include "ui/MyResourceManager.h"
 
 namespace Zembrin {
 namespace {
@@ -183,10 +186,41 @@ TEST(LoadingTypewriter, TheTargetsFirstCharactersThenTheRestOfTheStartAndTagsSta
     EXPECT_EQ(LoadingPanel::TypewriterText("\xE4\xB8", "\xE4\xB8...", 3), "\xE4\xB8.");
 }
 
+// An asset store whose loads of some paths do not end until released (a slow disk); the rest load as usual.
+class StallingStore : public Engine::AssetStore {
+public:
+    StallingStore(Engine::FileAssetStore& store, std::set<std::string> stalled)
+        : store_(store), stalled_(std::move(stalled)) {}
+    std::shared_ptr<Engine::AssetLoad> Start(std::string_view path, Engine::AssetKind kind) override {
+        if (!stalled_.contains(std::string(path))) {
+            return store_.Start(path, kind);
+        }
+        auto load = std::make_shared<Engine::AssetLoad>(std::string(path), kind);
+        held_.push_back(load);
+        return load;
+    }
+    // Ends every held load with what the disk holds, and lets later loads through.
+    void Release() {
+        stalled_.clear();
+        for (const auto& load : held_) {
+            std::vector<std::string> problems;
+            load->Finish(store_.LoadNow(load->Path(), load->Kind(), &problems), problems);
+        }
+        held_.clear();
+    }
+
+private:
+    Engine::FileAssetStore& store_;
+    std::set<std::string> stalled_;
+    std::vector<std::shared_ptr<Engine::AssetLoad>> held_;
+};
+
 TEST_F(LoadingPanelTest, AfterFifteenSecondsWithoutANewStepTheMessageOffersARetryAndTheContact) {
-    Remove(StepOf("Panels/Dialog/TipsPanel"));
-    Remove(StepOf("UKBalls"));
-    StartAccepted();
+    runtime->Prefs().SetInt(ConstData::PREFS_KEY_AGREED, 1);
+    Start();
+    // Two loads that take their time (the game's loader is in place, nothing has been asked of it yet).
+    StallingStore slow(runtime->Assets(), {"Panels/Dialog/TipsPanel", "Atlases/UKBalls"});
+    Singleton<MyResourceManager>::Instance().Init(runtime->GetPlatform().ProcessorCount(), slow);
     ASSERT_TRUE(FramesUntil([&] { return Loading() && Loading()->JudgeList().size() == 2; }));
     const auto panel = Loading();
     ASSERT_EQ(panel->JudgeList(), (std::vector<std::string>{"Panels/Dialog/TipsPanel", "UKBalls"}));
@@ -198,6 +232,9 @@ TEST_F(LoadingPanelTest, AfterFifteenSecondsWithoutANewStepTheMessageOffersARetr
     Seconds(0.6f);
     ASSERT_TRUE(panel->IsTimeoutShown());
     EXPECT_TRUE(Shown("Popup/LoginPanel/node_timeout/txt_timeout"));
+    EXPECT_EQ(Node("Popup/LoginPanel/node_timeout/txt_timeout")->Text()->text,
+              Singleton<Localization>::Instance().GetText(ConstData::LOADING_TIMEOUT_TXT));
+    EXPECT_TRUE(panel->DamagedAsset().empty());
     EXPECT_FALSE(Shown("Popup/LoginPanel/txt_content")) << "the message takes the status text's place";
     EXPECT_EQ(panel->Progress(), progress);
     const std::string warning = LogLineWith("still missing");
@@ -208,7 +245,7 @@ TEST_F(LoadingPanelTest, AfterFifteenSecondsWithoutANewStepTheMessageOffersARetr
     ASSERT_EQ(runtime->GetPlatform().OpenedUrls().size(), 1u);
     EXPECT_EQ(runtime->GetPlatform().OpenedUrls()[0].rfind("mailto:", 0), 0u);
 
-    // A retry while the assets are still missing: the message goes and comes back after another 15 s.
+    // A retry while the loads still take their time: the message goes and comes back after another 15 s.
     ASSERT_TRUE(Tap("Popup/LoginPanel/node_timeout/btn_retry"));
     EXPECT_FALSE(panel->IsTimeoutShown());
     Seconds(LoadingPanel::STEP_TIMEOUT_SECONDS - 0.5f);
@@ -216,13 +253,65 @@ TEST_F(LoadingPanelTest, AfterFifteenSecondsWithoutANewStepTheMessageOffersARetr
     Seconds(0.6f);
     EXPECT_TRUE(panel->IsTimeoutShown());
 
-    // With the assets back, the retry asks again for exactly the missing steps and the loading ends.
-    PutBack(StepOf("Panels/Dialog/TipsPanel"));
-    PutBack(StepOf("UKBalls"));
+    // Once the loads end, the retry's steps arrive and the loading ends.
+    slow.Release();
     ASSERT_TRUE(Tap("Popup/LoginPanel/node_timeout/btn_retry"));
     ASSERT_TRUE(FramesUntil([&] { return panel->IsComplete(); }, 1.0f));
     EXPECT_FALSE(panel->IsTimeoutShown());
     EXPECT_TRUE(FramesUntil([&] { return Asked("TopPanel"); }));
+    Singleton<MyResourceManager>::Instance().Init(runtime->GetPlatform().ProcessorCount(), runtime->Assets());
+}
+
+TEST_F(LoadingPanelTest, ADamagedOrMissingTemplateIsNamedAtOnceAndIsNoConnectionProblem) {
+    // One template taken away, one damaged (30,000 levels of children), one with a number no node can take.
+    Remove(StepOf("Panels/Dialog/TipsPanel"));
+    const auto damage = [&](const std::string& key, const std::string& text) {
+        Remove(StepOf(key));
+        std::ofstream(StepFile(StepOf(key))) << text;
+    };
+    std::string deep;
+    for (int i = 0; i < 30000; ++i) {
+        deep += R"({"name": "n", "children": [)";
+    }
+    deep += "{}";
+    for (int i = 0; i < 30000; ++i) {
+        deep += "]}";
+    }
+    damage("Panels/Setting/HelpPanel", deep);
+    damage("Panels/Lobby/TopPanel", R"({"name": "TopPanel", "children": [{"name": "img_bg", "rotation": 1e300}]})");
+    StartAccepted();
+    ASSERT_TRUE(FramesUntil([&] { return Loading() && Loading()->IsTimeoutShown(); }, 1.0f))
+        << "no fifteen-second wait: waiting does not mend a file";
+    const auto panel = Loading();
+    const std::string first = panel->DamagedAsset();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(Node("Popup/LoginPanel/node_timeout/txt_timeout")->Text()->text,
+              Singleton<Localization>::Instance().GetText(ConstData::LOADING_DAMAGED_TXT, {first}));
+    EXPECT_NE(Node("Popup/LoginPanel/node_timeout/txt_timeout")->Text()->text.find(first), std::string::npos);
+    EXPECT_EQ(Node("Popup/LoginPanel/node_timeout/txt_timeout")->Text()->text.find("connection"), std::string::npos);
+    Frames(30); // the other loads end too
+    EXPECT_EQ(panel->DamagedAsset(), first) << "the message stays on the first until a retry";
+    EXPECT_TRUE(Logged("deeper than 64 levels"));
+    EXPECT_TRUE(Logged("img_bg: rotation is 1e+300")) << "the line names the node and the field";
+
+    // A retry names the next file still broken; with every file back the loading ends.
+    std::set<std::string> named{first};
+    for (int retries = 0; retries < 3 && panel->IsTimeoutShown(); ++retries) {
+        const LoadingPanel::Step& mended = StepOf(panel->DamagedAsset());
+        Remove(mended);
+        PutBack(mended);
+        ASSERT_TRUE(Tap("Popup/LoginPanel/node_timeout/btn_retry"));
+        Frames(3);
+        if (panel->IsTimeoutShown()) {
+            named.insert(panel->DamagedAsset());
+        }
+    }
+    const std::set<std::string> broken{"Panels/Dialog/TipsPanel", "Panels/Setting/HelpPanel", "Panels/Lobby/TopPanel"};
+    EXPECT_EQ(named, broken);
+    for (const std::string& asset : broken) {
+        EXPECT_TRUE(Logged("the game file " + asset + " is damaged or missing")) << asset;
+    }
+    ASSERT_TRUE(FramesUntil([&] { return panel->IsComplete(); }, 1.0f));
 }
 
 // Every template and atlas of the loading list is in the game's own assets.

@@ -425,6 +425,32 @@ TEST_F(LobbyPanelTest, ABalloonPrizeIsPaidOnlyThroughTheVideoAndOnlyOnce) {
     }
 }
 
+TEST_F(LobbyPanelTest, ATappedBalloonLeavesHitTestingSoItsDialogTakesThePressesUnderIt) {
+    LobbyPanel& lobby = OpenLobby();
+    lobby.dialogs = LobbyPanel::Dialogs::Screens(); // the real dialogs, to press on
+    ASSERT_TRUE(Until([&] { return lobby.BalloonCanClick(); }, 25.0f)) << "the balloon comes after 20 s at rest";
+    Seconds(5.0f); // well up the screen
+    Node* balloon = runtime->Canvas().Find("Balloon/node_balloon");
+    ASSERT_NE(balloon, nullptr);
+    const auto onBalloon = [balloon](Node* hit) { return hit && (hit == balloon || hit->IsUnder(balloon)); };
+    const Vec2 at = balloon->WorldCenter();
+    ASSERT_TRUE(onBalloon(runtime->Events().HitTest(at)));
+    Tap(balloon);
+    EXPECT_FALSE(lobby.BalloonCanClick());
+    ASSERT_TRUE(Until([] { return Singleton<MyUIManager>::Instance().IsPanelExist("RewardPanel"); }));
+    Seconds(0.5f);
+    // Across the box where the balloon was, presses reach the dialog, never the spent balloon.
+    const Rect box = WorldBox(*balloon);
+    for (const Vec2 p : {at, Vec2{box.x + 5.0f, box.y + 5.0f}, Vec2{box.x + box.w - 5.0f, box.y + box.h - 5.0f}}) {
+        EXPECT_FALSE(onBalloon(runtime->Events().HitTest(p))) << p.x << "," << p.y;
+    }
+    Node* watch = runtime->Canvas().Find("Top/RewardPanel/node_main/btn_ads");
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(watch->ActiveInHierarchy());
+    Node* hit = runtime->Events().HitTest(watch->WorldCenter());
+    EXPECT_TRUE(hit == watch || (hit && hit->IsUnder(watch))) << "the dialog's own button takes its press";
+}
+
 // --- scene and card count ---
 
 TEST_F(LobbyPanelTest, TheSceneAndCardCountAreRememberedAcrossARestart) {

@@ -1,6 +1,5 @@
 // The fixture of the lobby's tests: a fresh runtime on the game's assets, a new player's record, the game clock
-// at a fixed moment, the lobby opened with recorders in place of the screens it opens, and frames as the game
-// runs them (resources, panels, save, game clock).
+// at a fixed moment, the lobby opened with recorders in place of the screens it opens, and the game's own frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +15,6 @@
 #include "config/MyConfigManager.h"
 #include "data/LocalTimeText.h"
 #include "data/MySaveManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -25,6 +23,7 @@
 #include "lobby/LobbyPanel.h"
 #include "round/MyGameManager.h"
 #include "services/MyAdManager.h"
+#include "support/GameFrame.h"
 #include "support/ScopedTimeZone.h"
 #include "support/TestRuntime.h"
 #include "ui/MyResourceManager.h"
@@ -88,6 +87,7 @@ protected:
             MakeRuntime(canvasHeight);
         }
         runtime->MakeCurrent();
+        gameFrame.Begin(*runtime); // the runtime may have stayed; the game is a new one
         Engine::Log::SetSink([](Engine::LogKind, std::string_view m, std::string_view) {
             if (std::getenv("LOBBY_LOGS")) {
                 std::fprintf(stderr, "%s\n", std::string(m).c_str());
@@ -102,12 +102,12 @@ protected:
         Save().LoadFromJson(runtime->Prefs().GetString("PLAYERPREFS_LOCAL_DATA"));
         Game().SetCurrentDateTime(now * 1000);
     }
+    // The game's end, as the host ends it: the managers cleared, the record on disk.
     void Stop() {
-        Singleton<MyUIManager>::Instance().Clear();
-        Singleton<MyResourceManager>::Instance().Clear();
-        Save().Flush();
+        gameFrame.End();
         TestReset();
     }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
     // The game ends and starts again on the same data folder.
     void Restart(int64_t now) {
         Stop();
@@ -154,35 +154,13 @@ protected:
         };
     }
 
-    struct LobbyFrame : Engine::Application {
-        void OnCreate() override {}
-        void OnStart() override {}
-        void OnUpdate() override {
-            Singleton<MyResourceManager>::Instance().Update();
-            Singleton<MyUIManager>::Instance().Update();
-            Singleton<MySaveManager>::Instance().Update();
-            Singleton<MyGameManager>::Instance().Update();
-        }
-        void OnPause(bool) override {}
-        void OnDestroy() override {}
-    };
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            runtime->Step(1.0f / 60.0f, &app);
-        }
-    }
-    // Simulated seconds, in frames of 1/60 s.
-    void Seconds(float seconds) { Frame(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    void Frame(int count = 1) { gameFrame.Frames(count); }
+    // Simulated seconds, in frames of the rate.
+    void Seconds(float seconds) { gameFrame.Seconds(seconds); }
     // Frames until `done` holds, at most `limit` simulated seconds; false when it never did.
     template <class F>
     bool Until(F done, float limit = 10.0f) {
-        for (int i = 0; i < static_cast<int>(limit * 60.0f); ++i) {
-            if (done()) {
-                return true;
-            }
-            Frame();
-        }
-        return done();
+        return gameFrame.Until(done, limit);
     }
     // A press and release at the centre of a node, as a finger does.
     void Tap(Engine::Node* node) {
@@ -217,7 +195,7 @@ protected:
     Engine::PrefStore& Prefs() { return runtime->Prefs(); }
 
     std::optional<ScopedTimeZone> zone;
-    LobbyFrame app;
+    GameFrame gameFrame;
     std::shared_ptr<LobbyPanel> lobby;
     LobbyCalls calls;
 };

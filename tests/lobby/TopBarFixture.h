@@ -65,8 +65,7 @@ protected:
 
     // The whole game state again on a canvas of another height (720 wide).
     void Restart(float height) {
-        Ui().Clear();
-        Resources().Clear();
+        gameFrame.End();
         MakeRuntime(height);
         TestReset();
         Main::BindSeams();
@@ -121,13 +120,7 @@ protected:
     // Frames until `done` holds, at most `seconds` of game time; true when it held.
     template <class F>
     bool FramesUntil(F done, float seconds = 10.0f) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            if (done()) {
-                return true;
-            }
-            Frame();
-        }
-        return done();
+        return gameFrame.Until(done, seconds);
     }
     // The canvas as a PNG in ZEMBRIN_SHOT_DIR, when it is set.
     void Shot(const std::string& name) { ShotIfAsked(runtime->Canvas(), name); }

@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/AutomationDump.h"
+#include "engine/headless/HeadlessHost.h"
 #include "lobby/TopBarFixture.h"
 #include "services/BIEvents.h"
+#include "services/Localization.h"
 #include "support/LayoutCheck.h"
 #include "ui/widgets/EnPreferredLayout.h"
 #include "ui/widgets/EventTriggerListener.h"
@@ -145,6 +150,40 @@ TEST_F(TopPanelTest, TheBackKeyDoesNothingWhileTheQuitButtonIsHidden) {
     BackKey();
     EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing);
     EXPECT_EQ(screen.pauseDialogs, 0);
+}
+
+TEST_F(TopPanelTest, TheLeaveBoxReadsInFullInEveryLanguageAndNoClosesIt) {
+    OpenBar();
+    const std::string box = "Balloon/TipsPanel/node_main/";
+    for (int language : Localization::LANGUAGES) {
+        SCOPED_TRACE(language);
+        Singleton<Localization>::Instance().SetLanguage(language);
+        TopBar()->AskToLeave();
+        TopBar()->AskToLeave(); // asked twice: one box
+        ASSERT_TRUE(FramesUntil([&] { return Shown(box + "btn_no"); }, 2.0f));
+        Frame(); // admitted
+        const std::vector<std::string> open = OpenClasses();
+        EXPECT_EQ(std::count(open.begin(), open.end(), "TipsPanel"), 1);
+        for (const char* path : {"txt_title", "txt_content", "btn_ok/txt_content", "btn_no/txt_content"}) {
+            const Node& node = At(box + path);
+            const Vec2 need = EnPreferredLayout::MeasureText(*node.Text(), node.Text()->wrap ? node.Size().x : 0.0f);
+            if (!node.Text()->wrap) {
+                EXPECT_LE(need.x, node.Size().x + 0.5f) << path;
+            }
+            EXPECT_LE(need.y, node.Size().y + 0.5f) << path;
+        }
+        if (language == Localization::ENGLISH) {
+            EXPECT_EQ(At(box + "txt_content").GetText(), "Leave the game?\nEverything you have won is saved.");
+            Seconds(0.5f);
+            Shot("leave-box.png");
+        }
+        Seconds(0.5f);
+        Tap(At(box + "btn_no"));
+        Frame();
+        EXPECT_FALSE(Ui().IsPanelExist("TipsPanel"));
+        EXPECT_FALSE(runtime->QuitRequested());
+    }
+    Singleton<Localization>::Instance().SetLanguage(Localization::ENGLISH);
 }
 
 // The back key and the quit button take the same way.
@@ -437,6 +476,84 @@ TEST_F(TopPanelTest, TheLayoutFitsBothCanvasShapesInTheLobbyAndInARound) {
         ++shape;
     }
     EXPECT_NEAR(lobbyTop[1] - lobbyTop[0], 66.0f, 0.5f) << "below the notch on the tall screen";
+}
+
+// --- the back key in the lobby, in the game as it runs ---
+
+// One start of the game on a fresh data folder, running `script` in the automation host; its exit code and error.
+std::pair<int, std::string> PlayLobbyScript(const std::filesystem::path& dir, const std::string& script) {
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "lobby.script";
+    std::ofstream(file) << script;
+    TestReset();
+    Engine::RuntimeOptions options;
+    options.dataDir = dir / "data";
+    options.seed = 7;
+    options.loadSettingsFromEnvironment = false;
+    Engine::Runtime runtime(options);
+    runtime.MakeCurrent();
+    Main game;
+    Engine::HeadlessOptions headless;
+    headless.script = file;
+    headless.screenshotDir = std::getenv("ZEMBRIN_SHOT_DIR") ? std::getenv("ZEMBRIN_SHOT_DIR") : dir.string();
+    headless.dumpProvider = AutomationDump::Fill;
+    Engine::HeadlessHost host(runtime, game, headless);
+    const int code = host.Run();
+    std::pair<int, std::string> result{code, host.LastError()};
+    TestReset();
+    return result;
+}
+
+int OpenPanels(const std::filesystem::path& dump, const std::string& cls) {
+    std::ifstream in(dump);
+    const nlohmann::json state = nlohmann::json::parse(in);
+    return static_cast<int>(std::count_if(state["panels"].begin(), state["panels"].end(),
+                                          [&](const nlohmann::json& p) { return p["class"] == cls; }));
+}
+
+TEST(LobbyBackKey, InTheLobbyTheBackKeyAsksToLeaveAndYesSavesAndQuits) {
+    const std::filesystem::path dir = Testing::MakeTempDir("lobby-back");
+    const std::filesystem::path shots = std::getenv("ZEMBRIN_SHOT_DIR") ? std::getenv("ZEMBRIN_SHOT_DIR") : dir;
+    const auto [code, error] = PlayLobbyScript(dir, R"(wait 0.5
+tap Popup/PrivacyPanel/node_main/btn_close
+wait 2
+# With the settings above the lobby the top bar's rule stands: the back key does nothing.
+tap Top/TopPanel/node_main/btn_setting
+wait 1
+key back
+wait 0.5
+dump back-settings.json
+tap Top/SettingPanel/btn_close
+wait 1
+# In the lobby with nothing above it: one box, however often the key is pressed.
+key back
+key back
+wait 0.5
+dump back-asked.json
+shot back-leave.png
+tap Balloon/TipsPanel/node_main/btn_no
+wait 0.5
+dump back-stayed.json
+key back
+wait 0.5
+tap Balloon/TipsPanel/node_main/btn_ok
+wait 0.5
+dump back-never.json
+)");
+    ASSERT_EQ(code, 0) << error;
+    EXPECT_EQ(OpenPanels(shots / "back-settings.json", "TipsPanel"), 0);
+    EXPECT_EQ(OpenPanels(shots / "back-settings.json", "SettingPanel"), 1);
+    EXPECT_EQ(OpenPanels(shots / "back-asked.json", "TipsPanel"), 1);
+    EXPECT_EQ(OpenPanels(shots / "back-stayed.json", "TipsPanel"), 0);
+    EXPECT_EQ(OpenPanels(shots / "back-stayed.json", "LobbyPanel"), 1) << "\"no\" stays in the lobby";
+    EXPECT_FALSE(std::filesystem::exists(shots / "back-never.json")) << "\"yes\" quits: the script went no further";
+    // The record is on disk, as the next start reads it.
+    std::ifstream prefs(dir / "data" / "prefs.json");
+    ASSERT_TRUE(prefs.good());
+    const nlohmann::json stored = nlohmann::json::parse(prefs);
+    EXPECT_TRUE(stored.contains(ConstData::PLAYERPREFS_LOCAL_DATA));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@
 #include "app/TestReset.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
-#include "engine/core/Application.h"
+#include "data/SaveText.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
@@ -33,6 +34,7 @@
 #include "round/MyGameManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
+#include "support/GameFrame.h"
 #include "support/LayoutCheck.h"
 #include "support/TestRuntime.h"
 #include "ui/MyResourceManager.h"
@@ -100,15 +102,15 @@ protected:
                                  }));
         Seconds(1.0f); // the adverts have loaded
     }
+    // The game's end, as the host ends it (the record goes to disk).
     void Stop() {
         panel.reset();
-        Singleton<MyUIManager>::Instance().Clear();
-        Singleton<MyResourceManager>::Instance().Clear();
+        gameFrame.End();
         TestReset();
     }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
     // A new process on the same data folder: the record is written out and read back.
     void Restart() {
-        Save().Flush();
         Stop();
         Start(1280.0f);
         Save().LoadFromJson(runtime->Prefs().GetString(ConstData::PLAYERPREFS_LOCAL_DATA, ""));
@@ -118,22 +120,8 @@ protected:
     static PlayerData& Player() { return Save().PlayerData(); }
     static std::vector<RewardInfo>& Opened() { return Save().OpenedPuzzleBoxReward().AllItems; }
 
-    struct GameFrame : Engine::Application {
-        void OnCreate() override {}
-        void OnStart() override {}
-        void OnUpdate() override {
-            Singleton<MyResourceManager>::Instance().Update();
-            Singleton<MyUIManager>::Instance().Update();
-        }
-        void OnPause(bool) override {}
-        void OnDestroy() override {}
-    };
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            runtime->Step(1.0f / 60.0f, &app);
-        }
-    }
-    void Seconds(float seconds) { Frame(static_cast<int>(std::lround(seconds * 60.0f))); }
+    void Frame(int count = 1) { gameFrame.Frames(count); }
+    void Seconds(float seconds) { gameFrame.Seconds(seconds); }
 
     PuzzlePanel::Dialogs Recorders() {
         PuzzlePanel::Dialogs dialogs;
@@ -215,7 +203,7 @@ protected:
         return nullptr;
     }
 
-    GameFrame app;
+    Testing::GameFrame gameFrame;
     std::shared_ptr<PuzzlePanel> panel;
     std::vector<Offer> offers;
     std::vector<Notice> notices;
@@ -316,6 +304,7 @@ TEST_F(PuzzlePanelTest, WithoutACloverABoxShowsTheHintForTwoSecondsAndSpendsNoth
 TEST_F(PuzzlePanelTest, OpeningABoxSpendsOneCloverWhateverThePlayerDoesInTheDialog) {
     Player().CloverCount = 1;
     Open();
+    const std::string storedBefore = runtime->Prefs().GetString(ConstData::PLAYERPREFS_LOCAL_DATA, "");
     OpenBox(0);
     EXPECT_EQ(Player().CloverCount, 0);
     EXPECT_FALSE(Box(0)->ActiveSelf());
@@ -323,7 +312,10 @@ TEST_F(PuzzlePanelTest, OpeningABoxSpendsOneCloverWhateverThePlayerDoesInTheDial
     EXPECT_TRUE(Find("btn_ads")->ActiveSelf()) << "no clover left: the video offer shows";
     ASSERT_EQ(Opened().size(), 1u);
     EXPECT_EQ(Opened()[0].BoxID, 0);
-    EXPECT_TRUE(Save().IsDirty());
+    // The save manager's turn in the same frames wrote the change: the stored text is the record as it is now.
+    const std::string stored = runtime->Prefs().GetString(ConstData::PLAYERPREFS_LOCAL_DATA, "");
+    EXPECT_NE(stored, storedBefore);
+    EXPECT_EQ(stored, SaveText::Write(Save().Record()));
 }
 
 // --- the prizes and the reward dialog ---
@@ -370,8 +362,13 @@ TEST_F(PuzzlePanelTest, EachPrizeIsOfferedAsItsKindNeedsAndTakingItPaysOnceWhate
         ASSERT_NE(found, nullptr);
         const Offer offer = *found;
         EXPECT_EQ(offer.ads, c.ads);
-        EXPECT_EQ(offer.multiAds, c.multiAds);
-        EXPECT_EQ(offer.multi, 1);
+        if (c.type == ENUM_REWARD::Cash) {
+            // The video is offered for a multiplier above 1 (the next test draws many).
+            EXPECT_EQ(offer.multiAds, offer.multi > 1);
+        } else {
+            EXPECT_EQ(offer.multiAds, c.multiAds);
+            EXPECT_EQ(offer.multi, 1);
+        }
         const PlayerData before = Player();
         const int32_t pieces = offer.puzzle.empty() ? 0 : Save().GetPuzzleData(offer.puzzle);
         notices.clear();
@@ -417,16 +414,40 @@ TEST_F(PuzzlePanelTest, EachPrizeIsOfferedAsItsKindNeedsAndTakingItPaysOnceWhate
     }
 }
 
-TEST_F(PuzzlePanelTest, ACashPrizeTakenWithTheVideoPaysTheMultipliedAmount) {
+// The cash prize's video multiplies by a real multiplier, drawn by the player's cash as the slot machine and the
+// prize wheel draw theirs: 1 to 5 below 15 cash, none from 90 on (and then no video is offered for nothing).
+TEST_F(PuzzlePanelTest, ACashPrizesVideoOffersARealMultiplierDrawnByThePlayersCash) {
     Open();
-    const Offer* found = OpenUntilOffered(ENUM_REWARD::Cash);
-    ASSERT_NE(found, nullptr);
-    const Offer offer = *found;
-    const float before = Player().Cash;
-    offer.success();
-    offer.close();
-    EXPECT_FLOAT_EQ(Player().Cash, before + offer.count * static_cast<float>(offer.multi));
-    ASSERT_EQ(notices.size(), 1u);
+    struct Band {
+        float cash;
+        int32_t most;
+    };
+    for (const Band band : {Band{0.0f, 5}, Band{50.0f, 3}, Band{92.0f, 1}}) {
+        SCOPED_TRACE(band.cash);
+        std::set<int32_t> seen;
+        for (int draws = 0; draws < 24; ++draws) {
+            Player().Cash = band.cash;
+            const Offer* found = OpenUntilOffered(ENUM_REWARD::Cash);
+            ASSERT_NE(found, nullptr);
+            const Offer offer = *found;
+            seen.insert(offer.multi);
+            EXPECT_EQ(offer.multiAds, offer.multi > 1) << "a video only for a multiplier above x1";
+            if (offer.multi > 1) {
+                // Taken with the video: the multiplied amount, once.
+                notices.clear();
+                const float before = Player().Cash;
+                offer.success();
+                offer.close();
+                EXPECT_FLOAT_EQ(Player().Cash, before + offer.count * static_cast<float>(offer.multi));
+                EXPECT_EQ(notices.size(), 1u);
+            }
+        }
+        EXPECT_GE(*seen.begin(), 1);
+        EXPECT_EQ(*seen.rbegin(), band.most) << "the band's top multiplier comes up";
+        if (band.most > 1) {
+            EXPECT_GE(seen.size(), 2u);
+        }
+    }
 }
 
 // --- the clover video ---

@@ -3,6 +3,7 @@
 // classic round whose bingos open the machine spin by spin and resume after the last.
 #include "SlotsTestFixture.h"
 #include "engine/core/Random.h"
+#include "support/PrefsOnDisk.h"
 
 namespace Zembrin::Testing {
 namespace {
@@ -273,6 +274,8 @@ TEST_F(SlotsPanelTest, EveryBingoOpensTheMachineAndTheRoundResumesAfterTheLast) 
     EXPECT_EQ(Game().slotsCount, 0);
     EXPECT_FALSE(Game().isShowSlots);
     EXPECT_EQ(SlotsCountPref(), 2);
+    runtime->Prefs().Flush();
+    EXPECT_EQ(StoredInt(runtime->Prefs().File(), ConstData::PLAYERPREFS_SLOTS_COUNT), 2) << "on disk, not only held";
     Pump();
     EXPECT_FALSE(Singleton<MyUIManager>::Instance().IsPanelExist<SlotsPanel>());
 }

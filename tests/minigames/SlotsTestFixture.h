@@ -1,6 +1,5 @@
-// The fixture of the slot machine's tests: the classic round's fixture with the panel layers, frames that also
-// step the panels, the round's slot seam bound to the real machine, the message that no video can be shown
-// caught, and the reward flights recorded.
+// The fixture of the slot machine's tests: the classic round's fixture with the panel layers, the round's slot
+// seam bound to the real machine, the message that no video can be shown caught, and the reward flights recorded.
 #pragma once
 
 #include <optional>
@@ -20,7 +19,6 @@ protected:
         ClassicTest::SetUp();
         keepLogs = false;
         UseScreen();
-        uiApp.panel = panel.get();
         closeSlotsAtOnce = false;
         flights.clear();
         opened.clear();
@@ -41,30 +39,14 @@ protected:
         runtime->GetSettings().Set("ads.countdown", "0.5");
     }
 
-    // Frames as the game runs them, panels included.
-    struct SlotsFrame : RoundFrame {
-        void OnUpdate() override {
-            RoundFrame::OnUpdate();
-            Singleton<MyUIManager>::Instance().Update();
-        }
-    };
-    void Pump(int count = 1, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < count; ++i) {
-            runtime->Step(dt, &uiApp);
-        }
-    }
+    void Pump(int count = 1) { Frame(count); }
+    void Pump(int count, float dt) { Frame(count, dt); }
     // Frames until `done` holds, at most `seconds` of them; true when it held.
     template <class F>
     bool PumpUntil(F done, float seconds = 15.0f) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            if (done()) {
-                return true;
-            }
-            Pump();
-        }
-        return done();
+        return gameFrame.Until(done, seconds);
     }
-    void PumpSeconds(float seconds) { Pump(static_cast<int>(std::lround(seconds * 60.0f))); }
+    void PumpSeconds(float seconds) { Seconds(seconds); }
 
     // The machine opened on its own (outside a round), its reels running, and every message caught.
     std::shared_ptr<SlotsPanel> OpenMachine() {
@@ -105,7 +87,6 @@ protected:
         std::string icon;
         float amount = 0.0f;
     };
-    SlotsFrame uiApp;
     const int flightKey = 0;
     std::vector<Flight> flights;
     std::vector<std::shared_ptr<SlotsPanel>> opened;

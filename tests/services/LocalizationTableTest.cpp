@@ -1,7 +1,10 @@
 // Reading a text table from XML, and the escapes of its values.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "app/AppTestFixture.h"
 #include "services/LocalizationTable.h"
@@ -75,6 +78,29 @@ TEST_F(LocalizationTableTest, TextWithoutADictionaryIsNoTable) {
     std::string error;
     EXPECT_FALSE(LocalizationTable::Load("/nonexistent/English.xml", &error).has_value());
     EXPECT_NE(error.find("/nonexistent/English.xml"), std::string::npos);
+}
+
+TEST_F(LocalizationTableTest, ElementsNestedThousandsDeepOrAFileTooLargeBreakNothing) {
+    // The XML reader walks its tree without recursion, so depth costs it nothing; the entries are read as usual.
+    std::string deep = "<Dictionaries><Dictionary><Text Key=\"A\" Value=\"a\"/>";
+    for (int i = 0; i < 200000; ++i) {
+        deep += "<b>";
+    }
+    for (int i = 0; i < 200000; ++i) {
+        deep += "</b>";
+    }
+    deep += "</Dictionary></Dictionaries>";
+    std::string error;
+    const auto table = LocalizationTable::Parse(deep, &error);
+    ASSERT_TRUE(table.has_value()) << error;
+    EXPECT_EQ(table->Size(), 1u);
+
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("zembrin-huge-table-" + std::to_string(::getpid()) + ".xml");
+    std::ofstream(file) << std::string(LocalizationTable::MAX_FILE_BYTES + 1, ' ');
+    EXPECT_FALSE(LocalizationTable::Load(file, &error).has_value());
+    EXPECT_NE(error.find("more than the"), std::string::npos) << error;
+    std::filesystem::remove(file);
 }
 
 } // namespace

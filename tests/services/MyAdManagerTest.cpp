@@ -6,6 +6,7 @@
 #include "engine/core/SandboxAds.h"
 #include "engine/core/Settings.h"
 #include "services/MyAdManager.h"
+#include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 
 namespace Zembrin {
@@ -21,11 +22,9 @@ protected:
         Run(1.0f);  // both adverts loaded
     }
     MyAdManager& ads() { return Singleton<MyAdManager>::Instance(); }
-    void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) {
-            runtime->Step(1.0f / 60.0f, nullptr);
-        }
-    }
+    void Run(float seconds) { gameFrame.Seconds(seconds); }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
+    Testing::GameFrame gameFrame;
     // A request whose results are counted.
     struct Counts {
         int success = 0;
@@ -63,6 +62,60 @@ TEST_F(MyAdManagerTest, ARewardedAdvertClosedEarlyCallsNeitherCallback) {
     EXPECT_EQ(c.success + c.fail, 0);
     EXPECT_EQ(ads()._rewardCnt, 0);
 }
+
+// Advert services often send the close notice first and the reward after it: the request waits for it a while.
+struct LateCase {
+    const char* name;
+    const char* rewardAfterClose; // the sandbox's delay of the reward after the close; "" for at the countdown's end
+    float watched;                // seconds before the player closes the advert
+    int success;
+    int noResult;
+};
+
+class LateRewardTest : public MyAdManagerTest, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(LateRewardTest, ARequestSurvivesItsAdvertsCloseUntilItsRewardOrTheWaitsEnd) {
+    const LateCase& c = GetParam();
+    if (*c.rewardAfterClose) {
+        runtime->GetSettings().Set("ads.reward_after_close", c.rewardAfterClose);
+    }
+    Counts counts;
+    int noResult = 0;
+    std::string noResultText;
+    ASSERT_TRUE(ads().ShowRewardedVideo(Ok(counts), Fail(counts), [&](const std::string& r) {
+        ++noResult;
+        noResultText = r;
+    }));
+    Run(c.watched);
+    runtime->Ads().Close();
+    EXPECT_TRUE(ads().IsRewardedPending() || counts.success == 1);
+    Run(MyAdManager::REWARD_AFTER_CLOSE_SECONDS + 4.0f);
+    EXPECT_EQ(counts.success, c.success);
+    EXPECT_EQ(counts.fail, 0);
+    EXPECT_EQ(noResult, c.noResult);
+    if (c.noResult) {
+        EXPECT_EQ(noResultText, MyAdManager::RESULT_NO_REWARD);
+    }
+    EXPECT_FALSE(ads().IsRewardedPending());
+    // The next advert's own reward, reported at once, goes to the next request only.
+    runtime->GetSettings().Set("ads.reward_after_close", "-1");
+    Counts next;
+    ASSERT_TRUE(ads().ShowRewardedVideo(Ok(next), Fail(next)));
+    Run(6.0f);
+    runtime->Ads().Close();
+    Run(MyAdManager::REWARD_AFTER_CLOSE_SECONDS + 1.0f);
+    EXPECT_EQ(next.success, 1);
+    EXPECT_EQ(counts.success, c.success);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, LateRewardTest,
+                         ::testing::Values(LateCase{"rewardBeforeClose", "", 6.0f, 1, 0},
+                                           LateCase{"rewardJustAfterClose", "0", 6.0f, 1, 0},
+                                           LateCase{"rewardASecondAfterClose", "1", 6.0f, 1, 0},
+                                           LateCase{"rewardAfterTheWait", "5", 6.0f, 0, 1},
+                                           LateCase{"closedEarly", "", 2.0f, 0, 1},
+                                           LateCase{"closedEarlyLateMode", "0.5", 2.0f, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MyAdManagerTest, NoAdvertAvailableReturnsFalseAndStoresNothing) {
     runtime->GetSettings().Set("ads.available", "false");

@@ -38,6 +38,7 @@
 #include "services/MyPayManager.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedMount.h"
+#include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 
 namespace Zembrin {
@@ -135,11 +136,10 @@ protected:
     SandboxStore& store() { return runtime->Store(); }
     int32_t Tickets() { return save().PlayerData().UKTickets; }
 
-    void Run(float seconds) {
-        for (int i = 0, n = std::max(1, static_cast<int>(std::lround(seconds * 60))); i < n; ++i) {
-            runtime->Step(1.0f / 60.0f, nullptr);
-        }
-    }
+    // At least one frame.
+    void Run(float seconds) { gameFrame.Frames(std::max(1, gameFrame.FramesIn(seconds))); }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
+    Testing::GameFrame gameFrame;
     // A finger on the node's centre, through the event system, as a player presses it.
     void Tap(const char* path) {
         Engine::Node* node = runtime->FindPath(path);
@@ -672,6 +672,7 @@ TEST(MyPayManagerDurability, AGameKilledWhileBuyingOnANearlyFullDiskCreditsEvery
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> killAfterMs(1, 30);
+    std::uniform_int_distribution<int> paidBeforeKill(0, 2);
     // Room left on the disk before each run: from none to a few writes' worth (the record with its list of
     // credited purchases takes about 10 KB, and a write needs room for the new file beside the old).
     const size_t roomChoices[] = {0, 4096, 8192, 12288, 16384, 24576, 49152};
@@ -699,6 +700,9 @@ TEST(MyPayManagerDurability, AGameKilledWhileBuyingOnANearlyFullDiskCreditsEvery
         std::string printed;
         const bool started = Testing::ReadFirstLine(output, printed);
         if (started) {
+            // The kill comes after none, one or two purchases were paid and then a few milliseconds more, so the
+            // game gets as far on a loaded machine as on an idle one.
+            Testing::ReadLines(output, printed, 1 + static_cast<size_t>(paidBeforeKill(random)));
             std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
         }
         ::kill(pid, SIGKILL);

@@ -181,11 +181,9 @@ protected:
         Save().DataInit();
         Frame(6);
     }
+    // The game's end: the managers cleared, the record and the preference store on disk.
     void Stop() {
-        Ui().Clear();
-        Resources().Clear();
-        Save().Flush();
-        runtime->Prefs().Flush();
+        gameFrame.End();
         audio.reset();
     }
     // A restart on the same data folder: everything gone, a new runtime, the game started again.
@@ -210,13 +208,7 @@ protected:
 
     // Pumps frames until `done` holds, at most `seconds` of game time; true when it held.
     bool FramesUntil(const std::function<bool()>& done, float seconds = 10.0f) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            if (done()) {
-                return true;
-            }
-            Frame();
-        }
-        return done();
+        return gameFrame.Until(done, seconds);
     }
     template <class T>
     std::shared_ptr<T> OpenPanel() {

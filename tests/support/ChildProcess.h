@@ -2,6 +2,7 @@
 // the kill tests start a writer, kill it at a random moment and check what it left on disk against what it said.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -64,6 +65,20 @@ inline bool ReadFirstLine(int fd, std::string& output) {
         }
         if (count > 0) {
             output.append(buffer, static_cast<size_t>(count));
+        }
+    }
+    return true;
+}
+
+// Reads the child's output into `output` until it holds `lines` whole lines (true) or the child ends or stays
+// silent for five seconds (false).
+inline bool ReadLines(int fd, std::string& output, size_t lines) {
+    while (static_cast<size_t>(std::count(output.begin(), output.end(), '\n')) < lines) {
+        std::string more;
+        const bool whole = ReadFirstLine(fd, more);
+        output += more;
+        if (!whole) {
+            return false;
         }
     }
     return true;

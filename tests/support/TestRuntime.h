@@ -51,8 +51,11 @@ protected:
         // The device clock is a simulated one, as in the headless host: it moves with the frames a test steps,
         // never with the machine's own pace, so a test sees the same times however loaded the machine is.
         runtime->Clock().SetFixed(START_UTC_MILLIS);
+        RuntimeMade();
     }
     virtual std::filesystem::path AssetDir() const { return ZEMBRIN_TEST_FIXTURES; }
+    // Runs at the end of every MakeRuntime: a fixture that steps the game's frame begins it on the new runtime.
+    virtual void RuntimeMade() {}
 
     std::filesystem::path dataDir;
     std::unique_ptr<Engine::Runtime> runtime;

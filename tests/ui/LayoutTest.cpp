@@ -271,8 +271,9 @@ TEST_F(WidgetTemplatesTest, UnknownOrUnreadableWidgetsAreRefusedAndTheOthersStil
     Node& node = Box("node");
     const auto refused = WidgetTemplates::AddWidgets(node, nlohmann::json::parse(R"({
         "Sparkle": {}, "LayoutGroup": {"axis": "diagonal"}, "UIPosFitnessForIPhoneX": {"Offset": "far"},
-        "EventTriggerListener": {}})"));
-    EXPECT_EQ(refused, (std::vector<std::string>{"LayoutGroup", "Sparkle", "UIPosFitnessForIPhoneX"}));
+        "UIHeightFitnessForIPhoneX": {"Offset": 1e300}, "EventTriggerListener": {}})"));
+    EXPECT_EQ(refused, (std::vector<std::string>{"LayoutGroup", "Sparkle", "UIHeightFitnessForIPhoneX",
+                                                 "UIPosFitnessForIPhoneX"}));
     EXPECT_NE(Widgets::Get<EventTriggerListener>(node), nullptr);
     EXPECT_EQ(Widgets::Get<LayoutGroup>(node), nullptr);
 }

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/RecordingAudio.h"
+#include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 
 namespace Zembrin {
@@ -37,6 +38,7 @@ protected:
         manager.reset();
         Testing::RuntimeTest::TearDown();
     }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
 
     MyAudioManager& Make() {
         manager = std::make_unique<MyAudioManager>();
@@ -62,10 +64,8 @@ protected:
     }
     // Runs frames until `seconds` of game time have passed (release timers run on the scheduler).
     void Advance(double seconds) {
-        const int frames = static_cast<int>(std::ceil(seconds * 60.0));
-        for (int i = 0; i < frames; ++i) {
-            runtime->Step(1.0f / 60.0f, nullptr);
-        }
+        const int frames = static_cast<int>(std::ceil(seconds * gameFrame.Rate()));
+        gameFrame.Frames(frames);
     }
     static size_t FreePlayers(const MyAudioManager& audio) {
         size_t free = 0;
@@ -76,6 +76,7 @@ protected:
     }
 
     std::unique_ptr<MyAudioManager> manager;
+    Testing::GameFrame gameFrame;
 };
 
 TEST_F(MyAudioManagerTest, TheTwoSettingsAreReadFromTheStoreAndOnlyOneMeansOn) {

@@ -1,5 +1,6 @@
 // The fixture of the panel and resource tests: a fresh runtime on the test assets (tests/fixtures/ui), the
-// backend's decoders, loads that finish by the next frame, the two managers set up, and a captured log.
+// backend's decoders, loads that finish by the next frame, the two managers set up, a captured log, and the game's
+// own frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,11 +16,11 @@
 #include "app/Main.h"
 #include "app/Singleton.h"
 #include "app/TestReset.h"
-#include "engine/core/Application.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/sdl/SdlAssetDecoders.h"
+#include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 #include "ui/BasePanel.h"
 #include "ui/MyResourceManager.h"
@@ -71,21 +72,17 @@ protected:
         Ui().Init();
     }
     void TearDown() override {
-        Ui().Clear();
-        Resources().Clear();
+        gameFrame.End();
         RuntimeTest::TearDown();
     }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
 
     static MyUIManager& Ui() { return Singleton<MyUIManager>::Instance(); }
     static MyResourceManager& Resources() { return Singleton<MyResourceManager>::Instance(); }
 
-    // Frames as the game runs them: resources, then panels, then the engine's tweens.
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            runtime->Step(1.0f / 60.0f, &app);
-        }
-    }
-    void Seconds(float seconds) { Frame(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    // Frames as the game runs them.
+    void Frame(int count = 1) { gameFrame.Frames(count); }
+    void Seconds(float seconds) { gameFrame.Seconds(seconds); }
     uint64_t FrameNumber() const { return runtime->Time().frameCount; }
 
     template <class T = ProbePanel>
@@ -108,18 +105,7 @@ protected:
         });
     }
 
-    struct GameFrame : Engine::Application {
-        void OnCreate() override {}
-        void OnStart() override {}
-        void OnUpdate() override {
-            Singleton<MyResourceManager>::Instance().Update();
-            Singleton<MyUIManager>::Instance().Update();
-        }
-        void OnPause(bool) override {}
-        void OnDestroy() override {}
-    };
-
-    GameFrame app;
+    GameFrame gameFrame;
     std::mutex logMutex;
     std::vector<std::pair<Engine::LogKind, std::string>> logs;
 };

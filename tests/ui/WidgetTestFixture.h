@@ -1,4 +1,4 @@
-// The fixture of the widget tests: a fresh runtime with a canvas, frames stepped by hand, and a finger.
+// The fixture of the widget tests: a fresh runtime with a canvas, the game's frame stepped by hand, and a finger.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/Runtime.h"
+#include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 
 namespace Zembrin::Testing {
@@ -34,11 +35,7 @@ protected:
         node->AddImage();
         return *node;
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            runtime->Step(FRAME, nullptr);
-        }
-    }
+    void Step(int frames = 1) { gameFrame.Frames(frames); }
     void Press(const Engine::Node& node) {
         runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Down, node.WorldCenter()});
         Step();
@@ -51,6 +48,9 @@ protected:
         Press(node);
         Release(node);
     }
+    void RuntimeMade() override { gameFrame.Begin(*runtime); }
+
+    GameFrame gameFrame;
 };
 
 } // namespace Zembrin::Testing

@@ -2,13 +2,14 @@
 #include "engine/core/AnalyticsSink.h"
 
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AppendFile.h"
 #include "engine/core/Log.h"
 
 namespace Zembrin::Engine {
@@ -49,15 +50,18 @@ void AnalyticsSink::Impl::WriterLoop() {
         }
         std::error_code folderError;
         std::filesystem::create_directories(file.parent_path(), folderError);
-        std::ofstream out(file, std::ios::binary | std::ios::app);
+        std::string text;
         for (const std::string& line : batch) {
-            out << line << '\n';
+            text += line;
+            text += '\n';
         }
-        out.flush();
-        const bool failed = !out.good();
+        // Only to a regular file: a FIFO in its place would hold the writer (and the game's exit) for ever.
+        const std::optional<std::string> failure = AppendFile::Append(file, text);
+        const bool failed = failure.has_value();
         // One line when writing starts failing and one when it recovers, not one an event.
         if (failed && !lastFailed) {
-            Log::Error("Analytics: cannot append to " + file.string() + "; events are lost until it can");
+            Log::Error("Analytics: cannot append to " + file.string() + " (" + *failure +
+                       "); events are lost until it can");
         } else if (!failed && lastFailed) {
             Log::Info("Analytics: " + file.string() + " written again");
         }

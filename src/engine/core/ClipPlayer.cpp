@@ -10,12 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
 namespace Zembrin::Engine {
 
 namespace {
+
+// A clip played a thousand times faster than written is already a blur.
+constexpr double MAX_SPEED = 1000.0;
 
 constexpr std::array<std::pair<std::string_view, ClipTrack::Property>, 7> PROPERTY_NAMES{{
     {"scaleX", ClipTrack::Property::ScaleX},
@@ -225,7 +229,15 @@ std::optional<SkeletalClip> ClipPlayer::ParseClip(const nlohmann::json& json) {
                         Fail("a key is a [time, value] pair, in \"" + animation.name + "\"");
                         return std::nullopt;
                     }
-                    track.keys.emplace_back(key[0].get<float>(), key[1].get<float>());
+                    const std::optional<double> time = JsonLimits::Number(key[0], 0.0, JsonLimits::MAX_MAGNITUDE);
+                    const std::optional<double> value =
+                        JsonLimits::Number(key[1], -JsonLimits::MAX_MAGNITUDE, JsonLimits::MAX_MAGNITUDE);
+                    if (!time || !value) {
+                        Fail("a key of \"" + animation.name + "\" is out of range: [" + JsonLimits::NumberText(key[0]) +
+                             ", " + JsonLimits::NumberText(key[1]) + "]");
+                        return std::nullopt;
+                    }
+                    track.keys.emplace_back(static_cast<float>(*time), static_cast<float>(*value));
                 }
                 std::stable_sort(track.keys.begin(), track.keys.end(),
                                  [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -235,16 +247,27 @@ std::optional<SkeletalClip> ClipPlayer::ParseClip(const nlohmann::json& json) {
                 track.frames = trackJson.value("frames", std::vector<std::string>());
                 animation.tracks.push_back(std::move(track));
             }
-            animation.length = item.value("length", lastKey);
-            if (!std::isfinite(animation.length) || animation.length < 0.0f) {
-                Fail("the length of \"" + animation.name + "\" is negative");
-                return std::nullopt;
+            animation.length = lastKey;
+            if (const auto length = item.find("length"); length != item.end()) {
+                const std::optional<double> seconds = JsonLimits::Number(*length, 0.0, JsonLimits::MAX_MAGNITUDE);
+                if (!seconds) {
+                    Fail("the length of \"" + animation.name + "\" is not a number from 0 to 1e6");
+                    return std::nullopt;
+                }
+                animation.length = static_cast<float>(*seconds);
             }
             clip.animations.push_back(std::move(animation));
         }
         clip.playing = json.value("playing", std::string());
         clip.loop = json.value("loop", false);
-        clip.speed = json.value("speed", 1.0f);
+        if (const auto speed = json.find("speed"); speed != json.end()) {
+            const std::optional<double> value = JsonLimits::Number(*speed, -MAX_SPEED, MAX_SPEED);
+            if (!value) {
+                Fail("the speed " + JsonLimits::NumberText(*speed) + " is not a number from -1000 to 1000");
+                return std::nullopt;
+            }
+            clip.speed = static_cast<float>(*value);
+        }
         if (!clip.playing.empty() && !FindAnimation(clip, clip.playing)) {
             Fail("\"playing\" names no animation of the clip: " + clip.playing);
             return std::nullopt;

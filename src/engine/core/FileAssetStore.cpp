@@ -4,13 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/FontLibrary.h"
+#include "engine/core/InputFile.h"
 #include "engine/core/SpriteCache.h"
 #include "engine/core/SpriteLibrary.h"
 #include "engine/core/Templates.h"
@@ -20,16 +17,20 @@ namespace {
 
 constexpr std::string_view ATLAS_FOLDER = "Atlases/";
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+// The largest picture or sound file read (the game's largest is a few hundred kilobytes).
+constexpr size_t MAX_ASSET_BYTES = 64u * 1024u * 1024u;
+
+// The file's bytes; nothing, with the reason in `why`, when it is missing, not a regular file (never waiting on a
+// FIFO) or too large.
+std::optional<std::string> ReadFile(const std::filesystem::path& file, size_t maxBytes, std::string* why = nullptr) {
+    InputFile::Result read = InputFile::Read(file, maxBytes);
+    if (!read) {
+        if (why) {
+            *why = read.why;
+        }
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return std::move(read.text);
 }
 
 std::filesystem::path WithExtension(const std::filesystem::path& dir, std::string_view path, const char* extension) {
@@ -71,9 +72,10 @@ void CollectAtlases(const Node& node, std::set<std::string, std::less<>>& atlase
 // size is read). Null, with `problem` set, when it cannot be used.
 std::shared_ptr<const DecodedSprite> DecodeSprite(std::string name, const std::filesystem::path& file,
                                                   const AssetDecoders* decoders, std::string& problem) {
-    std::optional<std::string> bytes = ReadFile(file);
+    std::string why;
+    std::optional<std::string> bytes = ReadFile(file, MAX_ASSET_BYTES, &why);
     if (!bytes) {
-        problem = "cannot read the sprite " + file.string();
+        problem = "cannot read the sprite " + name + " (" + why + ")";
         return nullptr;
     }
     std::optional<Vec2> nativeSize;
@@ -239,16 +241,15 @@ std::shared_ptr<const Asset> FileAssetStore::Load(std::string_view path, AssetKi
 
 std::shared_ptr<const Asset> FileAssetStore::LoadTemplate(std::string_view path, std::vector<std::string>& problems) {
     const std::filesystem::path file = WithExtension(assetDir_, path, ".json");
-    std::optional<std::string> text = ReadFile(file);
+    std::string why;
+    std::optional<std::string> text = ReadFile(file, Templates::MAX_FILE_BYTES, &why);
     if (!text) {
-        problems.push_back("no template " + std::string(path) + " (" + file.string() + ")");
+        problems.push_back("no template " + std::string(path) + " (" + why + ")");
         return nullptr;
     }
-    std::unique_ptr<Node> root;
-    try {
-        root = TemplateJson::FromJson(nlohmann::json::parse(*text));
-    } catch (const std::exception& e) {
-        problems.push_back("the template " + std::string(path) + " is malformed: " + e.what());
+    std::unique_ptr<Node> root = TemplateJson::Read(*text, why);
+    if (!root) {
+        problems.push_back("the template " + std::string(path) + " (" + file.string() + ") is malformed: " + why);
         return nullptr;
     }
     root->SetName(Templates::BaseName(path));
@@ -315,9 +316,10 @@ std::shared_ptr<const Asset> FileAssetStore::LoadFont(std::string_view path, std
 
 std::shared_ptr<const Asset> FileAssetStore::LoadSound(std::string_view path, std::vector<std::string>& problems) {
     const std::filesystem::path file = WithExtension(assetDir_, path, ".wav");
-    std::optional<std::string> bytes = ReadFile(file);
+    std::string why;
+    std::optional<std::string> bytes = ReadFile(file, MAX_ASSET_BYTES, &why);
     if (!bytes) {
-        problems.push_back("no sound " + std::string(path) + " (" + file.string() + ")");
+        problems.push_back("no sound " + std::string(path) + " (" + why + ")");
         return nullptr;
     }
     const std::shared_ptr<const AssetDecoders> decoders = Decoders();

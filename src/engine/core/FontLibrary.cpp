@@ -2,13 +2,22 @@
 #include "engine/core/FontLibrary.h"
 #include "engine/core/ResourcePath.h"
 
-#include <fstream>
+#include <exception>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/InputFile.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace Zembrin::Engine {
+namespace {
+
+// A font description is a few lines; the largest size is far beyond any text on the canvas.
+constexpr size_t MAX_DESCRIPTION_BYTES = 64u * 1024u;
+constexpr int MAX_SIZE = 1000;
+
+} // namespace
 
 FontLibrary::FontLibrary(std::filesystem::path assetDir) : assetDir_(std::move(assetDir)) {}
 
@@ -28,25 +37,34 @@ std::optional<FontResource> FontLibrary::Load(std::string_view name) const {
     }
     std::filesystem::path description = assetDir_ / std::filesystem::path(name);
     description += ".json";
-    std::ifstream in(description);
-    if (!in) {
-        Log::Warning(quoted + ": no description at " + description.string());
+    const InputFile::Result read = InputFile::Read(description, MAX_DESCRIPTION_BYTES);
+    if (!read) {
+        Log::Warning(quoted + ": no description (" + read.why + ")");
+        return std::nullopt;
+    }
+    std::string why;
+    const std::optional<nlohmann::json> json = JsonLimits::Parse(read.text, why);
+    if (!json) {
+        Log::Warning(quoted + ": cannot read " + description.string() + ": " + why);
         return std::nullopt;
     }
     std::vector<std::filesystem::path> candidates;
     FontResource font;
     try {
-        const nlohmann::json json = nlohmann::json::parse(in);
-        candidates.emplace_back(json.at("file").get<std::string>());
-        if (const auto size = json.find("size"); size != json.end()) {
-            font.size = size->get<int>();
+        candidates.emplace_back(json->at("file").get<std::string>());
+        if (const auto size = json->find("size"); size != json->end()) {
+            const std::optional<int> points = JsonLimits::ToInt(*size, 1, MAX_SIZE);
+            font.size = points.value_or(0); // refused below with the usual size
+            if (!points && size->is_number()) {
+                Log::Warning(quoted + ": size " + JsonLimits::NumberText(*size) + " is out of range");
+            }
         }
-        if (const auto fallback = json.find("fallback"); fallback != json.end()) {
+        if (const auto fallback = json->find("fallback"); fallback != json->end()) {
             for (const auto& file : *fallback) {
                 candidates.emplace_back(file.get<std::string>());
             }
         }
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const std::exception& e) {
         Log::Warning(quoted + ": cannot read " + description.string() + ": " + e.what());
         return std::nullopt;
     }

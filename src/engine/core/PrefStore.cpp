@@ -24,6 +24,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/InputFile.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 namespace Zembrin::Engine {
@@ -44,6 +46,9 @@ struct Snapshot {
     ValueMap values;
     UnheldMap unheld;
 };
+
+// Far beyond any record the game writes (a few kilobytes); a larger file is not the game's and is kept aside whole.
+constexpr size_t MAX_FILE_BYTES = 64u * 1024u * 1024u;
 
 std::string ErrnoText(int error) {
     return std::error_code(error, std::generic_category()).message();
@@ -291,30 +296,31 @@ void PrefStore::Impl::Load() {
         fs::remove(temp, error);
         Log::Info("Preferences: removed the unfinished write " + temp.string());
     }
-    const bool exists = fs::exists(file, error);
-    if (!exists && !error) {
+    // Only a regular file is read: a directory or a FIFO in its place is as unreadable as a damaged file (and a
+    // FIFO must never be opened in a way that waits for a writer).
+    const InputFile::Result read = InputFile::Read(file, MAX_FILE_BYTES);
+    if (read.status == InputFile::Status::Missing) {
         return;
     }
-
     std::optional<Json> object;
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.bad()) {
-            Json parsed = Json::parse(text, nullptr, false);
-            if (!parsed.is_discarded() && parsed.is_object()) {
-                object = std::move(parsed);
-            }
+    std::string why = read.why;
+    if (read) {
+        if (std::optional<Json> parsed = JsonLimits::Parse(read.text, why); parsed && parsed->is_object()) {
+            object = std::move(parsed);
+        } else if (parsed) {
+            why = file.string() + " is not a JSON object";
+        } else {
+            why = file.string() + ": " + why;
         }
     }
     if (!object) {
         movedAside = MoveAside(file);
         if (movedAside.empty()) {
             writesToDisk = false;
-            Log::Error("Preferences: " + file.string() +
-                       " cannot be read or moved aside; this session's preferences stay in memory");
+            Log::Error("Preferences: " + file.string() + " cannot be read (" + why +
+                       ") or moved aside; this session's preferences stay in memory");
         } else {
-            Log::Warning("Preferences: " + file.string() + " could not be read and was moved to " +
+            Log::Warning("Preferences: " + file.string() + " could not be read (" + why + ") and was moved to " +
                          movedAside.string() + "; starting with empty preferences");
         }
         return;

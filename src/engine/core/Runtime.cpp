@@ -189,6 +189,15 @@ void Runner::Start() {
     app_.OnStart();
 }
 
+void Runner::Adopt() {
+    if (created_) {
+        return;
+    }
+    created_ = true;
+    started_ = true;
+    runtime_.MakeCurrent();
+}
+
 void Runner::Frame(float deltaTime) {
     // A game in the background gets no frames, as on a phone.
     if (!started_ || destroyed_ || paused_) {

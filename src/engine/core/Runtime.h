@@ -147,6 +147,10 @@ public:
     Runner(Runtime& runtime, Application& app) : runtime_(runtime), app_(app) {}
     void Create();
     void Start();
+    // Takes on an application whose caller did its creation and start itself (a test that sets up the managers
+    // it needs): makes the runtime current, and from then on Frame, Pause and Destroy run as for one this runner
+    // started, while Create and Start do nothing. Does nothing once the runner has created an application.
+    void Adopt();
     void Frame(float deltaTime);
     void Pause(bool paused);
     void Destroy();

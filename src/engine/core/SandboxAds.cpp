@@ -33,8 +33,8 @@ void SandboxAds::BuildOverlay() {
     AddText(*frame, "txt_ad_title", {0, 170}, {560, 70}, "Fonts/bold", 44, Color::White())->SetText("Test advert");
     AddText(*frame, "txt_ad_body", {0, 40}, {540, 150}, "Fonts/default", 28, PALE)
         ->SetText("A sandbox advert stands in for a real one on this device.");
-    countdownText_ = AddText(*frame, "txt_ad_countdown", {0, -120}, {540, 80}, "Fonts/bold", 34, Color::White())
-                         ->Handle();
+    countdownText_ =
+        AddText(*frame, "txt_ad_countdown", {0, -120}, {540, 80}, "Fonts/bold", 34, Color::White())->Handle();
 
     Node* close = AddButton(overlay_, "btn_close", {0, -300}, {280, 96}, GOLD, "Close", [this] { Close(); });
 
@@ -44,15 +44,21 @@ void SandboxAds::BuildOverlay() {
     SetOverlayShown(false);
 }
 
-void SandboxAds::SetOverlayShown(bool shown) { SetShown({mask_, frame_, closeButton_}, shown); }
+void SandboxAds::SetOverlayShown(bool shown) {
+    SetShown({mask_, frame_, closeButton_}, shown);
+}
 
 void SandboxAds::ReadSettings() {
     available_ = settings_.GetBool("ads.available", true);
     loadFail_ = settings_.GetBool("ads.load_fail", false);
     showFail_ = settings_.GetBool("ads.show_fail", false);
     skipCountdown_ = settings_.GetBool("ads.skip_countdown", false);
-    countdownLength_ = std::max(0.0f, static_cast<float>(settings_.GetDouble("ads.countdown", DEFAULT_COUNTDOWN)));
-    loadSeconds_ = std::max(0.0f, static_cast<float>(settings_.GetDouble("ads.load_seconds", DEFAULT_LOAD_SECONDS)));
+    countdownLength_ =
+        static_cast<float>(settings_.GetDouble("ads.countdown", DEFAULT_COUNTDOWN, 0.0, MAX_SETTING_SECONDS));
+    loadSeconds_ =
+        static_cast<float>(settings_.GetDouble("ads.load_seconds", DEFAULT_LOAD_SECONDS, 0.0, MAX_SETTING_SECONDS));
+    rewardAfterClose_ =
+        static_cast<float>(settings_.GetDouble("ads.reward_after_close", -1.0, -1.0, MAX_SETTING_SECONDS));
 }
 
 void SandboxAds::Init(AdNotices notices) {
@@ -222,7 +228,7 @@ void SandboxAds::Update(float deltaTime) {
         banner->sizeDelta = {0, 100};
         banner->AddImage().color = BANNER;
         AddText(*banner, "txt_banner", {0, 0}, {680, 80}, "Fonts/default", 26, PALE)->SetText("Test banner");
-        banner->SetAsFirstSibling();  // under an advert's mask
+        banner->SetAsFirstSibling(); // under an advert's mask
         banner_ = banner->Handle();
         if (notices_.bannerLoaded) {
             notices_.bannerLoaded("sandbox banner 720x100 at the bottom");
@@ -235,8 +241,18 @@ void SandboxAds::Update(float deltaTime) {
     if (showing_ == Kind::Rewarded && countdown_ <= 0.0f && !rewardGiven_) {
         rewardGiven_ = true;
         RefreshTexts();
-        if (notices_.rewardedRewardGranted) {
+        // Reported now, or (with the setting) only once the advert has been closed.
+        if (rewardAfterClose_ < 0.0f && notices_.rewardedRewardGranted) {
             notices_.rewardedRewardGranted();
+        }
+    }
+    if (lateRewardLeft_ >= 0.0f) {
+        lateRewardLeft_ -= deltaTime;
+        if (lateRewardLeft_ <= 0.0f) {
+            lateRewardLeft_ = -1.0f;
+            if (notices_.rewardedRewardGranted) {
+                notices_.rewardedRewardGranted();
+            }
         }
     }
 }
@@ -249,6 +265,10 @@ void SandboxAds::Close() {
     showing_ = Kind::None;
     SetOverlayShown(false);
     if (kind == Kind::Rewarded) {
+        // The reward of an advert watched to its end, when it is reported after the close.
+        if (rewardGiven_ && rewardAfterClose_ >= 0.0f) {
+            lateRewardLeft_ = rewardAfterClose_;
+        }
         if (notices_.rewardedClosed) {
             notices_.rewardedClosed();
         }

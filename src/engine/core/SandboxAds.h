@@ -35,11 +35,16 @@ struct AdNotices {
 
 class SandboxAds {
 public:
-    // Settings, read at every load and show (so a test can change them on the way): "ads.available" (default true), "ads.load_fail", "ads.show_fail" (default false),
-    // "ads.countdown" (seconds, default 5), "ads.load_seconds" (default 0.5), "ads.skip_countdown" (default
-    // false; lets an automated run close a rewarded advert at once with its reward).
+    // Settings, read at every load and show (so a test can change them on the way): "ads.available" (default true),
+    // "ads.load_fail", "ads.show_fail" (default false), "ads.countdown" (seconds, default 5), "ads.load_seconds"
+    // (default 0.5), "ads.skip_countdown" (default false; lets an automated run close a rewarded advert at once with
+    // its reward), "ads.reward_after_close" (seconds; unset or negative by default): a rewarded advert watched to its
+    // end reports its reward that long after its close notice instead of when its countdown runs out, as real advert
+    // services often do.
     static constexpr float DEFAULT_COUNTDOWN = 5.0f;
     static constexpr float DEFAULT_LOAD_SECONDS = 0.5f;
+    // The longest countdown or load time a setting may ask for: an hour is already an advert that never ends.
+    static constexpr double MAX_SETTING_SECONDS = 3600.0;
 
     // `overlay` is the root drawn above every layer.
     SandboxAds(Node& overlay, const Settings& settings);
@@ -88,6 +93,7 @@ private:
     bool skipCountdown_ = false;
     float countdownLength_ = DEFAULT_COUNTDOWN;
     float loadSeconds_ = DEFAULT_LOAD_SECONDS;
+    float rewardAfterClose_ = -1.0f;
 
     bool initialized_ = false;
     bool initPending_ = false;
@@ -100,6 +106,8 @@ private:
     Kind showing_ = Kind::None;
     float countdown_ = 0.0f;
     bool rewardGiven_ = false;
+    // Seconds until a reward reported after the close notice; negative when none is due.
+    float lateRewardLeft_ = -1.0f;
     int shownCount_ = 0;
     NodeHandle mask_, frame_, countdownText_, closeButton_, banner_;
 

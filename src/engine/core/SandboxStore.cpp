@@ -298,8 +298,9 @@ void SandboxStore::Confirm() {
     } else if (behaviour == "timeout") {
         Log::Info("Sandbox store: purchase of " + productId + " left unanswered until the next start");
     } else if (behaviour == "late") {
-        const float seconds = static_cast<float>(settings_.GetDouble("store.late_seconds", DEFAULT_LATE_SECONDS));
-        late_.push_back({transactionId, std::max(0.0f, seconds)});
+        const float seconds =
+            static_cast<float>(settings_.GetDouble("store.late_seconds", DEFAULT_LATE_SECONDS, 0.0, MAX_LATE_SECONDS));
+        late_.push_back({transactionId, seconds});
     } else {
         Complete(transactionId);
     }

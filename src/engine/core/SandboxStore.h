@@ -56,6 +56,8 @@ public:
     // The books' file in the data folder, unless "store.state_file" names another.
     static constexpr const char* BOOKS_FILE = "sandbox-store.json";
     static constexpr float DEFAULT_LATE_SECONDS = 45.0f;
+    // The longest delay the setting may ask for.
+    static constexpr double MAX_LATE_SECONDS = 3600.0;
 
     // Failure reasons, as a purchase service names them.
     static constexpr const char* PURCHASING_UNAVAILABLE = "PurchasingUnavailable";

@@ -3,12 +3,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/core/InputFile.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 
 extern char** environ;
@@ -21,6 +22,8 @@ using TextMap = std::map<std::string, std::string, std::less<>>;
 
 constexpr std::string_view ENV_PREFIX = "ZEMBRIN_";
 constexpr const char* SETTINGS_FILE = "settings.json";
+// A settings file is a few hundred bytes; one far larger is no settings file.
+constexpr size_t MAX_FILE_BYTES = 1024u * 1024u;
 
 // Nested objects become dotted keys; every value is kept as text. Null stands for "not set".
 void Flatten(const Json& object, const std::string& prefix, TextMap& out) {
@@ -38,25 +41,38 @@ void Flatten(const Json& object, const std::string& prefix, TextMap& out) {
     }
 }
 
-// Reads one settings file into `out`, replacing what it names. A missing file is normal; one that is not a JSON
-// object is ignored with a warning, so a broken override never takes the defaults with it.
-void LoadFile(const std::filesystem::path& folder, TextMap& out) {
+// Reads one settings file into `out`, replacing what it names and noting where each value came from. A missing
+// file is normal; one that cannot be used (not a JSON object, nested too deep, too large, a directory or a FIFO
+// in its place) is ignored with a warning, so a broken override never takes the defaults with it.
+void LoadFile(const std::filesystem::path& folder, TextMap& out, TextMap& origins) {
     if (folder.empty()) {
         return;
     }
     const std::filesystem::path file = folder / SETTINGS_FILE;
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    const InputFile::Result read = InputFile::Read(file, MAX_FILE_BYTES);
+    if (read.status == InputFile::Status::Missing) {
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Json parsed = Json::parse(text, nullptr, false);
-    if (!in || parsed.is_discarded() || !parsed.is_object()) {
+    if (!read) {
+        Log::Warning("Settings: " + read.why + "; ignored");
+        return;
+    }
+    std::string why;
+    const std::optional<Json> parsed = JsonLimits::Parse(read.text, why);
+    if (!parsed) {
+        Log::Warning("Settings: " + file.string() + " cannot be used (" + why + "); ignored");
+        return;
+    }
+    if (!parsed->is_object()) {
         Log::Warning("Settings: " + file.string() + " is not a JSON object; ignored");
         return;
     }
-    Flatten(parsed, {}, out);
+    TextMap values;
+    Flatten(*parsed, {}, values);
+    for (auto& [key, value] : values) {
+        origins[key] = file.string();
+        out[key] = std::move(value);
+    }
 }
 
 TextMap ReadEnvironment() {
@@ -70,6 +86,13 @@ TextMap ReadEnvironment() {
         found.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
     }
     return found;
+}
+
+// A bound or a default as a log line writes it: "3600", "0.5".
+std::string NumberText(double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::to_string(value);
 }
 
 std::string Lower(std::string_view text) {
@@ -87,14 +110,15 @@ std::string Lower(std::string_view text) {
 Settings Settings::Load(const std::filesystem::path& assetDir, const std::filesystem::path& dataDir,
                         bool useEnvironment) {
     Settings settings;
-    LoadFile(assetDir, settings.values_);
-    LoadFile(dataDir, settings.values_);
+    LoadFile(assetDir, settings.values_, settings.origins_);
+    LoadFile(dataDir, settings.values_, settings.origins_);
     if (useEnvironment) {
         settings.environment_ = ReadEnvironment();
         for (auto& [key, value] : settings.values_) {
             auto found = settings.environment_.find(EnvName(key));
             if (found != settings.environment_.end()) {
                 value = found->second;
+                settings.origins_[key] = "the environment variable " + found->first;
             }
         }
     }
@@ -132,6 +156,39 @@ double Settings::GetDouble(std::string_view key, double defaultValue) const {
     return value;
 }
 
+double Settings::GetDouble(std::string_view key, double defaultValue, double low, double high) const {
+    const std::string text = Get(key);
+    if (text.empty()) {
+        return defaultValue;
+    }
+    double value = 0.0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool number = error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    if (number && value >= low && value <= high) {
+        return value;
+    }
+    // from_chars reports a number too large for a double as out of range: that too is a number, just not one to use.
+    const bool tooLarge = error == std::errc::result_out_of_range && end == text.data() + text.size();
+    // A value of any length may be written there: the line shows its start.
+    constexpr size_t SHOWN = 64;
+    const std::string shown = text.size() > SHOWN ? text.substr(0, SHOWN) + "..." : text;
+    Log::Warning("Settings: " + std::string(key) + " = " + shown + " (from " + Origin(key) + ") is " +
+                 (number || tooLarge ? "out of the range " + NumberText(low) + " to " + NumberText(high)
+                                     : std::string("not a number")) +
+                 "; " + NumberText(defaultValue) + " is used");
+    return defaultValue;
+}
+
+std::string Settings::Origin(std::string_view key) const {
+    if (const auto found = origins_.find(key); found != origins_.end()) {
+        return found->second;
+    }
+    if (values_.find(key) != values_.end()) {
+        return "this run";
+    }
+    return "the environment variable " + EnvName(key);
+}
+
 bool Settings::GetBool(std::string_view key, bool defaultValue) const {
     const std::string text = Lower(Get(key));
     if (text == "true" || text == "1" || text == "yes" || text == "on") {
@@ -149,6 +206,7 @@ bool Settings::Has(std::string_view key) const {
 }
 
 void Settings::Set(std::string_view key, std::string_view value) {
+    origins_.erase(std::string(key));
     auto found = values_.find(key);
     if (found == values_.end()) {
         values_.emplace(std::string(key), std::string(value));

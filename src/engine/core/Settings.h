@@ -23,6 +23,9 @@ public:
     std::string Get(std::string_view key, std::string_view defaultValue = {}) const;
     int GetInt(std::string_view key, int defaultValue = 0) const;
     double GetDouble(std::string_view key, double defaultValue = 0.0) const;
+    // The same within [low, high]: a value set but out of that range, or not a number, gives `defaultValue` and a
+    // log line naming the key and where its value came from.
+    double GetDouble(std::string_view key, double defaultValue, double low, double high) const;
     bool GetBool(std::string_view key, bool defaultValue = false) const;
     bool Has(std::string_view key) const;
     // Sets a value for this run; it wins over the files and the environment.
@@ -30,11 +33,16 @@ public:
 
     // The environment variable that overrides a key.
     static std::string EnvName(std::string_view key);
+    // Where the key's value came from, as a log line says it: the file's path, the environment variable, or
+    // "this run".
+    std::string Origin(std::string_view key) const;
 
 private:
     std::map<std::string, std::string, std::less<>> values_;
     // The ZEMBRIN_ variables seen at load, by name: they also set keys that neither file mentions.
     std::map<std::string, std::string, std::less<>> environment_;
+    // The file or environment variable each value of values_ came from (none for a value Set in this run).
+    std::map<std::string, std::string, std::less<>> origins_;
 };
 
 } // namespace Zembrin::Engine

@@ -2,9 +2,11 @@
 #include "engine/core/Templates.h"
 
 #include <cstdio>
-#include <fstream>
+#include <stdexcept>
 
 #include "engine/core/ClipPlayer.h"
+#include "engine/core/InputFile.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/ResourcePath.h"
 
@@ -14,11 +16,32 @@ namespace {
 
 using nlohmann::json;
 
-Vec2 ReadVec2(const json& j, Vec2 fallback) {
+// The largest scale a template may give a node, and the largest font size (a 720-pixel canvas needs neither).
+constexpr double MAX_SCALE = 1000.0;
+constexpr int MAX_FONT_SIZE = 1000;
+// Fill origins count the sides or corners a fill may start from.
+constexpr int MAX_FILL_ORIGIN = 3;
+
+// A problem with one node of a template, with the path of the node from the template's root.
+class BadNode : public std::runtime_error {
+public:
+    BadNode(const std::string& path, const std::string& problem)
+        : std::runtime_error("node " + path + ": " + problem), path_(path), problem_(problem) {}
+    const std::string& Path() const { return path_; }
+    const std::string& Problem() const { return problem_; }
+
+private:
+    std::string path_;
+    std::string problem_;
+};
+
+Vec2 ReadVec2(const json& j, const char* key, Vec2 fallback, double limit = JsonLimits::MAX_MAGNITUDE) {
     if (!j.is_array() || j.size() != 2) {
         return fallback;
     }
-    return {j[0].get<float>(), j[1].get<float>()};
+    const std::string field(key);
+    return {JsonLimits::FloatField(j[0], field + "[0]", -limit, limit),
+            JsonLimits::FloatField(j[1], field + "[1]", -limit, limit)};
 }
 
 json WriteVec2(Vec2 v) { return json::array({v.x, v.y}); }
@@ -62,10 +85,25 @@ TextAlign ParseAlign(const std::string& s) {
 
 template <class T>
 void ReadIf(const json& j, const char* key, T& target) {
+    static_assert(!std::is_arithmetic_v<T> || std::is_same_v<T, bool>, "numbers are read with their range");
     if (auto it = j.find(key); it != j.end() && !it->is_null()) {
         target = it->get<T>();
     }
 }
+
+void ReadIf(const json& j, const char* key, float& target, double low = -JsonLimits::MAX_MAGNITUDE,
+            double high = JsonLimits::MAX_MAGNITUDE) {
+    if (auto it = j.find(key); it != j.end() && !it->is_null()) {
+        target = JsonLimits::FloatField(*it, key, low, high);
+    }
+}
+
+void ReadIf(const json& j, const char* key, int& target, int low, int high) {
+    if (auto it = j.find(key); it != j.end() && !it->is_null()) {
+        target = JsonLimits::IntField(*it, key, low, high);
+    }
+}
+
 
 } // namespace
 
@@ -100,40 +138,42 @@ std::string FormatColor(Color c) {
     return buf;
 }
 
-std::unique_ptr<Node> FromJson(const json& j) {
-    auto node = std::make_unique<Node>(j.value("name", std::string("Node")));
-    node->SetActive(j.value("active", true));
+namespace {
+
+// Every member of one node but its children.
+void ReadNodeMembers(const json& j, Node& node) {
+    node.SetActive(j.value("active", true));
     if (j.value("stretch", false)) {
-        node->anchorMin = {0, 0};
-        node->anchorMax = {1, 1};
-        node->sizeDelta = {0, 0};
+        node.anchorMin = {0, 0};
+        node.anchorMax = {1, 1};
+        node.sizeDelta = {0, 0};
     }
-    if (j.contains("anchorMin")) node->anchorMin = ReadVec2(j["anchorMin"], node->anchorMin);
-    if (j.contains("anchorMax")) node->anchorMax = ReadVec2(j["anchorMax"], node->anchorMax);
-    if (j.contains("pivot")) node->pivot = ReadVec2(j["pivot"], node->pivot);
-    if (j.contains("pos")) node->anchoredPosition = ReadVec2(j["pos"], node->anchoredPosition);
-    if (j.contains("size")) node->sizeDelta = ReadVec2(j["size"], node->sizeDelta);
-    if (j.contains("scale")) node->scale = ReadVec2(j["scale"], node->scale);
-    ReadIf(j, "rotation", node->rotation);
-    if (j.contains("color")) node->color = ParseColor(j["color"].get<std::string>());
-    ReadIf(j, "alpha", node->alpha);
-    ReadIf(j, "clipChildren", node->clipChildren);
+    if (j.contains("anchorMin")) node.anchorMin = ReadVec2(j["anchorMin"], "anchorMin", node.anchorMin);
+    if (j.contains("anchorMax")) node.anchorMax = ReadVec2(j["anchorMax"], "anchorMax", node.anchorMax);
+    if (j.contains("pivot")) node.pivot = ReadVec2(j["pivot"], "pivot", node.pivot);
+    if (j.contains("pos")) node.anchoredPosition = ReadVec2(j["pos"], "pos", node.anchoredPosition);
+    if (j.contains("size")) node.sizeDelta = ReadVec2(j["size"], "size", node.sizeDelta);
+    if (j.contains("scale")) node.scale = ReadVec2(j["scale"], "scale", node.scale, MAX_SCALE);
+    ReadIf(j, "rotation", node.rotation);
+    if (j.contains("color")) node.color = ParseColor(j["color"].get<std::string>());
+    ReadIf(j, "alpha", node.alpha, 0.0, 1.0);
+    ReadIf(j, "clipChildren", node.clipChildren);
     if (auto it = j.find("image"); it != j.end()) {
-        ImageComponent& image = node->AddImage();
+        ImageComponent& image = node.AddImage();
         ReadIf(*it, "sprite", image.sprite);
         if (it->contains("color")) image.color = ParseColor((*it)["color"].get<std::string>());
-        ReadIf(*it, "fill", image.fillAmount);
+        ReadIf(*it, "fill", image.fillAmount, 0.0, 1.0);
         if (it->contains("fillMethod")) image.fillMethod = ParseFillMethod((*it)["fillMethod"].get<std::string>());
-        ReadIf(*it, "fillOrigin", image.fillOrigin);
+        ReadIf(*it, "fillOrigin", image.fillOrigin, 0, MAX_FILL_ORIGIN);
         ReadIf(*it, "clockwise", image.fillClockwise);
         ReadIf(*it, "raycast", image.raycastTarget);
         ReadIf(*it, "preserveAspect", image.preserveAspect);
     }
     if (auto it = j.find("text"); it != j.end()) {
-        TextComponent& text = node->AddText();
+        TextComponent& text = node.AddText();
         ReadIf(*it, "text", text.text);
         ReadIf(*it, "font", text.font);
-        ReadIf(*it, "size", text.fontSize);
+        ReadIf(*it, "size", text.fontSize, 0, MAX_FONT_SIZE);
         if (it->contains("color")) text.color = ParseColor((*it)["color"].get<std::string>());
         if (it->contains("align")) text.align = ParseAlign((*it)["align"].get<std::string>());
         ReadIf(*it, "rich", text.richText);
@@ -141,45 +181,76 @@ std::unique_ptr<Node> FromJson(const json& j) {
         ReadIf(*it, "wrap", text.wrap);
     }
     if (auto it = j.find("click"); it != j.end()) {
-        ClickListener& click = node->AddClick();
+        ClickListener& click = node.AddClick();
         ReadIf(*it, "enabled", click.enabled);
-        ReadIf(*it, "pressScale", click.pressScale);
+        ReadIf(*it, "pressScale", click.pressScale, 0.0, MAX_SCALE);
         ReadIf(*it, "greyOut", click.greyOut);
     }
     if (j.contains("pointer")) {
-        node->AddPointer();
+        node.AddPointer();
     }
     if (auto it = j.find("animator"); it != j.end()) {
-        AnimatorParams& anim = node->AddAnimator();
+        AnimatorParams& anim = node.AddAnimator();
         if (it->contains("floats")) {
-            for (auto& [k, v] : (*it)["floats"].items()) anim.floats[k] = v.get<float>();
+            for (auto& [k, v] : (*it)["floats"].items()) anim.floats[k] = JsonLimits::FloatField(v, "animator " + k);
         }
         if (it->contains("ints")) {
-            for (auto& [k, v] : (*it)["ints"].items()) anim.ints[k] = v.get<int>();
+            for (auto& [k, v] : (*it)["ints"].items()) anim.ints[k] = JsonLimits::IntField(v, "animator " + k);
         }
         if (it->contains("bools")) {
             for (auto& [k, v] : (*it)["bools"].items()) anim.bools[k] = v.get<bool>();
         }
     }
     if (auto it = j.find("scroll"); it != j.end()) {
-        ScrollRect& scroll = node->AddScroll();
+        ScrollRect& scroll = node.AddScroll();
         ReadIf(*it, "content", scroll.content);
         ReadIf(*it, "horizontal", scroll.horizontal);
         ReadIf(*it, "vertical", scroll.vertical);
     }
     if (auto it = j.find("skeleton"); it != j.end()) {
         if (std::optional<SkeletalClip> clip = ClipPlayer::ParseClip(*it)) {
-            node->AddClip() = std::move(*clip);
+            node.AddClip() = std::move(*clip);
         } else {
-            Log::Warning("Node " + node->Name() + " has a malformed skeleton clip");
+            Log::Warning("Node " + node.Name() + " has a malformed skeleton clip; it is left out");
         }
+    }
+}
+
+// The node and its children; a bad number anywhere throws BadNode with the path to its node.
+std::unique_ptr<Node> NodeFromJson(const json& j) {
+    auto node = std::make_unique<Node>(j.value("name", std::string("Node")));
+    try {
+        ReadNodeMembers(j, *node);
+    } catch (const JsonLimits::FieldError& error) {
+        throw BadNode(node->Name(), error.what());
     }
     if (auto it = j.find("children"); it != j.end()) {
         for (const json& child : *it) {
-            node->AddChild(FromJson(child));
+            try {
+                node->AddChild(NodeFromJson(child));
+            } catch (const BadNode& error) {
+                throw BadNode(node->Name() + "/" + error.Path(), error.Problem());
+            }
         }
     }
     return node;
+}
+
+} // namespace
+
+std::unique_ptr<Node> FromJson(const json& j) { return NodeFromJson(j); }
+
+std::unique_ptr<Node> Read(std::string_view text, std::string& why) {
+    std::optional<json> parsed = JsonLimits::Parse(text, why);
+    if (!parsed) {
+        return nullptr;
+    }
+    try {
+        return NodeFromJson(*parsed);
+    } catch (const std::exception& error) {
+        why = error.what();
+        return nullptr;
+    }
 }
 
 json ToJson(const Node& node) {
@@ -288,21 +359,24 @@ const Node* Templates::Get(std::string_view resourcePath) {
         Log::Warning("Template path refused: " + std::string(resourcePath));
         return nullptr;
     }
-    std::ifstream in(FileOf(resourcePath), std::ios::binary);
-    if (!in) {
+    const InputFile::Result read = InputFile::Read(FileOf(resourcePath), MAX_FILE_BYTES);
+    if (!read) {
+        if (read.status != InputFile::Status::Missing) {
+            Log::Error("Template " + std::string(resourcePath) + " cannot be read: " + read.why);
+        }
         return nullptr;
     }
-    try {
-        const nlohmann::json j = nlohmann::json::parse(in);
-        std::unique_ptr<Node> prototype = TemplateJson::FromJson(j);
-        prototype->SetName(BaseName(resourcePath));
-        const Node* raw = prototype.get();
-        cache_.emplace(std::string(resourcePath), std::move(prototype));
-        return raw;
-    } catch (const std::exception& e) {
-        Log::Error("Template " + std::string(resourcePath) + " is malformed: " + e.what());
+    std::string why;
+    std::unique_ptr<Node> prototype = TemplateJson::Read(read.text, why);
+    if (!prototype) {
+        Log::Error("Template " + std::string(resourcePath) + " (" + FileOf(resourcePath).string() +
+                   ") is malformed: " + why);
         return nullptr;
     }
+    prototype->SetName(BaseName(resourcePath));
+    const Node* raw = prototype.get();
+    cache_.emplace(std::string(resourcePath), std::move(prototype));
+    return raw;
 }
 
 std::unique_ptr<Node> Templates::Instantiate(std::string_view resourcePath) {

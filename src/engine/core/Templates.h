@@ -16,6 +16,7 @@
 //    "children": [ ..nodes.. ]}
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,8 +30,13 @@
 namespace Zembrin::Engine {
 
 namespace TemplateJson {
-// Builds a node tree from its JSON form; throws nlohmann::json exceptions on malformed input.
+// Builds a node tree from its JSON form; throws nlohmann::json exceptions on malformed input, and
+// std::runtime_error naming the node and the field for a number out of its range.
 std::unique_ptr<Node> FromJson(const nlohmann::json& json);
+// The node tree of a template's text; null, with the reason in `why`, when the text is not JSON, nests deeper than
+// the game's files ever do, or holds a value a node cannot take (the reason names the node and the field).
+// Never throws.
+std::unique_ptr<Node> Read(std::string_view text, std::string& why);
 // The JSON form of a node tree, writing only members that differ from the defaults.
 nlohmann::json ToJson(const Node& node);
 // "#RRGGBB" / "#RRGGBBAA" to a colour, and back (always 8 digits).
@@ -56,6 +62,9 @@ public:
 
     // The last path element: "Panels/Dialog/RewardPanel" gives "RewardPanel".
     static std::string BaseName(std::string_view resourcePath);
+
+    // The largest template file read; the game's largest is under 100 KB.
+    static constexpr size_t MAX_FILE_BYTES = 8u * 1024u * 1024u;
 
 private:
     std::filesystem::path assetDir_;

@@ -45,6 +45,15 @@ void SoftwareRenderer::Render(const Node& canvas, const Node* overlay) {
     SDL_RenderFlush(renderer_);
 }
 
+bool SoftwareRenderer::RenderChanges(const Node& canvas, const Node* overlay) {
+    if (!renderer_) {
+        return false;
+    }
+    const bool drew = tree_->RenderChanges(canvas, overlay);
+    SDL_RenderFlush(renderer_);
+    return drew;
+}
+
 bool SoftwareRenderer::SavePng(const std::filesystem::path& path) const {
     if (!surface_ || IMG_SavePNG(surface_, path.string().c_str()) != 0) {
         Log::Warning("Cannot save the screenshot " + path.string() + ": " + SDL_GetError());

@@ -5,8 +5,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "engine/core/Audio.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/FontLibrary.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Platform.h"
@@ -77,6 +80,10 @@ public:
         }
         UpdateCanvasHeight();
         SetRasterScaleForOutput();
+        const bool keeps = WindowKeepsPicture();
+        tree_->SetOutputKeepsPicture(keeps);
+        Log::Info(keeps ? "The window keeps its picture between frames: changes are drawn straight into it"
+                        : "Changes are drawn into a kept copy of the picture, copied to the window whole");
 
         Runner runner(runtime_, app_);
         runner.Create();
@@ -93,7 +100,8 @@ private:
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        // Presents wait for the display's refresh where it can pace them (see Pace).
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
             return false;
@@ -138,6 +146,12 @@ private:
             Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
             return false;
         }
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            Log::Info(std::string("Drawing with ") + info.name +
+                      (vsync_ ? ", presents paced by the display" : ", frames paced by the game's clock"));
+        }
         const std::filesystem::path assets =
             runtime_.AssetDir().empty() ? std::filesystem::path(ZEMBRIN_DEFAULT_ASSET_DIR) : runtime_.AssetDir();
         sprites_ = std::make_unique<SpriteLibrary>(assets);
@@ -163,6 +177,30 @@ private:
             return false;
         }
         return true;
+    }
+
+    // Whether the buffer the next frame draws into still holds the picture last presented: true where presents
+    // copy the picture out (drawing in software, some drivers), often false where they flip between buffers.
+    // Three nearly black frames, each a different shade, are presented and a pixel read back after each; only a
+    // window that gives back every time the shade just presented keeps its picture.
+    bool WindowKeepsPicture() {
+        static constexpr std::array<Uint8, 3> SHADES{3, 9, 17};
+        // Without waiting for the display: the test costs no refreshes of start-up time.
+        SDL_RenderSetVSync(renderer_, 0);
+        const bool keeps = std::all_of(SHADES.begin(), SHADES.end(), [this](Uint8 shade) { return ShowsShade(shade); });
+        SDL_RenderSetVSync(renderer_, vsync_ ? 1 : 0);
+        return keeps;
+    }
+    // Presents a frame of one grey shade and tells whether the buffer drawn into next still holds it.
+    bool ShowsShade(Uint8 shade) {
+        SDL_SetRenderDrawColor(renderer_, shade, shade, shade, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        Uint32 pixel = 0;
+        const SDL_Rect corner{0, 0, 1, 1};
+        const Uint32 expected = static_cast<Uint32>(shade) << 16 | static_cast<Uint32>(shade) << 8 | shade;
+        return SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) == 0 &&
+               (pixel & 0xFFFFFFu) == expected;
     }
 
     // Sprites are rasterised at the window's pixels per canvas pixel (in half steps, 1x to 2x), so a 720-wide
@@ -209,6 +247,9 @@ private:
         if (paused) {
             // A finger held while the app left will never come up here.
             EndPointer();
+        } else {
+            // What the window showed may not have survived the time away.
+            tree_->InvalidatePicture();
         }
         runner.Pause(paused);
     }
@@ -253,7 +294,9 @@ private:
         finger_.reset();
     }
 
-    void HandleEvent(const SDL_Event& e, Runner& runner) {
+    // Handles one event. True when the game should see it at once (a press, a release, a key, anything about the
+    // window), rather than at the next frame's due time; moves can wait.
+    bool HandleEvent(const SDL_Event& e, Runner& runner) {
         switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -272,9 +315,16 @@ private:
                 break;
             case SDL_WINDOWEVENT_RESTORED:
                 SetPaused(runner, false);
+                tree_->InvalidatePicture();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 UpdateCanvasHeight();
+                tree_->InvalidatePicture();
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+                // The window system lost what was on screen: the next frame presents the whole picture again.
+                tree_->InvalidatePicture();
                 break;
             default:
                 break; // losing the focus is not a pause
@@ -296,7 +346,7 @@ private:
                 lastPointer_ = CanvasFromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 Pointer(PointerEvent::Kind::Move, lastPointer_);
             }
-            break;
+            return false;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
                 mouseDown_ = false;
@@ -317,7 +367,7 @@ private:
                 lastPointer_ = CanvasFromTouch(e.tfinger.x, e.tfinger.y);
                 Pointer(PointerEvent::Kind::Move, lastPointer_);
             }
-            break;
+            return false;
         case SDL_FINGERUP:
             if (finger_ && *finger_ == e.tfinger.fingerId) {
                 finger_.reset();
@@ -332,14 +382,14 @@ private:
             }
             break;
         default:
-            break;
+            return false;
         }
+        return true;
     }
 
     void Loop(Runner& runner) {
         const Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 last = SDL_GetPerformanceCounter();
-        Uint64 deadline = last;
         int frames = 0;
         while (running_ && !runner.Destroyed()) {
             viewport_ = tree_->FitToOutput(runtime_.Canvas());
@@ -352,7 +402,7 @@ private:
                 while (running_ && SDL_PollEvent(&event)) {
                     HandleEvent(event, runner);
                 }
-                last = deadline = SDL_GetPerformanceCounter();
+                last = SDL_GetPerformanceCounter();
                 continue;
             }
             while (running_ && SDL_PollEvent(&event)) {
@@ -363,51 +413,127 @@ private:
                 continue;
             }
 
+            // The game's frame time is the real time since the last frame, whatever the rate: timers, tweens
+            // and the rules' clocks stay exact however frames are spaced.
             const Uint64 now = SDL_GetPerformanceCounter();
             const float delta = std::min(MAX_FRAME_SECONDS, static_cast<float>(static_cast<double>(now - last) /
                                                                                static_cast<double>(frequency)));
             last = now;
             runner.Frame(delta);
+            stats_.Frame(now, frequency);
             ApplyDeviceRequests();
 
-            tree_->Render(runtime_.Canvas(), &runtime_.Overlay());
             ++frames;
-            if (options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames) {
-                SaveRendererScreenshot(renderer_, options_.screenshotPath);
+            const bool shot = options_.screenshotAfterFrames > 0 && frames == options_.screenshotAfterFrames;
+            if (shot) {
+                tree_->InvalidatePicture();
             }
-            SDL_RenderPresent(renderer_);
+            // Nothing on screen changed: nothing is drawn or presented, and the window keeps its picture.
+            const bool drew = tree_->RenderChanges(runtime_.Canvas(), &runtime_.Overlay());
+            if (drew) {
+                stats_.Drawn(tree_->LastDraw() == TreeRenderer::DrawKind::Full, tree_->LastDrawnPixels());
+                if (shot) {
+                    SaveRendererScreenshot(renderer_, options_.screenshotPath);
+                }
+                SDL_RenderPresent(renderer_);
+            }
             if ((options_.maxFrames > 0 && frames >= options_.maxFrames) || runtime_.QuitRequested()) {
                 running_ = false;
             }
-            Pace(frequency, deadline);
+            Pace(runner, frequency, drew);
         }
     }
 
-    // Sleeps until the next frame is due at the game's target rate. Deadlines advance by whole periods so the
-    // average rate holds even though a sleep is only good to the millisecond; a frame that ran late resets them.
-    void Pace(Uint64 frequency, Uint64& deadline) const {
-        const int rate = runtime_.Device().targetFrameRate;
-        if (rate <= 0) {
-            return;
+    // The game asks for its frame rate in Device().targetFrameRate (120 for this game) and that stays its
+    // request: the host takes it as the most it will run, and paces to the display. Where presents wait for the
+    // display's refresh, a 120 Hz screen gives 120 frames a second and a 60 Hz one 60; where the display does
+    // not pace them (no vertical sync, or one that does not hold), the host's own clock allows at most 60 a
+    // second, since faster frames would only be pictures nobody sees, paid for in battery. A frame that drew
+    // nothing is spaced the same way, so the game's update keeps running at the paced rate while the screen is
+    // still. The wait is spent waiting for events: a press, a key or a window event starts the next frame at once.
+    void Pace(Runner& runner, Uint64 frequency, bool presented) {
+        SDL_DisplayMode mode{};
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (display != displayIndex_) {
+            displayIndex_ = display;
+            displayRate_ = SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
         }
-        const Uint64 period = frequency / static_cast<Uint64>(rate);
-        deadline += period;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        if (now > deadline + period) {
-            deadline = now;
-            return;
-        }
-        if (now < deadline) {
-            const Uint64 ms = (deadline - now) * 1000 / frequency;
-            if (ms > 0) {
-                SDL_Delay(static_cast<Uint32>(ms));
+        pacer_.Configure(runtime_.Device().targetFrameRate, displayRate_, vsync_);
+        const auto seconds = [frequency](Uint64 t) { return static_cast<double>(t) / static_cast<double>(frequency); };
+        const double due = pacer_.FrameEnded(seconds(SDL_GetPerformanceCounter()), presented);
+        while (running_) {
+            const int ms = static_cast<int>((due - seconds(SDL_GetPerformanceCounter())) * 1000.0);
+            if (ms <= 0) {
+                return;
+            }
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, ms) && HandleEvent(event, runner)) {
+                return;
             }
         }
     }
+
+    // With ZEMBRIN_FRAME_STATS=SECONDS in the environment, every that many seconds a line on stderr says how many
+    // frames ran, how many were drawn (how many of those whole, and the share of the output drawn again over all
+    // frames), and the longest gap between two frames.
+    class FrameStats {
+    public:
+        FrameStats() {
+            if (const char* every = std::getenv("ZEMBRIN_FRAME_STATS")) {
+                seconds_ = std::max(0.0, std::atof(every));
+            }
+        }
+        void Frame(Uint64 now, Uint64 frequency) {
+            if (seconds_ <= 0.0) {
+                return;
+            }
+            if (start_ == 0) {
+                start_ = previous_ = now;
+                return;
+            }
+            ++frames_;
+            longest_ = std::max(longest_, static_cast<double>(now - previous_) / static_cast<double>(frequency));
+            previous_ = now;
+            const double elapsed = static_cast<double>(now - start_) / static_cast<double>(frequency);
+            if (elapsed >= seconds_) {
+                const double share = outputPixels_ > 0 ? 100.0 * static_cast<double>(pixels_) /
+                                                             (static_cast<double>(outputPixels_) * frames_)
+                                                       : 0.0;
+                std::fprintf(stderr,
+                             "frames: %d in %.2f s (%.1f a second), drawn %d (%d whole, %.1f%% of the pixels), "
+                             "longest %.1f ms\n",
+                             frames_, elapsed, frames_ / elapsed, drawn_, full_, share, longest_ * 1000.0);
+                start_ = now;
+                frames_ = drawn_ = full_ = 0;
+                pixels_ = 0;
+                longest_ = 0.0;
+            }
+        }
+        void Drawn(bool full, int64_t pixels) {
+            drawn_ += 1;
+            full_ += full ? 1 : 0;
+            pixels_ += pixels;
+            if (full) {
+                outputPixels_ = pixels;
+            }
+        }
+
+    private:
+        double seconds_ = 0.0;
+        Uint64 start_ = 0;
+        Uint64 previous_ = 0;
+        int frames_ = 0;
+        int drawn_ = 0;
+        int full_ = 0;
+        int64_t pixels_ = 0;
+        int64_t outputPixels_ = 0;
+        double longest_ = 0.0;
+    };
 
     Runtime& runtime_;
     Application& app_;
     WindowOptions options_;
+    FrameStats stats_;
     bool sdlReady_ = false;
     bool imageReady_ = false;
     bool audioInstalled_ = false;
@@ -417,6 +543,10 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<TreeRenderer> tree_;
     CanvasViewport viewport_;
+    bool vsync_ = false;
+    FramePacer pacer_;
+    int displayIndex_ = -1;
+    int displayRate_ = 0;
     bool running_ = true;
     bool paused_ = false;
     std::optional<bool> screenKeptOn_;

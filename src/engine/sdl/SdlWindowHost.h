@@ -1,6 +1,9 @@
 // The desktop and phone host: an SDL2 window that runs the game. It feeds the mouse, the first finger and the
 // back key into the engine's input, turns the app going to the background and back into pauses, keeps the canvas
-// as tall as the window's shape, paces frames to the game's target rate and draws the node tree every frame.
+// as tall as the window's shape, paces frames to the display (at most 60 a second where the display does not pace
+// them, never more than the game's target rate), and draws only what changed on screen: a still screen costs
+// the game's update and no drawing. With ZEMBRIN_FRAME_STATS=SECONDS in the environment it writes frame statistics
+// to stderr every that many seconds (see tools/README.md).
 #pragma once
 
 #include <filesystem>

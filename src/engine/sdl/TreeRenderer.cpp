@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -26,6 +27,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/DamageTracker.h"
 #include "engine/core/FontLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -203,13 +205,63 @@ struct TreeRenderer::State {
     static constexpr int OPAQUE_BLOCK_MIN_PIXELS = 64 * 64;
     std::unordered_map<const SDL_Texture*, OpaqueBlock> opaqueBlocks;
 
+    // The kept picture (see RenderChanges). Textures are known there by a serial number, so that a text made
+    // anew at the address of the old one still counts as changed.
+    enum class Pass { Draw, Collect };
+    Pass pass = Pass::Draw;
+    bool cull = false;      // a region's pass: draws wholly outside the clip are skipped
+    SDL_Rect currentClip{}; // the clip of the node being drawn
+    uint64_t opKey = 0;     // who is drawing: the node, and whether its image or its text
+    DamageTracker damage;
+    std::unordered_map<const SDL_Texture*, uint64_t> textureSerials;
+    uint64_t textureSerial = 0;
+    bool outputKeepsPicture = false; // the output keeps its pixels between frames: no layer needed
+    bool pictureValid = false;       // the kept picture is what the last frame's list describes
+    SDL_Texture* layer = nullptr;
+    int layerWidth = 0;
+    int layerHeight = 0;
+    bool layerFailed = false;
+    int stillFrames = 0;
+    int settleDraws = 0;
+    // The backdrop (see UpdateBackdrop), and which of the listed draws a pass makes.
+    static constexpr uint64_t BACKDROP_STILL_FRAMES = 120;
+    SDL_Texture* backdrop = nullptr;
+    int backdropWidth = 0;
+    int backdropHeight = 0;
+    size_t backdropCount = 0;
+    uint64_t backdropFingerprint = 0;
+    bool backdropFailed = false;
+    uint64_t backdropDraws = 0;
+    size_t drawFrom = 0;
+    size_t drawUntil = DamageTracker::NOT_LISTED;
+    DrawKind lastDraw = DrawKind::None;
+    int64_t lastDrawnPixels = 0;
+
     // Every texture of this renderer is destroyed here, so that a later texture at the same address never
-    // inherits an opaque block.
+    // inherits an opaque block, a scaled copy or the serial number the kept picture knows it by: a text that
+    // changed (the number of a recycled ball) gets a new texture, often at the old one's address, and must not be
+    // drawn from the old text's copy.
     void DestroyTexture(SDL_Texture* texture) {
-        if (texture) {
-            opaqueBlocks.erase(texture);
-            SDL_DestroyTexture(texture);
+        if (!texture) {
+            return;
         }
+        for (ScaledEntry& e : scaledCache) {
+            if (e.source == texture) {
+                ReleaseScaled(e);
+            }
+        }
+        opaqueBlocks.erase(texture);
+        textureSerials.erase(texture);
+        SDL_DestroyTexture(texture);
+    }
+    // A scaled copy is never the source of another, so it goes without the search above.
+    void ReleaseScaled(ScaledEntry& e) {
+        if (e.scaled) {
+            opaqueBlocks.erase(e.scaled);
+            textureSerials.erase(e.scaled);
+            SDL_DestroyTexture(e.scaled);
+        }
+        e = ScaledEntry{};
     }
 
     // The opaque block of w x h pixels whose alpha `opaque(x, y)` reads: the longest opaque run of the middle
@@ -347,10 +399,7 @@ struct TreeRenderer::State {
 
     void ClearScaled() {
         for (ScaledEntry& e : scaledCache) {
-            if (e.scaled) {
-                DestroyTexture(e.scaled);
-            }
-            e = ScaledEntry{};
+            ReleaseScaled(e);
         }
     }
 
@@ -367,9 +416,7 @@ struct TreeRenderer::State {
             if (e.source && e.lastFrame + SCALED_STALE_FRAMES > frame) {
                 return source; // the slot is in use by another size
             }
-            if (e.scaled) {
-                DestroyTexture(e.scaled);
-            }
+            ReleaseScaled(e);
             e = ScaledEntry{source, w, h, nullptr, frame, frame};
             return source;
         }
@@ -421,6 +468,8 @@ struct TreeRenderer::State {
     }
 
     void Clear() {
+        DestroyLayer();
+        DestroyBackdrop();
         ClearScaled();
         ClearTexts();
         for (auto& [name, entry] : spriteCache) {
@@ -448,32 +497,285 @@ struct TreeRenderer::State {
 
     // --- frame ---
 
-    void Render(const Node& canvas, const Node* overlay) {
+    // Fits the canvas into the output for a new frame; texts are made anew when the output's scale changed.
+    // Returns the canvas's rectangle in output pixels.
+    SDL_Rect BeginFrame(const Node& canvas) {
         ++frame;
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-
         viewport = Fit(canvas);
         if (viewport.scale != textScale) {
             // Texts and fonts are rasterised for the output scale; a new window size makes new ones.
             ClearTexts();
             textScale = viewport.scale;
         }
-        const SDL_Rect canvasClip{static_cast<int>(viewport.x), static_cast<int>(viewport.y),
-                                  static_cast<int>(std::lround(viewport.PixelWidth())),
-                                  static_cast<int>(std::lround(viewport.PixelHeight()))};
+        return {static_cast<int>(viewport.x), static_cast<int>(viewport.y),
+                static_cast<int>(std::lround(viewport.PixelWidth())),
+                static_cast<int>(std::lround(viewport.PixelHeight()))};
+    }
+
+    // Both trees in drawing order, inside `clip` (drawn, or in the collect pass only listed).
+    void Walk(const Node& canvas, const Node* overlay, const SDL_Rect& clip) {
+        const Affine worldToPixel = viewport.WorldToPixel();
+        DrawNode(canvas, worldToPixel, 1.0f, false, clip);
+        if (overlay) {
+            DrawNode(*overlay, worldToPixel, 1.0f, false, clip);
+        }
+    }
+
+    // The whole picture on the current target: black, then the trees inside the canvas's rectangle.
+    void DrawWhole(const Node& canvas, const Node* overlay, const SDL_Rect& canvasClip) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
         if (canvasClip.w > 0 && canvasClip.h > 0) {
             SDL_RenderSetClipRect(renderer, &canvasClip);
-            const Affine worldToPixel = viewport.WorldToPixel();
-            DrawNode(canvas, worldToPixel, 1.0f, false, canvasClip);
-            if (overlay) {
-                DrawNode(*overlay, worldToPixel, 1.0f, false, canvasClip);
-            }
+            Walk(canvas, overlay, canvasClip);
             SDL_RenderSetClipRect(renderer, nullptr);
         }
+    }
+
+    void Render(const Node& canvas, const Node* overlay) {
+        const SDL_Rect canvasClip = BeginFrame(canvas);
+        DrawWhole(canvas, overlay, canvasClip);
         SweepTexts();
+    }
+
+    // --- the kept picture ---
+    //
+    // The window's picture is kept from one frame to the next: in the output itself where it keeps its pixels
+    // between presents, otherwise in a texture of the output's size (the layer) copied to the output whole once
+    // drawn. Each frame first walks the trees without drawing and lists every draw they would make, with a
+    // fingerprint of exactly what it sends (texture, vertices, colours, clip); the damage tracker compares the
+    // list with the last frame's. Nothing changed: nothing is drawn. Some draws changed: only their old and new
+    // pixels are drawn again, everything that overlaps them included, in the same order, clipped to those
+    // regions. What does not move is never drawn again, so a pulsing button costs its own square. And what lies
+    // below everything that moved lately is kept drawn in a texture too (the backdrop): a region drawn again
+    // starts as a copy of it and only the draws above it are made, so the background under a pulsing button is
+    // not drawn again either.
+
+    // Drawn in regions, the picture can differ from the whole one by a shade at a few edges: the software
+    // renderer resamples a scaled sprite cut by a clip rectangle from a slightly different origin and makes its
+    // kept scaled copies on a sprite's second sighting, and a texture target rounds shapes lying on half pixels
+    // the other way than the window does (so the backdrop's pixels may differ from those drawn straight into
+    // the window). So after such regions were drawn, once the picture has been still for SETTLE_FRAMES, it is
+    // drawn whole (twice in software): a still picture is exactly the whole one.
+    static constexpr int SETTLE_FRAMES = 30;
+
+    static PixelRect ToPixelRect(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+    // Every pixel a mesh may touch (filtering and rounding to whole pixels reach a little past its corners).
+    static PixelRect MeshBounds(const Mesh& mesh) {
+        if (mesh.vertexCount == 0) {
+            return {};
+        }
+        float minX = mesh.vertices[0].position.x, maxX = minX;
+        float minY = mesh.vertices[0].position.y, maxY = minY;
+        for (int i = 1; i < mesh.vertexCount; ++i) {
+            const SDL_FPoint& p = mesh.vertices[static_cast<size_t>(i)].position;
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        if (std::isnan(minX) || std::isnan(minY) || std::isnan(maxX) || std::isnan(maxY)) {
+            return {}; // a degenerate transform draws nothing
+        }
+        static constexpr float LIMIT = 1.0e7f; // far off any output, and still a whole number of pixels
+        const auto floorTo = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -LIMIT, LIMIT))) - 2; };
+        const auto ceilTo = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -LIMIT, LIMIT))) + 2; };
+        const int x0 = floorTo(minX), y0 = floorTo(minY);
+        return {x0, y0, ceilTo(maxX) - x0, ceilTo(maxY) - y0};
+    }
+
+    static uint64_t Mix(uint64_t h, uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        return h * 0x100000001B3ull;
+    }
+    static uint64_t Bits(float v) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return bits;
+    }
+
+    // The collect pass's stand-in for drawing: what this draw would send, and where.
+    void Record(SDL_Texture* texture, const Mesh& mesh) {
+        const PixelRect bounds = MeshBounds(mesh).Intersected(ToPixelRect(currentClip));
+        if (bounds.Empty()) {
+            return;
+        }
+        uint64_t h = 0xCBF29CE484222325ull;
+        if (texture) {
+            const auto it = textureSerials.find(texture);
+            h = Mix(h, it != textureSerials.end() ? it->second : reinterpret_cast<uintptr_t>(texture));
+        }
+        h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(currentClip.x)) << 32 |
+                       static_cast<uint32_t>(currentClip.y));
+        h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(currentClip.w)) << 32 |
+                       static_cast<uint32_t>(currentClip.h));
+        h = Mix(h, static_cast<uint64_t>(mesh.vertexCount) << 32 | static_cast<uint32_t>(mesh.indexCount));
+        for (int i = 0; i < mesh.vertexCount; ++i) {
+            const SDL_Vertex& v = mesh.vertices[static_cast<size_t>(i)];
+            h = Mix(h, Bits(v.position.x) << 32 | Bits(v.position.y));
+            h = Mix(h, Bits(v.tex_coord.x) << 32 | Bits(v.tex_coord.y));
+            h = Mix(h, static_cast<uint64_t>(v.color.r) << 24 | static_cast<uint64_t>(v.color.g) << 16 |
+                           static_cast<uint64_t>(v.color.b) << 8 | v.color.a);
+        }
+        for (int i = 0; i < mesh.indexCount; ++i) {
+            h = Mix(h, static_cast<uint64_t>(mesh.indices[static_cast<size_t>(i)]));
+        }
+        damage.Add(opKey, h, bounds);
+    }
+
+    static uint64_t OpKey(const Node& node, bool text) {
+        return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&node)) * 2u + (text ? 1u : 0u);
+    }
+
+    // A layer of the output's size; false when this renderer cannot draw into textures (then every changed
+    // frame is drawn whole, straight onto the output).
+    bool EnsureLayer(int w, int h) {
+        if (layer && layerWidth == w && layerHeight == h) {
+            return true;
+        }
+        DestroyLayer();
+        if (layerFailed) {
+            return false;
+        }
+        layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!layer) {
+            layerFailed = true;
+            Log::Warning(std::string("No kept picture, every change draws the whole window: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureScaleMode(layer, SDL_ScaleModeNearest);
+        layerWidth = w;
+        layerHeight = h;
+        return true;
+    }
+
+    // Keeps the backdrop in step with the list the last collect pass made: the draws that have not changed for
+    // BACKDROP_STILL_FRAMES from the first on, drawn over black. Made again when those draws changed or more of
+    // them settled. True when the backdrop can be used this frame.
+    bool UpdateBackdrop(const Node& canvas, const Node* overlay, const SDL_Rect& canvasClip, int w, int h) {
+        const size_t stable = damage.StableCount(BACKDROP_STILL_FRAMES);
+        const bool valid = backdrop && backdropWidth == w && backdropHeight == h && backdropCount > 0 &&
+                           damage.PrefixFingerprint(backdropCount) == backdropFingerprint;
+        if ((valid && stable <= backdropCount) || (!valid && stable == 0) || backdropFailed) {
+            return valid;
+        }
+        if (!backdrop || backdropWidth != w || backdropHeight != h) {
+            DestroyBackdrop();
+            backdrop = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!backdrop) {
+                backdropFailed = true;
+                return false;
+            }
+            SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(backdrop, SDL_ScaleModeNearest);
+            backdropWidth = w;
+            backdropHeight = h;
+        }
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, backdrop);
+        drawUntil = stable;
+        DrawWhole(canvas, overlay, canvasClip);
+        drawUntil = DamageTracker::NOT_LISTED;
+        SDL_SetRenderTarget(renderer, target);
+        backdropCount = stable;
+        backdropFingerprint = damage.PrefixFingerprint(stable);
+        ++backdropDraws;
+        return true;
+    }
+
+    void DestroyBackdrop() {
+        if (backdrop) {
+            SDL_DestroyTexture(backdrop);
+            backdrop = nullptr;
+        }
+        backdropCount = 0;
+    }
+
+    void DestroyLayer() {
+        if (layer) {
+            SDL_DestroyTexture(layer);
+            layer = nullptr;
+        }
+        pictureValid = false;
+    }
+
+    bool RenderChanges(const Node& canvas, const Node* overlay) {
+        lastDraw = DrawKind::None;
+        lastDrawnPixels = 0;
+        const SDL_Rect canvasClip = BeginFrame(canvas);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (w <= 0 || h <= 0) {
+            return false;
+        }
+        const bool direct = outputKeepsPicture;
+        const bool kept = direct || EnsureLayer(w, h);
+        if (!pictureValid) {
+            damage.Invalidate();
+        }
+        pass = Pass::Collect;
+        damage.Begin();
+        if (canvasClip.w > 0 && canvasClip.h > 0) {
+            Walk(canvas, overlay, canvasClip);
+        }
+        pass = Pass::Draw;
+        const Damage& changes = damage.End({0, 0, w, h});
+        SweepTexts();
+
+        bool whole = changes.full || !kept;
+        if (changes.None()) {
+            if (settleDraws == 0 || ++stillFrames < SETTLE_FRAMES) {
+                return false;
+            }
+            --settleDraws;
+            whole = true;
+        } else {
+            stillFrames = 0;
+            settleDraws = whole && softwareRenderer ? 1 : 0;
+        }
+
+        if (!direct && kept) {
+            SDL_SetRenderTarget(renderer, layer);
+        }
+        if (whole) {
+            DrawWhole(canvas, overlay, canvasClip);
+            lastDraw = DrawKind::Full;
+            lastDrawnPixels = static_cast<int64_t>(w) * h;
+        } else {
+            const bool fromBackdrop = UpdateBackdrop(canvas, overlay, canvasClip, w, h);
+            for (const PixelRect& r : changes.rects) {
+                const SDL_Rect region{r.x, r.y, r.w, r.h};
+                SDL_RenderSetClipRect(renderer, &region);
+                if (fromBackdrop) {
+                    SDL_RenderCopy(renderer, backdrop, &region, &region);
+                    drawFrom = backdropCount;
+                } else {
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                    SDL_RenderFillRect(renderer, &region);
+                }
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                cull = true;
+                Walk(canvas, overlay, region);
+                cull = false;
+                drawFrom = 0;
+                lastDrawnPixels += r.Area();
+            }
+            SDL_RenderSetClipRect(renderer, nullptr);
+            lastDraw = DrawKind::Partial;
+            settleDraws = softwareRenderer ? 2 : (fromBackdrop && direct ? 1 : 0);
+        }
+        if (!direct && kept) {
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer, layer, nullptr, nullptr);
+        }
+        pictureValid = kept;
+        return true;
     }
 
     void SweepTexts() {
@@ -494,6 +796,7 @@ struct TreeRenderer::State {
         if (!node.ActiveSelf() || node.IsDestroyed()) {
             return;
         }
+        currentClip = clip;
         const float alpha = parentAlpha * node.alpha;
         if (alpha <= 0.0f) {
             return;
@@ -512,9 +815,11 @@ struct TreeRenderer::State {
             }
         }
         if (node.Image()) {
+            opKey = OpKey(node, false);
             DrawImage(node, *node.Image(), rect, toPixel, alpha, grey);
         }
         if (node.Text()) {
+            opKey = OpKey(node, true);
             DrawText(node, *node.Text(), rect, toPixel, alpha, grey);
         }
         if (node.ChildCount() == 0) {
@@ -539,12 +844,14 @@ struct TreeRenderer::State {
             if (!SDL_IntersectRect(&clip, &own, &childClip)) {
                 return;
             }
-            SDL_RenderSetClipRect(renderer, &childClip);
+            if (pass == Pass::Draw) {
+                SDL_RenderSetClipRect(renderer, &childClip);
+            }
         }
         for (const auto& child : node.Children()) {
             DrawNode(*child, toPixel, alpha, grey, childClip);
         }
-        if (node.clipChildren) {
+        if (node.clipChildren && pass == Pass::Draw) {
             SDL_RenderSetClipRect(renderer, &clip);
         }
     }
@@ -632,6 +939,19 @@ struct TreeRenderer::State {
     // Draws a mesh. A quad that is not rotated goes through the plain copy path instead of triangles: the
     // software renderer blits it many times faster, and every backend draws it the same.
     void Submit(SDL_Texture* texture, const Mesh& mesh) {
+        if (pass == Pass::Collect) {
+            Record(texture, mesh);
+            return;
+        }
+        if (cull && !MeshBounds(mesh).Intersects(ToPixelRect(currentClip))) {
+            return;
+        }
+        if (drawFrom > 0 || drawUntil != DamageTracker::NOT_LISTED) {
+            const size_t index = damage.IndexOf(opKey);
+            if (index < drawFrom || index >= drawUntil) {
+                return;
+            }
+        }
         if (mesh.vertexCount == 4 && mesh.indexCount == 6) {
             const SDL_Vertex& a = mesh.vertices[0];
             const SDL_Vertex& b = mesh.vertices[1];
@@ -778,6 +1098,7 @@ struct TreeRenderer::State {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
             NoteOpaqueBlock(texture, surface);
+            textureSerials[texture] = ++textureSerial;
         }
         return texture;
     }
@@ -1089,6 +1410,33 @@ TreeRenderer::~TreeRenderer() = default;
 
 void TreeRenderer::Render(const Node& canvas, const Node* overlay) {
     state_->Render(canvas, overlay);
+}
+
+bool TreeRenderer::RenderChanges(const Node& canvas, const Node* overlay) {
+    return state_->RenderChanges(canvas, overlay);
+}
+
+void TreeRenderer::InvalidatePicture() {
+    state_->pictureValid = false;
+}
+
+void TreeRenderer::SetOutputKeepsPicture(bool keeps) {
+    if (keeps != state_->outputKeepsPicture) {
+        state_->outputKeepsPicture = keeps;
+        state_->DestroyLayer();
+    }
+}
+
+TreeRenderer::DrawKind TreeRenderer::LastDraw() const {
+    return state_->lastDraw;
+}
+
+int64_t TreeRenderer::LastDrawnPixels() const {
+    return state_->lastDrawnPixels;
+}
+
+uint64_t TreeRenderer::BackdropDrawCount() const {
+    return state_->backdropDraws;
 }
 
 const CanvasViewport& TreeRenderer::Viewport() const {

@@ -7,7 +7,8 @@
 // disabled button drawn grey, and children clipped to their parent (to its on-screen bounding box).
 // Sprites and texts are rasterised once and kept as textures of this renderer; steady frames allocate nothing.
 // Sprites the asset store has already decoded (the sprite cache) become textures straight from their pixels; only
-// a sprite nobody decoded is read from its file here.
+// a sprite nobody decoded is read from its file here. For the window it keeps the picture and draws again only
+// what changed (RenderChanges).
 #pragma once
 
 #include <cstddef>
@@ -37,6 +38,24 @@ public:
     // Clears the whole output to black and draws `canvas` fitted into it, then `overlay` (may be null) with the
     // same placement. Nothing is drawn outside the canvas's rectangle. Does not present.
     void Render(const Node& canvas, const Node* overlay = nullptr);
+
+    // The same picture, drawn only where it changed: the picture is kept (in the output itself when it keeps its
+    // pixels between frames, otherwise in a texture of the output's size copied to the output whole), and only
+    // the regions whose drawing differs from the last call's are drawn again. Returns false, leaving the output
+    // as it was, when nothing on screen changed (nothing to present); true when the output holds the new
+    // picture. Without texture targets, and after InvalidatePicture, a changed frame is drawn whole.
+    bool RenderChanges(const Node& canvas, const Node* overlay = nullptr);
+    // The next RenderChanges draws everything (the window's contents were lost, exposed or resized).
+    void InvalidatePicture();
+    // Whether the output still holds the last picture when the next frame begins (a window whose presents copy
+    // rather than flip buffers, a surface). Then RenderChanges draws straight onto it. Off by default.
+    void SetOutputKeepsPicture(bool keeps);
+    enum class DrawKind { None, Partial, Full };
+    // What the last RenderChanges drew, and how many output pixels it drew again.
+    DrawKind LastDraw() const;
+    int64_t LastDrawnPixels() const;
+    // How many times the backdrop (what lies below everything that moved lately) was drawn, ever.
+    uint64_t BackdropDrawCount() const;
 
     // The placement of the last Render (for mapping pointer positions back onto the canvas).
     const CanvasViewport& Viewport() const;

@@ -1,13 +1,16 @@
 // The widgets a template describes, added to copies of it.
 #include "ui/widgets/WidgetTemplates.h"
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/InputFile.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
@@ -29,9 +32,16 @@ namespace {
 
 using Json = nlohmann::json;
 
-Engine::Vec2 ReadVec2(const Json& j, Engine::Vec2 fallback) {
+using Engine::JsonLimits;
+
+// A number of a widget's settings, refused (the widget with it) when it is out of range.
+float FloatOf(const Json& value, const std::string& field) {
+    return JsonLimits::FloatField(value, field);
+}
+
+Engine::Vec2 ReadVec2(const Json& j, const std::string& field, Engine::Vec2 fallback) {
     if (j.is_array() && j.size() >= 2) {
-        return {j[0].get<float>(), j[1].get<float>()};
+        return {FloatOf(j[0], field + "[0]"), FloatOf(j[1], field + "[1]")};
     }
     return fallback;
 }
@@ -39,13 +49,20 @@ Engine::Vec2 ReadVec2(const Json& j, Engine::Vec2 fallback) {
 template <class T>
 void Read(const Json& j, const char* key, T& field) {
     if (const auto it = j.find(key); it != j.end() && !it->is_null()) {
-        field = it->get<T>();
+        if constexpr (std::is_same_v<T, float>) {
+            field = FloatOf(*it, key);
+        } else if constexpr (std::is_same_v<T, int>) {
+            field = JsonLimits::IntField(*it, key);
+        } else {
+            static_assert(!std::is_arithmetic_v<T> || std::is_same_v<T, bool>, "a number type without a range");
+            field = it->get<T>();
+        }
     }
 }
 
 void ReadVec(const Json& j, const char* key, Engine::Vec2& field) {
     if (const auto it = j.find(key); it != j.end()) {
-        field = ReadVec2(*it, field);
+        field = ReadVec2(*it, key, field);
     }
 }
 
@@ -117,7 +134,7 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
              return Make<UIMaterial>(node, s, [&](UIMaterial& w) {
                  if (const auto it = s.find("floats"); it != s.end() && it->is_object()) {
                      for (const auto& [name, value] : it->items()) {
-                         w.SetFloat(name, value.get<float>());
+                         w.SetFloat(name, FloatOf(value, "floats." + name));
                      }
                  }
              });
@@ -171,10 +188,10 @@ const std::map<std::string, Maker, std::less<>>& Makers() {
                                                      : LayoutGroup::Align::Center;
                  Read(s, "spacing", w.spacing);
                  if (const auto it = s.find("padding"); it != s.end() && it->is_array() && it->size() == 4) {
-                     w.left = (*it)[0].get<float>();
-                     w.right = (*it)[1].get<float>();
-                     w.top = (*it)[2].get<float>();
-                     w.bottom = (*it)[3].get<float>();
+                     w.left = FloatOf((*it)[0], "padding[0]");
+                     w.right = FloatOf((*it)[1], "padding[1]");
+                     w.top = FloatOf((*it)[2], "padding[2]");
+                     w.bottom = FloatOf((*it)[3], "padding[3]");
                  }
              });
          }},
@@ -259,18 +276,18 @@ bool WidgetTemplates::Apply(Engine::Node& instance, std::string_view resourcePat
             return false;
         }
         const auto file = runtime->GetTemplates().FileOf(resourcePath);
-        std::ifstream in(file);
-        if (!in) {
-            Engine::Log::Warning("widgets: cannot read template " + file.string());
+        const Engine::InputFile::Result read = Engine::InputFile::Read(file, Engine::Templates::MAX_FILE_BYTES);
+        if (!read) {
+            Engine::Log::Warning("widgets: cannot read template " + file.string() + " (" + read.why + ")");
             return false;
         }
-        try {
-            auto json = std::make_shared<Json>(Json::parse(in));
-            it = cache.emplace(std::string(resourcePath), std::move(json)).first;
-        } catch (const std::exception& e) {
-            Engine::Log::Warning("widgets: template " + file.string() + " is not JSON: " + e.what());
+        std::string why;
+        std::optional<Json> json = JsonLimits::Parse(read.text, why);
+        if (!json) {
+            Engine::Log::Warning("widgets: template " + file.string() + " cannot be used: " + why);
             return false;
         }
+        it = cache.emplace(std::string(resourcePath), std::make_shared<const Json>(std::move(*json))).first;
     }
     ApplyJson(instance, *it->second);
     return true;

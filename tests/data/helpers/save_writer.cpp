@@ -6,35 +6,12 @@
 
 #include "app/Singleton.h"
 #include "data/MySaveManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-
-namespace {
+#include "support/GameFrame.h"
 
 using Zembrin::MySaveManager;
 using Zembrin::Singleton;
-
-class SaveLoop : public Zembrin::Engine::Application {
-public:
-    void OnCreate() override {}
-    // As the loading screen does: the stored record, or a new player.
-    void OnStart() override { Singleton<MySaveManager>::Instance().DataInit(); }
-    // A feature changes the wallet and reports it; the save manager's turn in the frame writes it.
-    void OnUpdate() override {
-        MySaveManager& save = Singleton<MySaveManager>::Instance();
-        save.PlayerData().Coin += 1;
-        save.SavePlayerData(false);
-        save.Update();
-        // Printed only once handed to the store: the file may hold at most one more than the last number printed.
-        std::printf("%d\n", save.PlayerData().Coin);
-        std::fflush(stdout);
-    }
-    void OnPause(bool) override {}
-    void OnDestroy() override {}
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -51,12 +28,19 @@ int main(int argc, char** argv) {
     options.dataDir = argv[1];
     options.loadSettingsFromEnvironment = false;
     Zembrin::Engine::Runtime runtime(options);
-    SaveLoop game;
-    Zembrin::Engine::Runner runner(runtime, game);
-    runner.Create();
-    runner.Start();
+    Zembrin::Testing::GameFrame frame;
+    frame.Begin(runtime);
+    // As the loading screen does: the stored record, or a new player.
+    MySaveManager& save = Singleton<MySaveManager>::Instance();
+    save.DataInit();
     for (;;) {
-        runner.Frame(1.0f / 60.0f);
+        // A feature changes the wallet and reports it; the save manager's turn in the game's frame writes it.
+        save.PlayerData().Coin += 1;
+        save.SavePlayerData(false);
+        frame.Frames(1);
+        // Printed only once handed to the store: the file may hold at most one more than the last number printed.
+        std::printf("%d\n", save.PlayerData().Coin);
+        std::fflush(stdout);
         // About a fast frame, so the store always has a newer state coming while it writes.
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }

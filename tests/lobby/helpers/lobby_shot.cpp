@@ -11,33 +11,17 @@
 #include "config/MyConfigManager.h"
 #include "data/LocalTimeText.h"
 #include "data/MySaveManager.h"
-#include "engine/core/Application.h"
 #include "engine/core/FileAssetStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/headless/SoftwareRenderer.h"
 #include "engine/sdl/SdlAssetDecoders.h"
 #include "lobby/LobbyPanel.h"
 #include "round/MyGameManager.h"
+#include "support/GameFrame.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
 
 using namespace Zembrin;
-
-namespace {
-
-struct Frame : Engine::Application {
-    void OnCreate() override {}
-    void OnStart() override {}
-    void OnUpdate() override {
-        Singleton<MyResourceManager>::Instance().Update();
-        Singleton<MyUIManager>::Instance().Update();
-        Singleton<MyGameManager>::Instance().Update();
-    }
-    void OnPause(bool) override {}
-    void OnDestroy() override {}
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -72,11 +56,12 @@ int main(int argc, char** argv) {
     save.WatchAdsTime(LocalDateTimeText(now - 20));
     save.BalloonAppearTimes(21);
 
-    Frame frame;
+    Testing::GameFrame frame;
+    frame.Begin(runtime);
     LobbyPanel::NewPanel();
     std::shared_ptr<LobbyPanel> lobby;
     for (int i = 0; i < 600 && !lobby; ++i) {
-        runtime.Step(1.0f / 60.0f, &frame);
+        frame.Frames(1);
         for (const auto& panel : Singleton<MyUIManager>::Instance().openedPanel) {
             lobby = lobby ? lobby : std::dynamic_pointer_cast<LobbyPanel>(panel);
         }
@@ -88,9 +73,7 @@ int main(int argc, char** argv) {
     Engine::SoftwareRenderer renderer(720, static_cast<int>(options.canvasHeight), runtime.AssetDir());
     const std::string suffix = "_" + std::to_string(static_cast<int>(options.canvasHeight)) + ".png";
     auto shot = [&](const std::string& name) {
-        for (int i = 0; i < 6; ++i) {
-            runtime.Step(1.0f / 60.0f, &frame);
-        }
+        frame.Frames(6);
         renderer.Render(runtime.Canvas(), &runtime.Overlay());
         const std::filesystem::path file = out / (name + suffix);
         if (!renderer.SavePng(file.string())) {
@@ -113,11 +96,8 @@ int main(int argc, char** argv) {
     lobby->OnRightArrow();
     shot("lobby_scene3");
     lobby->ShowBalloon();
-    for (int i = 0; i < 300; ++i) {
-        runtime.Step(1.0f / 60.0f, &frame);
-    }
+    frame.Frames(300);
     shot("lobby_balloon");
-    Singleton<MyUIManager>::Instance().Clear();
-    Singleton<MyResourceManager>::Instance().Clear();
+    frame.End();
     return 0;
 }

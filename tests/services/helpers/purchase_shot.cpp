@@ -9,6 +9,7 @@
 #include "engine/core/Templates.h"
 #include "engine/headless/SoftwareRenderer.h"
 #include "services/MyPayManager.h"
+#include "support/GameFrame.h"
 
 using namespace Zembrin;
 using namespace Zembrin::Engine;
@@ -35,9 +36,11 @@ int main(int argc, char** argv) {
     }
     MyPayManager& pay = Singleton<MyPayManager>::Instance();
     pay.Init();
-    runtime.Step(1.0f / 60.0f, nullptr);
+    Testing::GameFrame frame;
+    frame.Begin(runtime);
+    frame.Frames(1);
     pay.Purchase(argc > 2 ? argv[2] : "Max Token", MyPayManager::POS_SHOP);
-    runtime.Step(1.0f / 60.0f, nullptr);
+    frame.Frames(1);
     if (!runtime.Store().IsShowing()) {
         std::fprintf(stderr, "the purchase overlay did not show\n");
         return 1;
@@ -49,5 +52,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("wrote %s\n", argv[1]);
+    frame.End();
     return 0;
 }
