@@ -50,9 +50,9 @@ public:
     static std::shared_ptr<BubblePanel> NewPanel(Dialogs dialogs);
 
     // --- nodes ---
-    Engine::NodeHandle rewardNode;               // "node_reward": the bubbles
-    std::vector<Engine::NodeHandle> bubbleItems; // "node_reward/item_1".."item_6"; bubble index = number - 1
-    Engine::NodeHandle tipsNode;                 // "node_tips": all of today's bubbles are taken
+    Engine::NodeHandle rewardNode;                   // "node_reward": the bubbles
+    std::vector<Engine::NodeHandle> bubbleItems;     // "node_reward/item_1".."item_6"; bubble index = number - 1
+    Engine::NodeHandle tipsNode;                     // "node_tips": all of today's bubbles are taken
     std::unique_ptr<RecurWrapScroll> progressScroll; // the collections list on "node_progress"
 
     // The piece a surprise bubble holds, drawn when it is popped: the game's puzzle draw unless replaced.

@@ -19,7 +19,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SandboxAds.h"
 #include "round/MyGameManager.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
@@ -203,8 +202,8 @@ void FruitPanel::RefreshAdsButton() {
 }
 
 void FruitPanel::OnAdsClick() {
-    // An advert on screen already answers for the first press; a second one in the same frame asks for nothing.
-    if (!CanGetFruitByAds() || IsClosed() || Engine::Runtime::Get().Ads().IsShowing()) {
+    // A video asked for already (on screen, or closed and its reward still to come) answers for this press too.
+    if (!CanGetFruitByAds() || IsClosed() || Singleton<MyAdManager>::Instance().IsRewardedPending()) {
         return;
     }
     Singleton<BIManager>::Instance().SendEvent(BIEvents::CLICK_FRUITS_ADS);
@@ -278,8 +277,8 @@ void FruitPanel::ShowRewardNode(int32_t kind) {
     arrivingKind_ = kind;
     RefreshCollection();
     if (Engine::Node* light = FindChild(node, "img_light")) {
-        CreateSequence({Tweens::Rotate(light->Handle(), light->rotation - 360.0f, LIGHT_TURN_SECONDS,
-                                       Engine::Ease::Linear)})
+        CreateSequence(
+            {Tweens::Rotate(light->Handle(), light->rotation - 360.0f, LIGHT_TURN_SECONDS, Engine::Ease::Linear)})
             .SetLoops(-1, Engine::LoopType::Restart);
     }
     if (Engine::Node* icon = FindChild(node, "img_icon"); icon && icon->Image()) {
@@ -288,8 +287,8 @@ void FruitPanel::ShowRewardNode(int32_t kind) {
     SetActive(node, true);
     if (Engine::Node* button = FindChild(node, "btn_close")) {
         closePulse_.Kill();
-        closePulse_ = CreateSequence(
-            {Tweens::Scale(button->Handle(), PULSE_SCALE, PULSE_SECONDS, Engine::Ease::Linear)});
+        closePulse_ =
+            CreateSequence({Tweens::Scale(button->Handle(), PULSE_SCALE, PULSE_SECONDS, Engine::Ease::Linear)});
         closePulse_.SetLoops(-1, Engine::LoopType::Yoyo);
     }
 }

@@ -10,6 +10,7 @@
 #include "dialogs/RewardPanel.h"
 #include "dialogs/RewardPanel2.h"
 #include "minigames/BubblePanel.h"
+#include "services/Localization.h"
 #include "support/LayoutCheck.h"
 #include "ui/scroll/RecurWrapScroll.h"
 
@@ -27,13 +28,9 @@ std::string Bubble(int index) {
 
 class BubblePanelTest : public AttractionTest {
 protected:
-    void BootGame(float fps = 60.0f, float height = 1280.0f, int days = 0) {
-        Boot(fps, height, days);
-        // Videos a little shorter than the default, so that the tests watch many.
-        runtime->GetSettings().Set("ads.countdown", "0.5");
-    }
+    // Opens the bubbles with a tap on their entrance; the surprise bubbles' draw is then the test's.
     BubblePanel* OpenBubbles() {
-        BubblePanel* panel = OpenWith<BubblePanel>([] { BubblePanel::NewPanel(); });
+        BubblePanel* panel = OpenFromEntrance<BubblePanel>(PeripheralsEntrancePanel::BUBBLES);
         EXPECT_NE(panel, nullptr);
         if (panel) {
             panel->DrawPuzzle = [this] {
@@ -47,7 +44,7 @@ protected:
     void CloseBubbles() {
         // The notice of a prize goes by itself first.
         ASSERT_TRUE(Until([] { return !IsOpen("RewardPanel2"); }, 3.0f));
-        ASSERT_TRUE(Tap(QUIT));
+        ASSERT_TRUE(Tapped(QUIT));
         ASSERT_TRUE(Until([] { return Open<BubblePanel>() == nullptr; }, 2.0f));
         Seconds(0.5f);
         DismissInterstitial();
@@ -68,12 +65,12 @@ protected:
     }
     // Takes the offered prize: the video button, and the video watched.
     void TakeWithVideo() {
-        ASSERT_TRUE(Tap(REWARD + "/btn_ads"));
-        WatchAdvert();
+        ASSERT_TRUE(Tapped(REWARD + "/btn_ads"));
+        WatchVideo();
         ASSERT_TRUE(Until([] { return Open<RewardPanel>() == nullptr; }, 2.0f));
     }
     void Decline() {
-        ASSERT_TRUE(Tap(REWARD + "/btn_no"));
+        ASSERT_TRUE(Tapped(REWARD + "/btn_no"));
         ASSERT_TRUE(Until([] { return Open<RewardPanel>() == nullptr; }, 2.0f));
         Seconds(0.3f);
     }
@@ -91,9 +88,8 @@ TEST_F(BubblePanelTest, EachBubbleHoldsItsCollectionBelowFourPiecesAndOtherwiseA
         const char* puzzle; // the collection of a starter bubble, or null
         int32_t pieces;
     };
-    const Case cases[] = {{0, "tv", 3},     {0, "tv", 4},      {1, "laptop", 0}, {1, "laptop", 7},
-                          {2, "lvBag", 3},  {2, "lvBag", 4},   {3, "phone", 2},  {3, "phone", 10},
-                          {4, nullptr, 0},  {5, nullptr, 0}};
+    const Case cases[] = {{0, "tv", 3},    {0, "tv", 4},    {1, "laptop", 0}, {1, "laptop", 7}, {2, "lvBag", 3},
+                          {2, "lvBag", 4}, {3, "phone", 2}, {3, "phone", 10}, {4, nullptr, 0},  {5, nullptr, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("bubble " + std::to_string(c.bubble + 1) + " with " + std::to_string(c.pieces) + " pieces");
         FreshDay();
@@ -112,7 +108,7 @@ TEST_F(BubblePanelTest, EachBubbleHoldsItsCollectionBelowFourPiecesAndOtherwiseA
         const int32_t before = Save().GetPuzzleData(prize);
         const int32_t tickets = Player().CardTickets;
 
-        ASSERT_TRUE(Tap(Bubble(c.bubble)));
+        ASSERT_TRUE(Tapped(Bubble(c.bubble)));
         EXPECT_FALSE(Shown(Bubble(c.bubble)));
         EXPECT_EQ(Save().DailyPuzzleBubbleClicked()[static_cast<size_t>(c.bubble)], 1) << "taken before the video";
         RewardPanel* offer = Offer();
@@ -141,7 +137,7 @@ TEST_F(BubblePanelTest, AnEmptyDrawGivesOneCardTicketAndTheDrawsCardNamesOneOrTw
         drawn = name;
         OpenBubbles();
         const int32_t before = Player().CardTickets;
-        ASSERT_TRUE(Tap(Bubble(4)));
+        ASSERT_TRUE(Tapped(Bubble(4)));
         RewardPanel* offer = Offer();
         ASSERT_NE(offer, nullptr);
         EXPECT_EQ(offer->type, ENUM_REWARD::ClassicCardTicket);
@@ -166,7 +162,6 @@ TEST_F(BubblePanelTest, EveryWayToAnswerAPrizeTriedTwiceOrFollowedByAnotherPaysA
             for (const Press second : {Video, No}) {
                 SCOPED_TRACE(std::string(adverts ? "adverts, " : "no adverts, ") + names[first] + " then " +
                              names[second]);
-                NewPlayer();
                 BootGame();
                 if (!adverts) {
                     NoMoreAdverts();
@@ -188,7 +183,7 @@ TEST_F(BubblePanelTest, EveryWayToAnswerAPrizeTriedTwiceOrFollowedByAnotherPaysA
                 };
                 PressAll({point(first), point(second)});
                 if (first == Video && adverts) {
-                    WatchAdvert();
+                    WatchVideo();
                 } else if (first == Video) {
                     ASSERT_TRUE(Until([] { return IsOpen("TipsPanel"); }, 2.0f)) << "no video: the message";
                     Seconds(0.5f);
@@ -213,7 +208,7 @@ TEST_F(BubblePanelTest, AfterTheSixthBubbleOnlyTheTipsShowThatDayAndTheNextDayBr
     EXPECT_FALSE(Shown(PANEL + "/node_tips"));
     for (int i = 0; i < BubblePanel::BUBBLE_COUNT; ++i) {
         SCOPED_TRACE(i);
-        ASSERT_TRUE(Tap(Bubble(i))) << "a floating bubble is where it is drawn";
+        ASSERT_TRUE(Tapped(Bubble(i))) << "a floating bubble is where it is drawn";
         ASSERT_NE(Offer(), nullptr);
         EXPECT_EQ(Shown(PANEL + "/node_tips"), i + 1 == BubblePanel::BUBBLE_COUNT);
         Decline();
@@ -229,13 +224,13 @@ TEST_F(BubblePanelTest, AfterTheSixthBubbleOnlyTheTipsShowThatDayAndTheNextDayBr
     EXPECT_FALSE(Shown(PANEL + "/node_reward"));
     EXPECT_TRUE(Shown(PANEL + "/node_tips"));
     CloseBubbles();
-    BootGame();
+    Restart();
     OpenBubbles();
     EXPECT_TRUE(Shown(PANEL + "/node_tips"));
     CloseBubbles();
 
     // The next day: six new bubbles.
-    BootGame(60.0f, 1280.0f, 1);
+    Restart(1);
     OpenBubbles();
     EXPECT_FALSE(Shown(PANEL + "/node_tips"));
     for (int i = 0; i < BubblePanel::BUBBLE_COUNT; ++i) {
@@ -253,7 +248,7 @@ TEST_F(BubblePanelTest, TheRoundPausesWhileTheBubblesAreOpenAndResumesWhenTheQui
     EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::None);
     EXPECT_FALSE(Shown(QUIT)) << "the lobby's buttons are back";
 
-    StartRound();
+    PlayClassicRound(1);
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "back key" : "quit button");
         const int32_t called = Game().currentBallIndex;
@@ -264,7 +259,7 @@ TEST_F(BubblePanelTest, TheRoundPausesWhileTheBubblesAreOpenAndResumesWhenTheQui
         if (byKey) {
             Back();
         } else {
-            ASSERT_TRUE(Tap(QUIT));
+            ASSERT_TRUE(Tapped(QUIT));
         }
         ASSERT_TRUE(Until([] { return Open<BubblePanel>() == nullptr; }, 2.0f));
         DismissInterstitial();
@@ -274,7 +269,8 @@ TEST_F(BubblePanelTest, TheRoundPausesWhileTheBubblesAreOpenAndResumesWhenTheQui
 }
 
 TEST_F(BubblePanelTest, TheListShowsEveryCollectionsProgressAndMovesAboveABanner) {
-    for (const auto& [height, group] : std::vector<std::pair<float, int32_t>>{{1280.0f, 1}, {1600.0f, 0}, {1600.0f, 1}}) {
+    for (const auto& [height, group] :
+         std::vector<std::pair<float, int32_t>>{{1280.0f, 1}, {1600.0f, 0}, {1600.0f, 1}}) {
         SCOPED_TRACE(std::to_string(height) + " group " + std::to_string(group));
         BootGame(60.0f, height);
         FreshDay();
@@ -301,7 +297,7 @@ TEST_F(BubblePanelTest, TheListShowsEveryCollectionsProgressAndMovesAboveABanner
         };
         // A finger drags the list along to its far end, where the tv collection's row is.
         ASSERT_EQ(tvIndex, list.ScrollCount() - 1);
-        ASSERT_TRUE(Run("drag " + PANEL + "/node_progress -1600 0 0.5"));
+        ASSERT_TRUE(Try("drag " + PANEL + "/node_progress -1600 0 0.5")) << lastError;
         Seconds(2.0f);
         ASSERT_NE(row(), nullptr) << "the tv collection's row shows";
         EXPECT_EQ(row()->Find("txt_progress")->GetText(), "3/10");
@@ -310,7 +306,7 @@ TEST_F(BubblePanelTest, TheListShowsEveryCollectionsProgressAndMovesAboveABanner
 
         // The tv bubble's piece, watched for: the row shows it at once, and the bubble of a collection now at
         // four pieces would give a drawn prize.
-        ASSERT_TRUE(Tap(Bubble(0)));
+        ASSERT_TRUE(Tapped(Bubble(0)));
         ASSERT_NE(Offer(), nullptr);
         TakeWithVideo();
         EXPECT_EQ(row()->Find("txt_progress")->GetText(), "4/10");
@@ -352,7 +348,7 @@ TEST_F(BubblePanelTest, TheBubblesFloatUpAndDownByTheirRiseAtEveryFrameRate) {
             EXPECT_GT(rise, static_cast<float>(BubblePanel::RISE_MIN) - 50.0f / (1.6f * fps)) << "bubble " << i + 1;
             EXPECT_NEAR(lateLow[i], low[i], 50.0f / (1.6f * fps) + 0.01f) << "no drift, bubble " << i + 1;
         }
-        ASSERT_TRUE(Tap(Bubble(2))) << "a floating bubble takes its tap";
+        ASSERT_TRUE(Tapped(Bubble(2))) << "a floating bubble takes its tap";
         EXPECT_NE(Offer(), nullptr);
     }
 }
@@ -364,7 +360,8 @@ TEST_F(BubblePanelTest, NothingOverlapsAndEveryTextFitsAtBothHeightsInEveryLangu
         SCOPED_TRACE(height);
         BootGame(60.0f, height);
         Player().ShowAd = 1; // the banner where the tall screen shows it
-        BubblePanel::NewPanel();
+        // Looked at as soon as the screen is up, while the bubbles are still where they rest.
+        ASSERT_TRUE(Tapped(EntrancePath(PeripheralsEntrancePanel::BUBBLES)));
         ASSERT_TRUE(Until([] { return Open<BubblePanel>() && Open<BubblePanel>()->Root(); }, 2.0f));
         // Each bubble's whole way, from where it rests to the top of the highest rise, stands in for it.
         Engine::Node* reward = At(PANEL + "/node_reward");
@@ -411,10 +408,8 @@ TEST_F(BubblePanelTest, BubblesStillToTakeShowAndTakenOnesAreGone) {
         Save().DailyPuzzleBubbleClicked() = {0, 0, 1, 0, 0, 0};
         OpenBubbles();
         Seconds(1.0f);
-        Engine::SoftwareRenderer& out = Picture("bubbles-" + std::to_string(static_cast<int>(height)) + ".png");
-        const auto pixel = [&](Engine::Vec2 world) {
-            return out.PixelAt(static_cast<int>(360.0f + world.x), static_cast<int>(height / 2.0f - world.y));
-        };
+        Picture("bubbles-" + std::to_string(static_cast<int>(height)) + ".png");
+        const auto pixel = [this](Engine::Vec2 world) { return PixelAt(world); };
         // The rim's white ring at the left edge of a bubble still to take; the sky where the taken one was.
         const Engine::Node* shown = At(Bubble(1));
         const auto rim = pixel(shown->WorldCenter() + Engine::Vec2{-shown->Size().x / 2.0f + 5.0f, 0.0f});

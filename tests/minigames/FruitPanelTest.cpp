@@ -9,6 +9,7 @@
 
 #include "AttractionTestFixture.h"
 #include "minigames/FruitPanel.h"
+#include "services/Localization.h"
 #include "support/LayoutCheck.h"
 
 namespace Zembrin::Testing {
@@ -29,17 +30,14 @@ std::string Item(int kind) {
 
 class FruitPanelTest : public AttractionTest {
 protected:
-    void BootGame(float fps = 60.0f, float height = 1280.0f, int days = 0) {
-        Boot(fps, height, days);
-        runtime->GetSettings().Set("ads.countdown", "0.5");
-    }
+    // Opens the collection with a tap on its entrance.
     FruitPanel* OpenFruit() {
-        FruitPanel* panel = OpenWith<FruitPanel>([] { FruitPanel::NewPanel(); });
+        FruitPanel* panel = OpenFromEntrance<FruitPanel>(PeripheralsEntrancePanel::FRUIT);
         EXPECT_NE(panel, nullptr);
         return panel;
     }
     void CloseFruit() {
-        ASSERT_TRUE(Tap(QUIT));
+        ASSERT_TRUE(Tapped(QUIT));
         ASSERT_TRUE(Until([] { return Open<FruitPanel>() == nullptr; }, 2.0f));
         Seconds(0.5f);
         DismissInterstitial();
@@ -121,7 +119,6 @@ TEST_F(FruitPanelTest, TheGridShowsEachKindsCountTheFaintShapesOfTheOthersAndThe
 TEST_F(FruitPanelTest, TheFreeFruitComesOnceADayForAWatchedVideoAndFliesIntoItsPlaceAtEveryFrameRate) {
     for (const float fps : {10.0f, 30.0f, 60.0f, 120.0f}) {
         SCOPED_TRACE(std::to_string(fps) + " fps");
-        NewPlayer();
         BootGame(fps);
         Player().FruitCount.assign(30, 0);
         OpenFruit();
@@ -129,8 +126,8 @@ TEST_F(FruitPanelTest, TheFreeFruitComesOnceADayForAWatchedVideoAndFliesIntoItsP
         EXPECT_FALSE(Shown(TOMORROW));
         EXPECT_FALSE(Shown(BIG));
 
-        ASSERT_TRUE(Tap(ADD));
-        WatchAdvert();
+        ASSERT_TRUE(Tapped(ADD));
+        WatchVideo();
         ASSERT_TRUE(Until([this] { return Shown(BIG); }, 1.0f)) << "the free fruit shows large";
         const int32_t kind = Gained(std::vector<int32_t>(30, 0));
         ASSERT_GE(kind, 0);
@@ -176,21 +173,21 @@ TEST_F(FruitPanelTest, TheFreeFruitComesOnceADayForAWatchedVideoAndFliesIntoItsP
         EXPECT_FALSE(Shown(ADD));
         EXPECT_TRUE(Shown(TOMORROW));
         CloseFruit();
-        BootGame(fps);
+        Restart();
         OpenFruit();
         EXPECT_FALSE(Shown(ADD));
         CloseFruit();
         // The next day it is back.
-        BootGame(fps, 1280.0f, 1);
+        Restart(1);
         OpenFruit();
         EXPECT_TRUE(Shown(ADD));
         EXPECT_EQ(Total(), 1);
     }
 }
 
-// Every way to take the free fruit, the first pressed twice in one frame and each followed by another on a new
-// opening: the fruit is paid once, by the first video watched to its end (within the visit or after it), and a
-// video that cannot show or fails closes the screen and pays nothing.
+// Every way to take the free fruit, the first pressed twice in one frame (but a failing video, which closes the
+// screen at once) and each followed by another on a new opening: the fruit is paid once, by the first video watched to
+// its end (within the visit or after it), and a video that cannot show or fails closes the screen and pays nothing.
 TEST_F(FruitPanelTest, EveryWayToPayTheFreeFruitTriedTwiceOrFollowedByAnotherPaysOnlyOnce) {
     enum Path { Video, Late, NoVideo, Failed };
     const char* names[] = {"video", "late video", "no video", "failed video"};
@@ -198,13 +195,12 @@ TEST_F(FruitPanelTest, EveryWayToPayTheFreeFruitTriedTwiceOrFollowedByAnotherPay
     for (const Path first : {Video, Late, NoVideo, Failed}) {
         for (const Path second : {Video, Late, NoVideo, Failed}) {
             SCOPED_TRACE(std::string(names[first]) + " then " + names[second]);
-            NewPlayer();
             BootGame();
             int32_t total = Total();
             const auto tryPath = [&](Path path, bool twice) {
                 UseAdverts(path == NoVideo ? Adverts::None : path == Failed ? Adverts::Failing : Adverts::Ready);
                 if (path == Late) {
-                    runtime->GetSettings().Set("ads.countdown", "2");
+                    runtime->GetSettings().Set("ads.reward_after_close", "1");
                 }
                 OpenFruit();
                 if (!FruitPanel::CanGetFruitByAds()) {
@@ -213,20 +209,23 @@ TEST_F(FruitPanelTest, EveryWayToPayTheFreeFruitTriedTwiceOrFollowedByAnotherPay
                     return;
                 }
                 const Engine::Vec2 add = CentreOf(ADD);
-                PressAll(twice ? std::vector<Engine::Vec2>{add, add} : std::vector<Engine::Vec2>{add});
+                // A failed video closes the screen at the first press: a second would land on the lobby under it.
+                const bool again = twice && path != Failed;
+                PressAll(again ? std::vector<Engine::Vec2>{add, add} : std::vector<Engine::Vec2>{add});
                 switch (path) {
                 case Video:
-                    WatchAdvert();
+                    WatchVideo();
                     ASSERT_TRUE(Until([this] { return Shown(BIG); }, 1.0f));
-                    ASSERT_TRUE(Tap(BIG + "/btn_close"));
+                    ASSERT_TRUE(Tapped(BIG + "/btn_close"));
                     Seconds(1.0f);
                     CloseFruit();
                     break;
                 case Late:
-                    ASSERT_TRUE(runtime->Ads().IsShowing());
-                    Back(); // the screen closes while the video plays on
-                    ASSERT_TRUE(Until([] { return Open<FruitPanel>() == nullptr; }, 1.0f));
-                    WatchAdvert();
+                    // The video ends and its reward comes a second after its close, once the screen has closed.
+                    WatchVideo();
+                    Back();
+                    ASSERT_TRUE(Until([] { return Open<FruitPanel>() == nullptr; }, 0.5f));
+                    Seconds(1.5f);
                     break;
                 case NoVideo:
                     ASSERT_TRUE(Until([] { return IsOpen("TipsPanel"); }, 2.0f)) << "the message";
@@ -244,7 +243,7 @@ TEST_F(FruitPanelTest, EveryWayToPayTheFreeFruitTriedTwiceOrFollowedByAnotherPay
                     break;
                 }
                 DismissInterstitial();
-                runtime->GetSettings().Set("ads.countdown", "0.5");
+                runtime->GetSettings().Set("ads.reward_after_close", "-1");
             };
             tryPath(first, true);
             EXPECT_EQ(Total(), total + (pays(first) ? 1 : 0));
@@ -259,31 +258,35 @@ TEST_F(FruitPanelTest, EveryWayToPayTheFreeFruitTriedTwiceOrFollowedByAnotherPay
     }
 }
 
-// A video that ends after the player left the collection (the back key during the video, in a round) adds its
-// fruit once and changes nothing else: no screen comes back, the round plays on, no picture shows.
-TEST_F(FruitPanelTest, AVideoThatEndsAfterTheScreenClosedAddsOnlyItsFruitOnce) {
+// A video whose reward is reported after its close, by which time the player has left the collection (the back
+// key, in a round), adds its fruit once and changes nothing else: no screen comes back, the round plays on, no
+// picture shows.
+TEST_F(FruitPanelTest, AVideoRewardedAfterTheScreenClosedAddsOnlyItsFruitOnce) {
     BootGame();
-    StartRound();
-    runtime->GetSettings().Set("ads.countdown", "3");
+    PlayClassicRound(1);
+    runtime->GetSettings().Set("ads.reward_after_close", "1.5");
     OpenFruit();
     EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Pause);
     const std::vector<int32_t> before = Player().FruitCount;
-    ASSERT_TRUE(Tap(ADD));
-    ASSERT_TRUE(runtime->Ads().IsShowing());
+    const int32_t total = std::accumulate(before.begin(), before.end(), 0);
+    ASSERT_TRUE(Tapped(ADD));
+    WatchVideo();
+    EXPECT_EQ(Total(), total) << "the reward is still to come";
+    EXPECT_FALSE(Shown(BIG));
     Back();
-    ASSERT_TRUE(Until([] { return Open<FruitPanel>() == nullptr; }, 1.0f));
+    ASSERT_TRUE(Until([] { return Open<FruitPanel>() == nullptr; }, 0.5f));
+    DismissInterstitial();
     EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing) << "closing resumed the round";
     std::vector<std::string> panels;
     for (const auto& panel : Ui().openedPanel) {
         panels.push_back(panel->ClassName());
     }
-    EXPECT_EQ(Total(), std::accumulate(before.begin(), before.end(), 0)) << "nothing before the video's end";
+    EXPECT_EQ(Total(), total) << "nothing before the reward";
 
-    WatchAdvert();
-    Seconds(1.0f);
+    Seconds(2.0f);
     const int32_t kind = Gained(before);
-    ASSERT_GE(kind, 0) << "the video was watched: its fruit is the player's";
-    EXPECT_EQ(Total(), std::accumulate(before.begin(), before.end(), 0) + 1);
+    ASSERT_GE(kind, 0) << "the video was watched to its end: its fruit is the player's";
+    EXPECT_EQ(Total(), total + 1);
     EXPECT_EQ(Save().GetFruitByAdsTimes(), 1);
     std::vector<std::string> after;
     for (const auto& panel : Ui().openedPanel) {
@@ -292,7 +295,8 @@ TEST_F(FruitPanelTest, AVideoThatEndsAfterTheScreenClosedAddsOnlyItsFruitOnce) {
     EXPECT_EQ(after, panels) << "no screen opens or closes";
     EXPECT_EQ(At(PANEL), nullptr);
     EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing);
-    EXPECT_FALSE(runtime->Ads().IsShowing());
+    Seconds(3.0f);
+    EXPECT_EQ(Total(), total + 1) << "once";
 
     // The fruit is in the grid on the next visit, and today's is taken.
     OpenFruit();
@@ -305,22 +309,21 @@ TEST_F(FruitPanelTest, FreeFruitsDayAfterDayAreNeverOfKind29) {
     BootGame();
     runtime->GetSettings().Set("ads.countdown", "0");
     Player().FruitCount.assign(30, 0);
-    OpenFruit();
     std::set<int32_t> kinds;
     for (int day = 0; day < 150; ++day) {
-        // What the daily reset does at the start of each day.
+        // What the daily reset does at the start of each day, then the day's visit.
         Save().GetFruitByAdsTimes(0);
-        Save().SavePlayerData(false);
-        Frames(1);
+        OpenFruit();
         const std::vector<int32_t> before = Player().FruitCount;
-        ASSERT_TRUE(Tap(ADD)) << "day " << day;
-        WatchAdvert();
+        ASSERT_TRUE(Tapped(ADD)) << "day " << day;
+        WatchVideo();
         ASSERT_TRUE(Until([this] { return Shown(BIG); }, 1.0f));
         const int32_t kind = Gained(before);
         ASSERT_GE(kind, 0);
         kinds.insert(kind);
-        ASSERT_TRUE(Tap(BIG + "/btn_close"));
+        ASSERT_TRUE(Tapped(BIG + "/btn_close"));
         Seconds(0.7f);
+        CloseFruit();
     }
     EXPECT_EQ(kinds.count(29), 0u);
     EXPECT_EQ(Player().FruitCount[29], 0);
@@ -338,12 +341,12 @@ TEST_F(FruitPanelTest, RedeemShowsItsNoteForTwoSecondsAndRedeemsNothing) {
         OpenFruit();
         const std::vector<int32_t> before = Player().FruitCount;
         EXPECT_FALSE(Shown(PANEL + "/node_tips"));
-        ASSERT_TRUE(Tap(REDEEM));
+        ASSERT_TRUE(Tapped(REDEEM));
         EXPECT_TRUE(Shown(PANEL + "/node_tips"));
         EXPECT_EQ(TextOf(PANEL + "/node_tips/txt_content"),
                   Singleton<Localization>::Instance().GetText(ConstData::FRUIT_REDEEM_TIPS));
         Seconds(1.5f);
-        ASSERT_TRUE(Tap(REDEEM)) << "the note does not cover the button";
+        ASSERT_TRUE(Tapped(REDEEM)) << "the note does not cover the button";
         Seconds(1.7f);
         EXPECT_TRUE(Shown(PANEL + "/node_tips")) << "a new press starts the two seconds again";
         Seconds(0.4f);
@@ -361,7 +364,7 @@ TEST_F(FruitPanelTest, TheRoundPausesWhileTheCollectionIsOpenAndResumesWhenTheQu
     CloseFruit();
     EXPECT_TRUE(runtime->Ads().ShownCount() > 0) << "a visit without a video ends with an interstitial";
 
-    StartRound();
+    PlayClassicRound(1);
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "back key" : "quit button");
         const int32_t called = Game().currentBallIndex;
@@ -372,7 +375,7 @@ TEST_F(FruitPanelTest, TheRoundPausesWhileTheCollectionIsOpenAndResumesWhenTheQu
         if (byKey) {
             Back();
         } else {
-            ASSERT_TRUE(Tap(QUIT));
+            ASSERT_TRUE(Tapped(QUIT));
         }
         ASSERT_TRUE(Until([] { return Open<FruitPanel>() == nullptr; }, 2.0f));
         DismissInterstitial();
@@ -412,8 +415,7 @@ TEST_F(FruitPanelTest, NothingOverlapsAndEveryTextFitsAtBothHeightsInEveryLangua
         for (const bool big : {false, true}) {
             At(BIG)->SetActive(big);
             if (big) {
-                ExpectLaidOut({At(BIG + "/txt_title"), At(BIG + "/img_light"), At(BIG + "/btn_close")}, height,
-                              120.0f);
+                ExpectLaidOut({At(BIG + "/txt_title"), At(BIG + "/img_light"), At(BIG + "/btn_close")}, height, 120.0f);
             }
             for (const int language : Localization::LANGUAGES) {
                 SCOPED_TRACE(language);
@@ -441,12 +443,12 @@ TEST_F(FruitPanelTest, CollectedKindsShowInTheirColoursAndTheOthersAsFaintShapes
         }
         OpenFruit();
         Seconds(0.5f);
-        Engine::SoftwareRenderer& out = Picture("fruit-" + std::to_string(static_cast<int>(height)) + ".png");
-        const auto pixel = [&](const std::string& path, Engine::Vec2 offset) {
-            const Engine::Vec2 world = At(path)->WorldCenter() + offset;
-            return out.PixelAt(static_cast<int>(360.0f + world.x), static_cast<int>(height / 2.0f - world.y));
+        Picture("fruit-" + std::to_string(static_cast<int>(height)) + ".png");
+        const auto pixel = [this](const std::string& path, Engine::Vec2 offset) {
+            return PixelAt(At(path)->WorldCenter() + offset);
         };
-        // The strawberry's red body, and where the shape of an orange not found yet lies, the pale slot.
+        // The strawberry's red body and the orange's orange; a dragon fruit not found yet is only a faint shape
+        // over the pale slot.
         const auto strawberry = pixel(Item(7) + "/img_icon", {0.0f, -6.0f});
         EXPECT_GT(strawberry.r, strawberry.g + 80);
         const auto orange = pixel(Item(5) + "/img_icon", {0.0f, 0.0f});
