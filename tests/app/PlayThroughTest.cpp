@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,11 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // One start of the game on `data`, running the script; the host's exit code and its error.
-std::pair<int, std::string> PlayScript(const fs::path& data, const std::string& script, const fs::path& shots) {
+std::pair<int, std::string> PlayScript(const fs::path& data, const std::string& script, const fs::path& shots,
+                                       float canvasHeight = 1280.0f) {
     TestReset();
     Engine::RuntimeOptions options;
     options.dataDir = data;
     options.seed = 7;
+    options.canvasHeight = canvasHeight;
     options.loadSettingsFromEnvironment = false;
     Engine::Runtime runtime(options);
     runtime.MakeCurrent();
@@ -127,6 +130,95 @@ TEST(PlayThrough, TheDailyTasksFromTheLobbyAndFromARound) {
     EXPECT_GT(resumed["round"]["ballsCalled"].size(), paused["ballsCalled"].size());
     EXPECT_EQ(resumed["record"]["PlayerData"]["Coin"].get<int>(), coins + prize) << "nothing paid twice";
     fs::remove_all(dir, ec);
+}
+
+// The bubbles and the fruit collection played through the automation host from a fresh data folder, on a phone's
+// screen and on a tall one: each opened from its entrance in the lobby and over a round, each prize paid once and
+// nothing else in the wallet changed, and the round held while they are open.
+TEST(PlayThrough, TheBubblesAndTheFruitFromTheLobbyAndFromARound) {
+    for (const float height : {1280.0f, 1600.0f}) {
+        SCOPED_TRACE(height);
+        const fs::path dir = fs::temp_directory_path() / ("zembrin-bubbles-fruit-" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        const char* shotDir = std::getenv("ZEMBRIN_SHOT_DIR");
+        const fs::path shots = (shotDir ? fs::path(shotDir) : dir / "shots") / std::to_string(static_cast<int>(height));
+
+        const auto [code, error] = PlayScript(dir / "data", "bubbles-fruit.script", shots, height);
+        ASSERT_EQ(code, 0) << error;
+        const auto record = [&](const char* file) { return ReadDump(shots / file)["record"]; };
+        const auto pieces = [](const nlohmann::json& record) {
+            std::map<std::string, int> counts;
+            for (const nlohmann::json& puzzle : record["PlayerData"]["PuzzleCount"]) {
+                counts[puzzle["Name"].get<std::string>()] = puzzle["Count"].get<int>();
+            }
+            return counts;
+        };
+        // What a prize must leave as it was: the coins, cash, tickets and card tickets.
+        const auto sameWallet = [](const nlohmann::json& a, const nlohmann::json& b) {
+            for (const char* field : {"Coin", "Cash", "UKTickets", "CardTickets"}) {
+                EXPECT_EQ(a["PlayerData"][field], b["PlayerData"][field]) << field;
+            }
+        };
+
+        // The first bubble, a piece of the TV collection for its video: one piece, nothing else.
+        const nlohmann::json beforeBubble = record("f02-before-bubble.json");
+        const nlohmann::json afterBubble = record("f04-after-bubble.json");
+        std::map<std::string, int> expected = pieces(beforeBubble);
+        expected["tv"] += 1;
+        EXPECT_EQ(pieces(afterBubble), expected);
+        EXPECT_EQ(afterBubble["DailyPuzzleBubbleClicked"], nlohmann::json::array({1, 0, 0, 0, 0, 0}));
+        sameWallet(beforeBubble, afterBubble);
+
+        // The free fruit: one fruit of one kind (never the 30th), today's taken, nothing else.
+        const nlohmann::json beforeFruit = record("f05-before-fruit.json");
+        const nlohmann::json afterFruit = record("f08-after-fruit.json");
+        EXPECT_EQ(beforeFruit["getFruitByAdsTimes"], 0);
+        EXPECT_EQ(afterFruit["getFruitByAdsTimes"], 1);
+        int gained = 0;
+        for (size_t k = 0; k < 30; ++k) {
+            const int more = afterFruit["PlayerData"]["FruitCount"][k].get<int>() -
+                             beforeFruit["PlayerData"]["FruitCount"][k].get<int>();
+            EXPECT_GE(more, 0);
+            gained += more;
+        }
+        EXPECT_EQ(gained, 1);
+        EXPECT_EQ(afterFruit["PlayerData"]["FruitCount"][29], 0);
+        EXPECT_EQ(pieces(afterFruit), pieces(beforeFruit));
+        sameWallet(beforeFruit, afterFruit);
+
+        // Over the round: paused with the bubbles open, a surprise bubble's piece paid once, the balls held, and
+        // playing on once they close.
+        const nlohmann::json paused = ReadDump(shots / "f10-round-paused.json");
+        const nlohmann::json afterSurprise = ReadDump(shots / "f11-round-after-bubble.json");
+        const nlohmann::json held = ReadDump(shots / "f12-round-still-paused.json");
+        const nlohmann::json resumed = ReadDump(shots / "f13-round-resumed.json");
+        EXPECT_EQ(paused["round"]["status"], "Pause");
+        EXPECT_EQ(held["round"]["status"], "Pause");
+        EXPECT_EQ(held["round"]["ballsCalled"], paused["round"]["ballsCalled"]);
+        EXPECT_EQ(resumed["round"]["status"], "Playing");
+        EXPECT_GT(resumed["round"]["ballsCalled"].size(), paused["round"]["ballsCalled"].size());
+        int more = 0;
+        const std::map<std::string, int> was = pieces(paused["record"]);
+        for (const auto& [name, count] : pieces(afterSurprise["record"])) {
+            more += count - was.at(name);
+        }
+        EXPECT_EQ(more, 1) << "one drawn piece";
+        EXPECT_EQ(afterSurprise["record"]["DailyPuzzleBubbleClicked"], nlohmann::json::array({1, 0, 0, 0, 1, 0}));
+        EXPECT_EQ(pieces(resumed["record"]), pieces(afterSurprise["record"])) << "nothing paid twice";
+        sameWallet(paused["record"], resumed["record"]);
+
+        // The fruit over the round: paused, today's free fruit taken, and the round on again after the visit.
+        const nlohmann::json fruit = ReadDump(shots / "f14-round-fruit.json");
+        EXPECT_EQ(fruit["round"]["status"], "Pause");
+        const nlohmann::json& nodes = fruit["nodes"];
+        EXPECT_EQ(std::find(nodes.begin(), nodes.end(), "Popup/FruitPanel/node_main/btn_add"), nodes.end())
+            << "no second free fruit today";
+        const nlohmann::json end = ReadDump(shots / "f15-round-resumed.json");
+        EXPECT_EQ(end["round"]["status"], "Playing");
+        EXPECT_EQ(end["record"]["PlayerData"]["FruitCount"], afterFruit["PlayerData"]["FruitCount"]);
+        fs::remove_all(dir, ec);
+    }
 }
 
 } // namespace
