@@ -240,7 +240,9 @@ bool BubblePanel::AllTaken() {
 }
 
 void BubblePanel::ShowTips() {
+    // Nothing is left to pop: the line that invites it goes with the bubbles.
     SetActive(rewardNode.Get(), false);
+    SetActive(FindChild("txt_hint"), false);
     SetActive(tipsNode.Get(), true);
 }
 

@@ -200,6 +200,35 @@ TEST_F(BubblePanelTest, EveryWayToAnswerAPrizeTriedTwiceOrFollowedByAnotherPaysA
     }
 }
 
+// A video whose reward is reported a moment after the advert has closed, as advert services often send it: the
+// prize dialog waits for it (a press on its buttons meanwhile answers nothing) and pays the piece once, also when
+// the bubbles were closed in the meantime.
+TEST_F(BubblePanelTest, APrizeWhoseRewardComesAfterTheVideoClosedIsPaidOnceWhateverIsPressedMeanwhile) {
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "the bubbles closed meanwhile" : "the bubbles open");
+        BootGame();
+        runtime->GetSettings().Set("ads.reward_after_close", "1");
+        OpenBubbles();
+        const int32_t before = Save().GetPuzzleData("tv");
+        ASSERT_TRUE(Tapped(Bubble(0)));
+        ASSERT_NE(Offer(), nullptr);
+        ASSERT_TRUE(Tapped(REWARD + "/btn_ads"));
+        WatchVideo();
+        EXPECT_EQ(Save().GetPuzzleData("tv"), before) << "the reward is still to come";
+        if (leave) {
+            Back();
+            ASSERT_TRUE(Until([] { return Open<BubblePanel>() == nullptr; }, 0.5f));
+        }
+        PressAll({CentreOf(REWARD + "/btn_no"), CentreOf(REWARD + "/btn_ads")});
+        EXPECT_NE(Open<RewardPanel>(), nullptr) << "the dialog waits for the video's answer";
+        Seconds(1.5f);
+        EXPECT_EQ(Save().GetPuzzleData("tv"), before + 1);
+        EXPECT_EQ(Open<RewardPanel>(), nullptr);
+        Seconds(4.0f);
+        EXPECT_EQ(Save().GetPuzzleData("tv"), before + 1) << "once";
+    }
+}
+
 // --- the day's six ---
 
 TEST_F(BubblePanelTest, AfterTheSixthBubbleOnlyTheTipsShowThatDayAndTheNextDayBringsSixNewOnes) {
@@ -214,6 +243,7 @@ TEST_F(BubblePanelTest, AfterTheSixthBubbleOnlyTheTipsShowThatDayAndTheNextDayBr
         Decline();
     }
     EXPECT_FALSE(Shown(PANEL + "/node_reward"));
+    EXPECT_FALSE(Shown(PANEL + "/txt_hint"));
     EXPECT_TRUE(Shown(PANEL + "/node_tips"));
     EXPECT_EQ(TextOf(PANEL + "/node_tips/txt_content"),
               Singleton<Localization>::Instance().GetText(ConstData::BUBBLE_ALL_TAKEN));
@@ -222,6 +252,7 @@ TEST_F(BubblePanelTest, AfterTheSixthBubbleOnlyTheTipsShowThatDayAndTheNextDayBr
     CloseBubbles();
     OpenBubbles();
     EXPECT_FALSE(Shown(PANEL + "/node_reward"));
+    EXPECT_FALSE(Shown(PANEL + "/txt_hint"));
     EXPECT_TRUE(Shown(PANEL + "/node_tips"));
     CloseBubbles();
     Restart();
@@ -233,6 +264,7 @@ TEST_F(BubblePanelTest, AfterTheSixthBubbleOnlyTheTipsShowThatDayAndTheNextDayBr
     Restart(1);
     OpenBubbles();
     EXPECT_FALSE(Shown(PANEL + "/node_tips"));
+    EXPECT_TRUE(Shown(PANEL + "/txt_hint"));
     for (int i = 0; i < BubblePanel::BUBBLE_COUNT; ++i) {
         EXPECT_TRUE(Shown(Bubble(i))) << i;
     }
