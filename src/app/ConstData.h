@@ -818,6 +818,13 @@ inline constexpr const char* ENTRANCE_BUBBLES = "ENTRANCE_BUBBLES";
 inline constexpr const char* ENTRANCE_SPIN = "ENTRANCE_SPIN";
 inline constexpr const char* ENTRANCE_LOTTO = "ENTRANCE_LOTTO";
 inline constexpr const char* DAILY_TASK_TITLE = "DAILY_TASK_TITLE";
+// The prize wheel: its title, the caption of the spin counter, the no-prize segment, and the hints with no spin
+// left (a video refills them, or none is left today).
+inline constexpr const char* SPIN_TITLE = "SPIN_TITLE";
+inline constexpr const char* SPIN_COUNT_TITLE = "SPIN_COUNT_TITLE";
+inline constexpr const char* SPIN_SEGMENT_NONE = "SPIN_SEGMENT_NONE";
+inline constexpr const char* SPIN_REFILL_TIPS = "SPIN_REFILL_TIPS";
+inline constexpr const char* SPIN_NO_SPINS_TIPS = "SPIN_NO_SPINS_TIPS";
 
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
@@ -851,6 +858,8 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     FRUIT_REDEEM_BUTTON, FRUIT_REDEEM_TIPS, FRUIT_REWARD_TITLE,
     // the store
     PAY_NOT_SAVED_TXT,
+    // the prize wheel
+    SPIN_TITLE, SPIN_COUNT_TITLE, SPIN_SEGMENT_NONE, SPIN_REFILL_TIPS, SPIN_NO_SPINS_TIPS,
     // settings
     SETTINGS_BUTTON_TERMS_TXT,
     // the summary and the lobby

@@ -24,6 +24,7 @@
 #include "minigames/PeripheralsEntrancePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
+#include "minigames/SpinPanel.h"
 #include "minigames/TaskPanel.h"
 #include "round/MyGameManager.h"
 #include "services/Localization.h"
@@ -75,13 +76,14 @@ void Main::BindSeams() {
     game.Dialogs.IsSlotsOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<SlotsPanel>(); };
     game.Dialogs.IsPuzzleOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<PuzzlePanel>(); };
     game.NewClassicCard = &ClassicGameCard::ForScene;
-    // The side-feature entrances. The prize wheel and the lotto are bound here once their screens exist; until
-    // then their entrances show greyed out and open nothing.
+    // The side-feature entrances. An attraction whose screen does not exist yet is left unbound: its entrance
+    // shows greyed out and opens nothing.
     PeripheralsEntrancePanel::Openers& entrances = PeripheralsEntrancePanel::Seams();
     entrances.Tasks = [] { TaskPanel::NewPanel(); };
     entrances.Puzzle = [] { PuzzlePanel::NewPanel(); };
     entrances.Bubbles = [] { BubblePanel::NewPanel(); };
     entrances.Fruit = [] { FruitPanel::NewPanel(); };
+    entrances.Spin = [] { SpinPanel::NewPanel(); };
     Singleton<MyUIManager>::Instance().OnBackToLobby = [] { Singleton<MyGameManager>::Instance().BackToLobby(); };
     PayDialogPresenter::Bind();
 }

@@ -11,6 +11,17 @@
 
 namespace Zembrin {
 
+std::string Utils::Join(const std::vector<int32_t>& values) {
+    std::string text;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) {
+            text += ',';
+        }
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
 void Utils::Shuffle(std::vector<int>& list) {
     Shuffle(list, Engine::Runtime::Get().GameRandom());
 }

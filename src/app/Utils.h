@@ -32,6 +32,8 @@ public:
     static constexpr const char* SUPPORT_EMAIL_SETTING = "support.email";
 
     // Fisher-Yates from the end, drawing from the game's generator (which a seeded run makes repeatable).
+    // The numbers with commas between them ("3,17,42"), for the round's log lines.
+    static std::string Join(const std::vector<int32_t>& values);
     static void Shuffle(std::vector<int>& list);
     static void Shuffle(std::vector<int>& list, Engine::RandomGenerator& random);
 

@@ -528,6 +528,39 @@ ENUM_REWARD MyConfigManager::GetSpinReward(float& count, int32_t& multi, DrawSou
     return slot.Type;
 }
 
+// The wheel segment of each slot of the spin draw, in the draw's order.
+constexpr std::array<int32_t, MyConfigManager::SPIN_SEGMENT_COUNT> SPIN_SLOT_SEGMENTS = {5, 9, 11, 3, 7,  4, 8,
+                                                                                         0, 2, 12, 1, 10, 6};
+
+MyConfigManager::Weighted<int32_t> MyConfigManager::SpinSegmentWeights() const {
+    const Weighted<RewardSlot> slots = SpinRewardWeights();
+    Weighted<int32_t> table;
+    for (size_t i = 0; i < slots.weight.size() && i < SPIN_SLOT_SEGMENTS.size(); ++i) {
+        table.Add(slots.weight[i], SPIN_SLOT_SEGMENTS[i]);
+    }
+    return table;
+}
+
+int32_t MyConfigManager::GetSpinSegment(int32_t& multi, DrawSource random) const {
+    multi = 1;
+    const Weighted<int32_t> table = SpinSegmentWeights();
+    int64_t sum = 0;
+    for (const int32_t w : table.weight) {
+        sum += w;
+    }
+    if (sum <= 0) {
+        return SPIN_NONE_SEGMENT;
+    }
+    const int32_t segment = GetRandomItmeByWeight(table.weight, table.items, random);
+    const ENUM_REWARD type = SpinWheelSegments[static_cast<size_t>(segment)].Type;
+    if (type == ENUM_REWARD::Coin) {
+        (void)GetSlotsCoin(multi, random);
+    } else if (type == ENUM_REWARD::Cash) {
+        (void)GetSlotsCash(multi, random);
+    }
+    return segment;
+}
+
 // ---- Puzzle pieces ----
 
 MyConfigManager::Weighted<std::string> MyConfigManager::PuzzleRewardWeights() const {

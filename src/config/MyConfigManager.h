@@ -187,6 +187,30 @@ public:
     // A prize-wheel spin; a coin or cash slot takes its multiplier from GetSlotsCoin / GetSlotsCash.
     ENUM_REWARD GetSpinReward(float& count, int32_t& multi, DrawSource random = DrawSource::Game()) const;
     Weighted<RewardSlot> SpinRewardWeights() const;
+    // The prize wheel's 13 segments in their order round the wheel (segment k is the wheel's node "item_{k+1}").
+    static constexpr int32_t SPIN_SEGMENT_COUNT = 13;
+    static constexpr int32_t SPIN_NONE_SEGMENT = 10;
+    static constexpr std::array<RewardSlot, SPIN_SEGMENT_COUNT> SpinWheelSegments{{
+        {ENUM_REWARD::Cash, 0.1f},
+        {ENUM_REWARD::CommonPuzzle, 1.0f},
+        {ENUM_REWARD::Cash, 0.2f},
+        {ENUM_REWARD::Coin, 80.0f},
+        {ENUM_REWARD::Cash, 0.01f},
+        {ENUM_REWARD::Coin, 10.0f},
+        {ENUM_REWARD::Fruit, 1.0f},
+        {ENUM_REWARD::Coin, 100.0f},
+        {ENUM_REWARD::Cash, 0.05f},
+        {ENUM_REWARD::Coin, 20.0f},
+        {ENUM_REWARD::None, 1.0f},
+        {ENUM_REWARD::Coin, 50.0f},
+        {ENUM_REWARD::Cash, 0.5f},
+    }};
+    // The same draw as GetSpinReward, by the segment the wheel stops on: the weights of SpinRewardWeights in
+    // its order, each naming its segment (an index into SpinWheelSegments).
+    Weighted<int32_t> SpinSegmentWeights() const;
+    // A prize-wheel spin as its segment, with the multiplier of a coin or cash segment. It takes the same random
+    // numbers as GetSpinReward and gives the same prize; the no-prize segment when nothing can be picked.
+    int32_t GetSpinSegment(int32_t& multi, DrawSource random = DrawSource::Game()) const;
 
     // A puzzle name, "card1" or "card2"; "" when nothing can be drawn.
     std::string GetPuzzleReward(DrawSource random = DrawSource::Game()) const;

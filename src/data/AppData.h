@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/OpenedPuzzleBoxReward.h"
+#include "data/PendingSpinReward.h"
 #include "data/PlayerData.h"
 
 namespace Zembrin {
@@ -37,6 +38,8 @@ struct AppData {
     int32_t getAdsRewardCountInLobby = 0;
     // Day number of the last daily reset; 0 makes the first load reset the daily counters.
     int32_t dayOfDailyData = 0;
+    // The prize wheel's last prize while it is owed (written only then; older save texts have none).
+    PendingSpinReward spinReward;
 
     // The fixed defaults only, with a player that has no number, avatar, date or puzzle counters yet.
     AppData() = default;

@@ -95,6 +95,8 @@ public:
     Zembrin::OpenedPuzzleBoxReward& OpenedPuzzleBoxReward() { return appData_.OpenedPuzzleBoxReward; }
     std::vector<int32_t>& DailyTaskRewardClicked() { return appData_.DailyTaskRewardClicked; }
     std::vector<int32_t>& DailyPuzzleBubbleClicked() { return appData_.DailyPuzzleBubbleClicked; }
+    // The prize wheel's owed prize; change it with the wallet and save both with SavePlayerData.
+    PendingSpinReward& SpinReward() { return appData_.spinReward; }
 
     int32_t BalloonAppearTimes() const { return appData_.balloonAppearTimes; }
     void BalloonAppearTimes(int32_t value) { Set(appData_.balloonAppearTimes, value); }

@@ -215,6 +215,19 @@ void WriteAppData(TextWriter& out, const AppData& record) {
     out.Member("watchAdsTime", record.watchAdsTime);
     out.Member("getAdsRewardCountInLobby", record.getAdsRewardCountInLobby);
     out.Member("dayOfDailyData", record.dayOfDailyData);
+    if (record.spinReward.IsOwed()) {
+        const PendingSpinReward& spin = record.spinReward;
+        out.Key("spinReward");
+        out.BeginObject();
+        out.Member("Segment", spin.Segment);
+        out.Member("Type", static_cast<int32_t>(spin.Type));
+        out.Member("Count", spin.Count);
+        out.Member("Multi", spin.Multi);
+        out.Member("FruitID", spin.FruitID);
+        out.Member("PuzzleName", spin.PuzzleName);
+        out.Member("MultiWatched", spin.MultiWatched);
+        out.EndObject();
+    }
     out.EndObject();
 }
 
@@ -566,6 +579,20 @@ void ReadAppData(const MemberReader& reader, AppData& record) {
     reader.Read("watchAdsTime", record.watchAdsTime);
     ReadCount(reader, "getAdsRewardCountInLobby", record.getAdsRewardCountInLobby);
     reader.Read("dayOfDailyData", record.dayOfDailyData);
+    if (const Json* spin = reader.Find("spinReward")) {
+        if (spin->is_object()) {
+            const MemberReader spinReader(*spin, "spinReward", reader.Losses());
+            spinReader.Read("Segment", record.spinReward.Segment);
+            spinReader.Read("Type", record.spinReward.Type);
+            spinReader.Read("Count", record.spinReward.Count);
+            spinReader.Read("Multi", record.spinReward.Multi);
+            spinReader.Read("FruitID", record.spinReward.FruitID);
+            spinReader.Read("PuzzleName", record.spinReward.PuzzleName);
+            spinReader.Read("MultiWatched", record.spinReward.MultiWatched);
+        } else {
+            reader.Mistyped("spinReward");
+        }
+    }
 }
 
 } // namespace

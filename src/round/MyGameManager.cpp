@@ -39,17 +39,6 @@ namespace {
 
 constexpr int32_t ALL = MyEventHandler::ALL;
 
-std::string Join(const std::vector<int32_t>& values) {
-    std::string text;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) {
-            text += ',';
-        }
-        text += std::to_string(values[i]);
-    }
-    return text;
-}
-
 MyConfigManager& Config() {
     return Singleton<MyConfigManager>::Instance();
 }
@@ -158,7 +147,7 @@ void MyGameManager::ClassicGameInit(GamePanel* gamepanel, int32_t cardNum) {
         }
         card->CardNum = GenerateClassicCard();
         Engine::Log::Info("Card" + std::to_string(i) +
-                          " all nums:" + Join(std::vector<int32_t>(card->CardNum.begin(), card->CardNum.end())));
+                          " all nums:" + Utils::Join(std::vector<int32_t>(card->CardNum.begin(), card->CardNum.end())));
         gameCards.push_back(std::move(card));
     }
     std::vector<int32_t> distinct;
@@ -200,13 +189,13 @@ std::array<int32_t, MyGameManager::CARD_SQUARES> MyGameManager::GenerateClassicC
 }
 
 std::vector<int32_t> MyGameManager::InitRandomSampleBallsFactory(const std::vector<int32_t>& listCardBalls) {
-    Engine::Log::Info("Init Ball Factory with all card balls = " + Join(listCardBalls));
+    Engine::Log::Info("Init Ball Factory with all card balls = " + Utils::Join(listCardBalls));
     std::vector<int> balls(BALL_COUNT);
     for (int i = 0; i < BALL_COUNT; ++i) {
         balls[static_cast<size_t>(i)] = i + 1;
     }
     Utils::Shuffle(balls, Engine::Runtime::Get().GameRandom());
-    Engine::Log::Info("randomNumber [" + std::to_string(balls.size()) + "] = " + Join(balls));
+    Engine::Log::Info("randomNumber [" + std::to_string(balls.size()) + "] = " + Utils::Join(balls));
     return balls;
 }
 

@@ -11,6 +11,7 @@
 #include <numeric>
 
 #include "app/Singleton.h"
+#include "app/Utils.h"
 #include "config/MyConfigManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,17 +28,6 @@ enum class RowKind { Called, Missed, Early };
 
 MyConfigManager& Config() {
     return Singleton<MyConfigManager>::Instance();
-}
-
-std::string Join(const std::vector<int32_t>& values) {
-    std::string text;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) {
-            text += ',';
-        }
-        text += std::to_string(values[i]);
-    }
-    return text;
 }
 
 // "c:n c:n ..|c:n .." for the round log.
@@ -134,8 +124,8 @@ void MyGameManager::GenerateUKBalls() {
     for (int i = 0; i < UK_BALL_COUNT; ++i) {
         allBallsList.push_back(TakeAt(work, random.Range(0, PoolSize(work))));
     }
-    Engine::Log::Info("UK balls [" + std::to_string(allBallsList.size()) + "] = " + Join(allBallsList));
-    Note("order " + Join(allBallsList));
+    Engine::Log::Info("UK balls [" + std::to_string(allBallsList.size()) + "] = " + Utils::Join(allBallsList));
+    Note("order " + Utils::Join(allBallsList));
 }
 
 bool MyGameManager::GenerateUKCard(const SceneConfig& config, UKCardRows& ballNums) {
@@ -224,7 +214,7 @@ void MyGameManager::SetUKResult(const std::vector<int32_t>& bingoList, int32_t b
         }
     }
     UKResultTickets = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
-    Note("prize " + std::to_string(UKResultTickets) + " for " + Join(bingoList) + " at bet " + std::to_string(bet));
+    Note("prize " + std::to_string(UKResultTickets) + " for " + Utils::Join(bingoList) + " at bet " + std::to_string(bet));
 }
 
 } // namespace Zembrin

@@ -46,6 +46,7 @@
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
 #include "minigames/TaskPanel.h"
+#include "minigames/SpinPanel.h"
 #include "round/MyGameManager.h"
 #include "settings/HelpPanel.h"
 #include "settings/LanguageSelectPanel.h"
@@ -99,6 +100,7 @@ const std::map<std::string_view, std::function<void()>>& Openers() {
         {"Panels/Peripherals/FruitPanel", [] { FruitPanel::NewPanel(); }},
         {"Panels/Peripherals/PeripheralsEntrancePanel", [] { PeripheralsEntrancePanel::NewPanel(); }},
         {"Panels/Peripherals/TaskPanel", [] { TaskPanel::NewPanel(); }},
+        {"Panels/Peripherals/SpinPanel", [] { SpinPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanel", [] { SettingPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanelInGame",
          [] {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,8 +17,11 @@
 #include "app/Main.h"
 #include "app/TestReset.h"
 #include "config/MyConfigManager.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/headless/AutomationScript.h"
 #include "engine/headless/HeadlessHost.h"
+#include "minigames/SpinPanel.h"
 
 namespace Zembrin {
 namespace {
@@ -219,6 +223,140 @@ TEST(PlayThrough, TheBubblesAndTheFruitFromTheLobbyAndFromARound) {
         EXPECT_EQ(end["record"]["PlayerData"]["FruitCount"], afterFruit["PlayerData"]["FruitCount"]);
         fs::remove_all(dir, ec);
     }
+}
+
+// The prize wheel's session script, run command by command, with its "#>" steps done by the test between them:
+// "next spin: KIND" seeds the game's generator so that the next spin wins coins (with a multiplier above 1), cash
+// or a fruit. The host's error, or "" when every step ran.
+std::string PlayWheelScript(const fs::path& data, const fs::path& shots) {
+    TestReset();
+    Engine::RuntimeOptions options;
+    options.dataDir = data;
+    options.seed = 7;
+    options.loadSettingsFromEnvironment = false;
+    Engine::Runtime runtime(options);
+    runtime.MakeCurrent();
+    Main game;
+    Engine::HeadlessOptions headless;
+    headless.screenshotDir = shots;
+    headless.dumpProvider = AutomationDump::Fill;
+    headless.startUtcMillis = 1709812800000; // 2024-03-07 12:00 UTC
+    Engine::HeadlessHost host(runtime, game, headless);
+    const fs::path file = fs::path(ZEMBRIN_TEST_FIXTURES) / "playthrough" / "wheel.script";
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const Engine::ScriptParseResult script = Engine::ParseScript(text.str(), file.filename().string());
+    if (!script.Ok()) {
+        return script.error;
+    }
+    // The test's own steps, by the line they stand on.
+    std::vector<std::pair<int, std::string>> steps;
+    std::istringstream lines(text.str());
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.rfind("#> ", 0) == 0) {
+            steps.emplace_back(number, line.substr(3));
+        }
+    }
+    const auto runStep = [&](const std::string& step) -> std::string {
+        const std::string prefix = "next spin: ";
+        if (step.rfind(prefix, 0) != 0) {
+            return "unknown step: " + step;
+        }
+        const std::string kind = step.substr(prefix.size());
+        for (uint32_t seed = 1; seed < 100000; ++seed) {
+            Engine::RandomGenerator copy(seed);
+            const PendingSpinReward prize = SpinPanel::DrawPrize(DrawSource(copy));
+            const bool wanted = (kind == "coins" && prize.Segment == 11 && prize.Multi > 1) ||
+                                (kind == "cash" && prize.Segment == 12) || (kind == "fruit" && prize.Segment == 6);
+            if (wanted) {
+                runtime.GameRandom().Seed(seed);
+                return "";
+            }
+        }
+        return "no seed for " + kind;
+    };
+    host.Boot();
+    host.StepFrames(1);
+    size_t next = 0;
+    std::string error;
+    for (const Engine::ScriptCommand& command : script.commands) {
+        while (next < steps.size() && steps[next].first < command.line && error.empty()) {
+            error = runStep(steps[next++].second);
+        }
+        if (error.empty() && !host.Execute(command)) {
+            error = host.LastError();
+        }
+        if (!error.empty()) {
+            break;
+        }
+    }
+    host.Shutdown();
+    TestReset();
+    return error;
+}
+
+// The wheel from the lobby and from a classic round, the wallet read before and after every prize.
+TEST(PlayThrough, ThePrizeWheelFromTheLobbyAndFromAClassicRoundPaysEachPrizeOnce) {
+    const fs::path dir = fs::temp_directory_path() / ("zembrin-playthrough-wheel-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    const char* shotDir = std::getenv("ZEMBRIN_SHOT_DIR");
+    const fs::path shots = shotDir ? fs::path(shotDir) : dir / "shots";
+    const std::string error = PlayWheelScript(dir / "data", shots);
+    ASSERT_EQ(error, "");
+    const auto record = [&](const char* name) { return ReadDump(shots / name)["record"]; };
+    const auto player = [&](const char* name) { return ReadDump(shots / name)["record"]["PlayerData"]; };
+
+    EXPECT_EQ(player("w01-lobby.json")["SpinCount"], 0);
+    EXPECT_EQ(player("w03-refilled.json")["SpinCount"], 3) << "a video refills three spins";
+    EXPECT_EQ(record("w03-refilled.json")["getSpinByAdsTimes"], 1);
+
+    // Coins: spent and owed at the spin, paid multiplied after the video, once.
+    const nlohmann::json coinsLanded = record("w05-coins-landed.json");
+    EXPECT_EQ(coinsLanded["PlayerData"]["SpinCount"], 2);
+    ASSERT_TRUE(coinsLanded.contains("spinReward"));
+    EXPECT_EQ(coinsLanded["spinReward"]["Segment"], 11);
+    const int multi = coinsLanded["spinReward"]["Multi"];
+    const int coinsBefore = player("w03-refilled.json")["Coin"];
+    EXPECT_EQ(coinsLanded["PlayerData"]["Coin"], coinsBefore) << "nothing paid before the choice";
+    const nlohmann::json coinsPaid = record("w06-coins-paid.json");
+    EXPECT_EQ(coinsPaid["PlayerData"]["Coin"], coinsBefore + 50 * multi);
+    EXPECT_FALSE(coinsPaid.contains("spinReward"));
+
+    // The fruit: owed while the dialog shows, one more of its kind after the dialog's video.
+    const nlohmann::json fruitLanded = record("w07-fruit-landed.json");
+    ASSERT_TRUE(fruitLanded.contains("spinReward"));
+    const int kind = fruitLanded["spinReward"]["FruitID"];
+    const nlohmann::json fruitPaid = record("w08-fruit-paid.json");
+    EXPECT_EQ(fruitPaid["PlayerData"]["FruitCount"][kind],
+              fruitLanded["PlayerData"]["FruitCount"][kind].get<int>() + 1);
+    EXPECT_EQ(fruitPaid["PlayerData"]["Coin"], coinsBefore + 50 * multi);
+    EXPECT_FALSE(fruitPaid.contains("spinReward"));
+    const nlohmann::json closed = ReadDump(shots / "w09-closed.json");
+    EXPECT_EQ(closed["panels"].size(), 3u) << "the lobby, its entrances and its top bar: " << closed["panels"].dump();
+    EXPECT_FALSE(closed["nodes"].dump().find("Overlay/") != std::string::npos) << "no interstitial after a video";
+
+    // In a round: paused while the wheel is open, cash collected plain, resumed once the back key closed it.
+    EXPECT_EQ(ReadDump(shots / "w10-round.json")["round"]["status"], "Playing");
+    const nlohmann::json paused = ReadDump(shots / "w11-round-paused.json");
+    EXPECT_EQ(paused["round"]["status"], "Pause");
+    const nlohmann::json cashLanded = record("w12-cash-landed.json");
+    ASSERT_TRUE(cashLanded.contains("spinReward"));
+    EXPECT_EQ(cashLanded["spinReward"]["Segment"], 12);
+    EXPECT_EQ(cashLanded["PlayerData"]["SpinCount"], 0);
+    const double cashBefore = cashLanded["PlayerData"]["Cash"];
+    EXPECT_NEAR(player("w13-cash-paid.json")["Cash"].get<double>(), cashBefore + 0.5, 1e-6);
+    const nlohmann::json resumed = ReadDump(shots / "w14-round-resumed.json");
+    EXPECT_EQ(resumed["round"]["status"], "Playing");
+    for (const auto& panel : resumed["panels"]) {
+        EXPECT_NE(panel["class"], "SpinPanel");
+        EXPECT_NE(panel["class"], "GamePausePanel") << "the back key closed the wheel and opened nothing";
+    }
+    EXPECT_GT(resumed["round"]["ballsCalled"].size(), paused["round"]["ballsCalled"].size());
+    EXPECT_NEAR(resumed["record"]["PlayerData"]["Cash"].get<double>(), cashBefore + 0.5, 1e-6);
+    fs::remove_all(dir, ec);
 }
 
 } // namespace

@@ -12,113 +12,19 @@
 #include "config/ConfigTestFixture.h"
 #include "config/MyConfigManager.h"
 #include "engine/core/Random.h"
+#include "support/ChiSquare.h"
 
 namespace Zembrin {
 namespace {
 
+using Testing::ChiSquare;
+using Testing::ChiSquareCritical;
+using Testing::ChiSquareOf;
+using Testing::ChiSquareUpperTail;
+
 constexpr int DRAWS = 100000;
 constexpr double LEVEL = 0.001;
 constexpr uint32_t SEED = 20240307;
-
-// The upper tail of the standard normal distribution.
-double NormalUpperTail(double z) {
-    return 0.5 * std::erfc(z / std::sqrt(2.0));
-}
-
-// The z whose upper tail is p, by bisection on the tail.
-double NormalUpperQuantile(double p) {
-    double low = 0.0;
-    double high = 10.0;
-    for (int i = 0; i < 200; ++i) {
-        const double mid = (low + high) / 2;
-        (NormalUpperTail(mid) > p ? low : high) = mid;
-    }
-    return (low + high) / 2;
-}
-
-// The chi-square value that `df` degrees of freedom exceed with chance p (Wilson and Hilferty's cube-root
-// normal approximation).
-double ChiSquareCritical(int df, double p) {
-    const double z = NormalUpperQuantile(p);
-    const double h = 2.0 / (9.0 * df);
-    return df * std::pow(1.0 - h + z * std::sqrt(h), 3.0);
-}
-
-// The chance that a chi-square with `df` degrees of freedom exceeds x: the regularised upper incomplete gamma
-// function Q(df / 2, x / 2), by its series below a + 1 and its continued fraction above.
-double ChiSquareUpperTail(int df, double x) {
-    const double a = df / 2.0;
-    const double y = x / 2.0;
-    const double logPrefix = -y + a * std::log(y) - std::lgamma(a);
-    if (y < a + 1.0) {
-        double term = 1.0 / a;
-        double sum = term;
-        for (int n = 1; n < 1000; ++n) {
-            term *= y / (a + n);
-            sum += term;
-        }
-        return 1.0 - sum * std::exp(logPrefix);
-    }
-    double b = y + 1.0 - a;
-    double c = 1e300;
-    double d = 1.0 / b;
-    double h = d;
-    for (int i = 1; i < 1000; ++i) {
-        const double an = -i * (i - a);
-        b += 2.0;
-        d = an * d + b;
-        d = std::fabs(d) < 1e-300 ? 1e-300 : d;
-        c = b + an / c;
-        c = std::fabs(c) < 1e-300 ? 1e-300 : c;
-        d = 1.0 / d;
-        h *= d * c;
-    }
-    return std::exp(logPrefix) * h;
-}
-
-struct ChiSquare {
-    double statistic = 0.0;
-    int df = 0;
-    double critical = 0.0;
-    bool Passes() const { return statistic <= critical; }
-};
-
-// Observed counts against weights. Categories of weight 0 are left out (the caller checks they never occur);
-// categories expected fewer than 5 times are pooled, as the test needs.
-ChiSquare ChiSquareOf(const std::vector<int32_t>& weight, const std::vector<int64_t>& observed) {
-    double total = 0;
-    for (int32_t w : weight) {
-        total += w;
-    }
-    std::vector<double> expected;
-    std::vector<double> seen;
-    double pooledExpected = 0;
-    double pooledSeen = 0;
-    for (size_t i = 0; i < weight.size(); ++i) {
-        if (weight[i] == 0) {
-            continue;
-        }
-        const double e = DRAWS * static_cast<double>(weight[i]) / total;
-        if (e < 5.0) {
-            pooledExpected += e;
-            pooledSeen += static_cast<double>(observed[i]);
-        } else {
-            expected.push_back(e);
-            seen.push_back(static_cast<double>(observed[i]));
-        }
-    }
-    if (pooledExpected > 0) {
-        expected.push_back(pooledExpected);
-        seen.push_back(pooledSeen);
-    }
-    ChiSquare result;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        result.statistic += (seen[i] - expected[i]) * (seen[i] - expected[i]) / expected[i];
-    }
-    result.df = static_cast<int>(expected.size()) - 1;
-    result.critical = ChiSquareCritical(result.df, LEVEL);
-    return result;
-}
 
 // Draws DRAWS times and counts which entry of `items` came out; an item outside the list fails the test.
 template <class T, class Draw>
@@ -141,7 +47,7 @@ std::vector<int64_t> CountDraws(const std::vector<T>& items, Draw draw) {
 
 template <class T>
 void ExpectFits(const MyConfigManager::Weighted<T>& table, const std::vector<int64_t>& counts, const char* draw) {
-    const ChiSquare test = ChiSquareOf(table.weight, counts);
+    const ChiSquare test = ChiSquareOf(table.weight, counts, LEVEL);
     EXPECT_TRUE(test.Passes()) << draw << ": chi-square " << test.statistic << " with " << test.df
                                << " degrees of freedom, above " << test.critical;
     for (size_t i = 0; i < counts.size(); ++i) {
@@ -185,7 +91,7 @@ TEST_F(DrawStatisticsTest, ThePickAndThePowerUpsFollowTheirWeights) {
     // The same counts against a table with two weights swapped must fail: the test has the power to notice.
     std::vector<int32_t> wrong = Config().NormalSkillWeight;
     std::swap(wrong[1], wrong[2]);
-    EXPECT_FALSE(ChiSquareOf(wrong, counts).Passes());
+    EXPECT_FALSE(ChiSquareOf(wrong, counts, LEVEL).Passes());
 }
 
 TEST_F(DrawStatisticsTest, TheSlotMachineFollowsItsWeights) {

@@ -418,6 +418,41 @@ TEST_F(ConfigDrawTest, ASpinsCoinOrCashSlotPaysItsFixedCountWithTheBandsMultipli
     }
 }
 
+// The wheel's draw by segment is the same draw: each slot names the segment of its own prize, and from the same
+// random numbers both forms give the same prize and multiplier.
+TEST_F(ConfigDrawTest, TheWheelsDrawBySegmentIsTheSpinDrawOnTheWheelsLayout) {
+    Player().Coin = 45000;
+    Player().Cash = 50.0f;
+    const auto slots = Config().SpinRewardWeights();
+    const auto segments = Config().SpinSegmentWeights();
+    ASSERT_EQ(segments.items.size(), slots.items.size());
+    std::set<int32_t> used;
+    for (size_t i = 0; i < slots.items.size(); ++i) {
+        const int32_t segment = segments.items[i];
+        ASSERT_GE(segment, 0);
+        ASSERT_LT(segment, MyConfigManager::SPIN_SEGMENT_COUNT);
+        EXPECT_EQ(MyConfigManager::SpinWheelSegments[static_cast<size_t>(segment)], slots.items[i]) << "slot " << i;
+        EXPECT_EQ(segments.weight[i], slots.weight[i]) << "slot " << i;
+        used.insert(segment);
+    }
+    EXPECT_EQ(used.size(), 13u) << "every segment can be drawn, each by one slot";
+    EXPECT_EQ(MyConfigManager::SpinWheelSegments[MyConfigManager::SPIN_NONE_SEGMENT].Type, ENUM_REWARD::None);
+    for (uint32_t seed = 1; seed <= 2000; ++seed) {
+        Engine::RandomGenerator a(seed);
+        Engine::RandomGenerator b(seed);
+        float count = 0.0f;
+        int32_t multiBySlot = 0;
+        int32_t multiBySegment = 0;
+        const ENUM_REWARD kind = Config().GetSpinReward(count, multiBySlot, DrawSource(a));
+        const int32_t segment = Config().GetSpinSegment(multiBySegment, DrawSource(b));
+        const MyConfigManager::RewardSlot& prize = MyConfigManager::SpinWheelSegments[static_cast<size_t>(segment)];
+        ASSERT_EQ(prize.Type, kind) << "seed " << seed;
+        ASSERT_EQ(prize.Count, count) << "seed " << seed;
+        ASSERT_EQ(multiBySegment, multiBySlot) << "seed " << seed;
+        ASSERT_EQ(a.Range(0, 1000000), b.Range(0, 1000000)) << "both took the same random numbers";
+    }
+}
+
 TEST_F(ConfigDrawTest, WithoutACoinCoefficientNoCoinWeightIsLeftAnywhere) {
     Player().Coin = 100000;
     const auto lotto = MyConfigManager::LottoResultWeights();

@@ -410,5 +410,39 @@ TEST_F(SaveTextTest, TextThatIsNotUtf8IsStillWritten) {
     EXPECT_TRUE(Read(text));
 }
 
+// The prize wheel's owed prize: written only while one is owed, after every older member, read back whole; a text
+// without it (every older one) owes nothing, and one of the wrong kind is ignored.
+TEST_F(SaveTextTest, TheWheelsOwedPrizeIsWrittenOnlyWhileOwedAndOldTextsOweNothing) {
+    AppData record = Fresh(2);
+    EXPECT_EQ(SaveText::Write(record).find("spinReward"), std::string::npos) << "nothing owed, nothing written";
+
+    record.spinReward = {3, ENUM_REWARD::Coin, 80.0f, 4, 0, "", true};
+    const std::string text = SaveText::Write(record);
+    const Json json = Json::parse(text);
+    EXPECT_EQ(Keys(json).back(), "spinReward");
+    EXPECT_EQ(Keys(json["spinReward"]),
+              (std::vector<std::string>{"Segment", "Type", "Count", "Multi", "FruitID", "PuzzleName", "MultiWatched"}));
+    std::optional<AppData> read = Read(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->spinReward, record.spinReward);
+    record.spinReward = {1, ENUM_REWARD::ClassicCardTicket, 2.0f, 1, 0, "card2", false};
+    read = Read(SaveText::Write(record));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->spinReward, record.spinReward);
+
+    // A text of an earlier version, and one whose member is of the wrong kind.
+    Json old = json;
+    old.erase("spinReward");
+    read = Read(old.dump());
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->spinReward.IsOwed());
+    read = Read(R"({"spinReward":[3,1,80]})");
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->spinReward.IsOwed());
+    read = Read(R"({"spinReward":{"Type":1,"Count":80}})");
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->spinReward.IsOwed()) << "without its segment nothing is owed";
+}
+
 } // namespace
 } // namespace Zembrin

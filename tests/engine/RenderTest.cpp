@@ -227,6 +227,33 @@ TEST_F(RenderTest, RotatedRectangleCoversTheRotatedArea) {
     EXPECT_TRUE(Near(At(-200 + 50, 300 - 50), BLACK));
 }
 
+// A large turned sprite (a prize wheel's disc on a tall phone) is drawn as it is, not as stripes: the software
+// renderer's triangles lose precision when they grow large, so the quad goes in pieces.
+TEST_F(RenderTest, ALargeTurnedSpriteKeepsItsPicture) {
+    for (const int scale : {1, 2, 3}) {
+        SCOPED_TRACE(scale);
+        SoftwareRenderer big(720 * scale, 1280 * scale, FIXTURES);
+        Node* turned = Box(canvas, "turned", {0, 0}, {520, 520}, Color::White(), "Test/quad_large");
+        turned->rotation = 30;
+        big.Render(canvas);
+        // The middle of each quarter, turned with the sprite, as a pixel of the big picture.
+        const auto quarter = [&](float x, float y) {
+            const float a = 30.0f * 3.14159265f / 180.0f;
+            const float wx = x * std::cos(a) - y * std::sin(a);
+            const float wy = x * std::sin(a) + y * std::cos(a);
+            return big.PixelAt(static_cast<int>((360.0f + wx) * scale), static_cast<int>((640.0f - wy) * scale));
+        };
+        for (const float r : {40.0f, 130.0f, 220.0f}) {
+            SCOPED_TRACE(r);
+            EXPECT_TRUE(Near(quarter(-r, r), RED));
+            EXPECT_TRUE(Near(quarter(r, r), GREEN));
+            EXPECT_TRUE(Near(quarter(-r, -r), BLUE));
+            EXPECT_TRUE(Near(quarter(r, -r), WHITE));
+        }
+        turned->Destroy();
+    }
+}
+
 TEST_F(RenderTest, ScaleStretchesAboutThePivot) {
     Node* node = Box(canvas, "wide", {0, 0}, {100, 100}, Color::White());
     node->scale = {2.0f, 0.5f};

@@ -32,7 +32,7 @@ using Testing::WorldBox;
 
 class EntranceTest : public Testing::SessionTest {
 protected:
-    // Recorders in place of the screens some entrances open (the wheel's is still to come): each counts its openings.
+    // Stand-ins for the screens still to come: each records its openings.
     void BindStandIns() {
         E::Openers& seams = E::Seams();
         seams.Bubbles = [this] { ++opened["bubbles"]; };
@@ -144,17 +144,21 @@ TEST_F(EntranceTest, TheBubbleFruitAndWheelDotsFollowTheTakenBubblesTheFreeFruit
 
 TEST_F(EntranceTest, AnEntranceWhoseScreenIsNotThereIsGreyedShowsNoDotAndATapOpensNothing) {
     Boot();
-    // The record says a spin waits, but the wheel's screen does not exist.
-    Player().SpinCount = 1;
-    Save().SavePlayerData(true);
-    for (const int32_t index : {E::SPIN, E::LOTTO}) {
+    // The record says bubbles and the free fruit wait, but their screens do not exist (as a game built before
+    // them would have it).
+    E::Seams().Bubbles = nullptr;
+    E::Seams().Fruit = nullptr;
+    E::Seams().Spin = nullptr;
+    E::Seams().Lotto = nullptr;
+    Seconds(0.1f);
+    for (const int32_t index : {E::BUBBLES, E::FRUIT, E::SPIN, E::LOTTO}) {
         SCOPED_TRACE(index);
         EXPECT_TRUE(Shown(EntrancePath(index)));
         EXPECT_FALSE(Enabled(index));
         EXPECT_FALSE(DotShown(index));
         Tap(EntrancePath(index));
     }
-    EXPECT_TRUE(E::HasWaiting(E::SPIN));
+    EXPECT_TRUE(E::HasWaiting(E::BUBBLES));
     EXPECT_EQ(Singleton<MyUIManager>::Instance().openedPanel.size(), 3u) << "the lobby, its bar and the entrances";
 
     // Their screens arrive: the entrances light up with their dots, and a tap opens them once.
@@ -163,7 +167,6 @@ TEST_F(EntranceTest, AnEntranceWhoseScreenIsNotThereIsGreyedShowsNoDotAndATapOpe
         EXPECT_TRUE(Enabled(index)) << index;
     }
     EXPECT_TRUE(DotShown(E::BUBBLES));
-    EXPECT_TRUE(DotShown(E::SPIN));
     Tap(EntrancePath(E::BUBBLES));
     Tap(EntrancePath(E::SPIN));
     EXPECT_EQ(opened["bubbles"], 1);

@@ -99,6 +99,11 @@ SDL_Surface* ToArgb(SDL_Surface* surface) {
     return converted;
 }
 
+// A turned quad larger than this on the output, in pixels, is drawn in pieces no larger (at most MAX_PIECES on a
+// side).
+constexpr float MAX_TRIANGLE_EXTENT = 256.0f;
+constexpr int MAX_PIECES = 16;
+
 struct Mesh {
     std::array<SDL_Vertex, 8> vertices{};
     std::array<int, 18> indices{};
@@ -1012,8 +1017,70 @@ struct TreeRenderer::State {
                 }
             }
         }
+        if (mesh.vertexCount == 4 && mesh.indexCount == 6 && SubmitInPieces(texture, mesh)) {
+            return;
+        }
         SDL_RenderGeometry(renderer, texture, mesh.vertices.data(), mesh.vertexCount, mesh.indices.data(),
                            mesh.indexCount);
+    }
+
+    // The software renderer's triangles lose precision once they grow large (a turned sprite several hundred
+    // pixels wide comes out as stripes), so a large turned quad is drawn as a grid of smaller ones: the corners of
+    // the pieces are interpolated exactly, and together they cover the same pixels.
+    bool SubmitInPieces(SDL_Texture* texture, const Mesh& mesh) {
+        float x0 = mesh.vertices[0].position.x, x1 = x0, y0 = mesh.vertices[0].position.y, y1 = y0;
+        for (int k = 1; k < 4; ++k) {
+            x0 = std::min(x0, mesh.vertices[static_cast<size_t>(k)].position.x);
+            x1 = std::max(x1, mesh.vertices[static_cast<size_t>(k)].position.x);
+            y0 = std::min(y0, mesh.vertices[static_cast<size_t>(k)].position.y);
+            y1 = std::max(y1, mesh.vertices[static_cast<size_t>(k)].position.y);
+        }
+        const float extent = std::max(x1 - x0, y1 - y0);
+        if (extent <= MAX_TRIANGLE_EXTENT) {
+            return false;
+        }
+        const int n = std::min(MAX_PIECES, static_cast<int>(std::ceil(extent / MAX_TRIANGLE_EXTENT)));
+        // Vertices 0..3 are the corners (top-left, top-right, bottom-right, bottom-left) as AddQuad makes them.
+        const SDL_Vertex& tl = mesh.vertices[0];
+        const SDL_Vertex& tr = mesh.vertices[1];
+        const SDL_Vertex& br = mesh.vertices[2];
+        const SDL_Vertex& bl = mesh.vertices[3];
+        const auto at = [&](int i, int j) {
+            const float u = static_cast<float>(i) / static_cast<float>(n);
+            const float v = static_cast<float>(j) / static_cast<float>(n);
+            const auto mix = [&](float a, float b, float c, float d) {
+                return (a * (1.0f - u) + b * u) * (1.0f - v) + (d * (1.0f - u) + c * u) * v;
+            };
+            SDL_Vertex out = tl;
+            out.position = {mix(tl.position.x, tr.position.x, br.position.x, bl.position.x),
+                            mix(tl.position.y, tr.position.y, br.position.y, bl.position.y)};
+            out.tex_coord = {mix(tl.tex_coord.x, tr.tex_coord.x, br.tex_coord.x, bl.tex_coord.x),
+                             mix(tl.tex_coord.y, tr.tex_coord.y, br.tex_coord.y, bl.tex_coord.y)};
+            return out;
+        };
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        vertices.reserve(static_cast<size_t>((n + 1) * (n + 1)));
+        indices.reserve(static_cast<size_t>(n * n * 6));
+        for (int j = 0; j <= n; ++j) {
+            for (int i = 0; i <= n; ++i) {
+                vertices.push_back(at(i, j));
+            }
+        }
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const int a = j * (n + 1) + i;
+                const int b = a + 1;
+                const int c = a + n + 2;
+                const int d = a + n + 1;
+                for (int k : {a, b, c, a, c, d}) {
+                    indices.push_back(k);
+                }
+            }
+        }
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        return true;
     }
 
     void DrawImage(const Node& node, const ImageComponent& image, Rect rect, const Affine& toPixel, float alpha,
