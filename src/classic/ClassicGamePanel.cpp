@@ -16,6 +16,8 @@
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "classic/AutoDaubPanel.h"
+#include "classic/BingoBurst.h"
+#include "classic/ClassicGameCard.h"
 #include "classic/GamePausePanel.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
@@ -98,6 +100,8 @@ void ClassicGamePanel::InitPanel(Engine::Node* obj) {
     AddButtonClick(switchCardBtn.Get(), [this] { SwitchCardIndex(); });
     Show(switchCardBtn, cardNum == 4);
     Show(switchHighlight, false);
+    hiddenBingo_ = HandleOf(FindChild("node_switch/node_bingo"));
+    Show(hiddenBingo_, false);
 
     Show(HandleOf(FindChild("node_skill/img_bg_1")), cardNum != 4);
     Show(HandleOf(FindChild("node_skill/img_bg_2")), cardNum == 4);
@@ -224,6 +228,25 @@ void ClassicGamePanel::SwitchCardIndex() {
     }
     RefreshCard();
     RefreshSwitchLight();
+}
+
+void ClassicGamePanel::ShowHiddenBingo(int32_t /*cardTag*/) {
+    Engine::Node* badge = hiddenBingo_.Get();
+    if (!badge || cardNum != 4) {
+        return;
+    }
+    if (hiddenBingoSeq_.IsActive()) {
+        hiddenBingoSeq_.Kill();
+    }
+    badge->SetActive(true);
+    badge->scale = {0.3f, 0.3f};
+    if (Engine::Node* particles = FindChild(badge, "node_particles")) {
+        BingoBurst::Throw(*particles, this, BingoBurst::PIECES / 2, 0.6f);
+    }
+    const Engine::NodeHandle handle = hiddenBingo_;
+    hiddenBingoSeq_ = CreateSequence({Engine::NodeTweens::Scale(handle, 1.0f, 0.25f, Engine::Ease::OutBack),
+                                      ClassicGameCard::BINGO_CELEBRATION_SECONDS - 0.25f,
+                                      std::function<void()>([handle] { Show(handle, false); })});
 }
 
 void ClassicGamePanel::RefreshSwitchLight() {

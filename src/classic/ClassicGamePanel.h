@@ -59,6 +59,8 @@ public:
     void UpdateSkillProgress(float progress) override;
     void OpenCloverPanel(bool manual) override;
     Engine::Vec2 SkillIconPosition() const override;
+    // A bingo on the pair not shown: "BINGO!" bursts over the card switch for as long as the celebration plays.
+    void ShowHiddenBingo(int32_t cardTag) override;
 
     // Starts the round (when the auto-daub offer closes): prizes on the cards, the start animation, and the first
     // ball's clock 2.2 s later.
@@ -112,6 +114,8 @@ private:
     Engine::SequenceHandle skillBarSeq_;
     Engine::SequenceHandle skillIconSeq_;
     Engine::SequenceHandle cloverShake_;
+    Engine::NodeHandle hiddenBingo_;
+    Engine::SequenceHandle hiddenBingoSeq_;
     Engine::Vec2 cloverHome_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -3,6 +3,7 @@
 // game panels.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     virtual void OpenCloverPanel(bool /*manual*/) {}
     // Where the power-up icon is, for the flights of its effects.
     virtual Engine::Vec2 SkillIconPosition() const { return {}; }
+    // A bingo on a card the screen does not show now (the other pair of four cards): the screen shows it where
+    // the player looks.
+    virtual void ShowHiddenBingo(int32_t /*cardTag*/) {}
 };
 
 } // namespace Zembrin
