@@ -89,6 +89,7 @@ void ClassicGamePanel::InitPanel(Engine::Node* obj) {
 
     cardsNode = HandleOf(FindChild("node_cards"));
     ballsNode = HandleOf(FindChild("node_balls"));
+    ShowSceneBackground();
 
     overNode = HandleOf(FindChild("node_over"));
     Show(overNode, false);
@@ -140,6 +141,7 @@ void ClassicGamePanel::InitPanel(Engine::Node* obj) {
     Label(FindChild("node_start/txt_ready"), ConstData::CLASSIC_START_READY);
     Label(FindChild("node_start/txt_go"), ConstData::CLASSIC_START_GO);
 
+    FitCardsToScreen();
     game.ClassicGameAddCards();
 
     startAnimator = HandleOf(FindChild("node_start"));
@@ -190,8 +192,98 @@ void ClassicGamePanel::GamePause() {
     GamePausePanel::NewPanel();
 }
 
+void ClassicGamePanel::ShowSceneBackground() {
+    Engine::Node* bg = FindChild("img_bg");
+    if (!bg) {
+        return;
+    }
+    // The scenes' pictures come in threes: a scene past them takes the picture of its place in the three.
+    const int32_t scene = (std::max(1, Game().CurrentSceneId) - 1) % SCENE_BACKGROUNDS + 1;
+    Engine::ImageComponent& image = bg->Image() ? *bg->Image() : bg->AddImage();
+    image.sprite = "Background/classic_bg_" + std::to_string(scene);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Cards
+
+namespace {
+
+// The vertical extent of a node on the canvas, in world units (up from the canvas's middle).
+struct Span {
+    float bottom = 0.0f;
+    float top = 0.0f;
+};
+
+Span WorldSpan(const Engine::Node& node) {
+    const Engine::Rect r = node.LocalRect();
+    const Engine::Affine m = node.LocalToWorld();
+    const float y0 = m.Apply({r.x, r.y}).y;
+    const float y1 = m.Apply({r.x, r.y + r.h}).y;
+    return {std::min(y0, y1), std::max(y0, y1)};
+}
+
+} // namespace
+
+void ClassicGamePanel::FitCardsToScreen() {
+    Engine::Node* cards = cardsNode.Get();
+    const Engine::Node* rail = FindChild("node_balls/img_rail");
+    const Engine::Node* controls = FindChild("node_skill");
+    const float height = Engine::Runtime::Get().CanvasHeight();
+    if (!cards || !rail || !controls || height <= DESIGN_HEIGHT + 0.5f) {
+        return;
+    }
+    // The auto-daub badge sits just above the controls; the cards take the band between it and the rail.
+    float bandBottom = WorldSpan(*controls).top + CARD_MARGIN;
+    if (Engine::Node* badge = autoDaubTrans.Get()) {
+        const Span span = WorldSpan(*badge);
+        const float half = (span.top - span.bottom) / 2.0f;
+        const float y = bandBottom + half;
+        badge->anchoredPosition.y += y - (span.bottom + half);
+        autoDaubTransDefaultPos = badge->anchoredPosition;
+        bandBottom = y + half + CARD_MARGIN;
+    }
+    const float bandTop = WorldSpan(*rail).bottom - CARD_MARGIN;
+    const float band = bandTop - bandBottom;
+    const float middle = (bandTop + bandBottom) / 2.0f;
+    const float width = Engine::Runtime::CANVAS_WIDTH - 2.0f * CARD_MARGIN;
+    const float cardsY = cards->WorldPosition().y;
+    const auto place = [&](const char* name, Engine::Vec2 at, float scale) {
+        if (Engine::Node* slot = FindChild(cards, name)) {
+            slot->scale = {scale, scale};
+            slot->anchoredPosition = {at.x, at.y - cardsY};
+        }
+    };
+    if (cardNum == 1) {
+        const float scale = std::min(width / CARD_SIZE.x, band / CARD_SIZE.y);
+        place("pos_card1_1", {0.0f, middle}, scale);
+    } else {
+        const float side = std::min((width - CARD_GAP) / (2.0f * CARD_SIZE.x), band / CARD_SIZE.y);
+        const float stacked = std::min(width / CARD_SIZE.x, (band - CARD_GAP) / (2.0f * CARD_SIZE.y));
+        if (stacked >= side * STACK_GAIN) {
+            const float dy = (CARD_SIZE.y * stacked + CARD_GAP) / 2.0f;
+            for (const char* upper : {"pos_card2_1", "pos_card2_3"}) {
+                place(upper, {0.0f, middle + dy}, stacked);
+            }
+            for (const char* lower : {"pos_card2_2", "pos_card2_4"}) {
+                place(lower, {0.0f, middle - dy}, stacked);
+            }
+        } else {
+            const float dx = (CARD_SIZE.x * side + CARD_GAP) / 2.0f;
+            for (const char* left : {"pos_card2_1", "pos_card2_3"}) {
+                place(left, {-dx, middle}, side);
+            }
+            for (const char* right : {"pos_card2_2", "pos_card2_4"}) {
+                place(right, {dx, middle}, side);
+            }
+        }
+    }
+    // The start and round-over banners sit in the middle of the cards.
+    for (const char* banner : {"node_start", "node_over"}) {
+        if (Engine::Node* node = FindChild(banner)) {
+            node->anchoredPosition.y += middle - node->WorldPosition().y;
+        }
+    }
+}
 
 Engine::Node* ClassicGamePanel::CardSlot(int32_t i) const {
     const std::string name = "pos_card" + std::to_string(cardNum == 1 ? 1 : 2) + "_" + std::to_string(i);

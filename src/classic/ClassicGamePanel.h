@@ -34,6 +34,16 @@ public:
     static constexpr float SKILL_BAR_SECONDS = 0.16f;
     // The rail's slots; the sixth stays empty.
     static constexpr int32_t RAIL_SLOTS = 6;
+    // Tall screens: the canvas height the templates are laid out for, the margins round the cards' band between
+    // the ball rail and the controls at the bottom, and the least gain that makes stacking a pair worth it.
+    static constexpr float DESIGN_HEIGHT = 1280.0f;
+    static constexpr float CARD_MARGIN = 14.0f;
+    static constexpr float CARD_GAP = 12.0f;
+    static constexpr float STACK_GAIN = 1.05f;
+    // A card's size in its slot, before the slot's scale.
+    static constexpr Engine::Vec2 CARD_SIZE{340.0f, 400.0f};
+    // The scenes' backgrounds ("Background/classic_bg_1" to 3).
+    static constexpr int32_t SCENE_BACKGROUNDS = 3;
 
     // The labels of the speed settings 0 to 3.
     static constexpr std::array<int32_t, 4> SpeedUpContent{1, 2, 3, 4};
@@ -108,6 +118,11 @@ private:
     void MoveBall(float duration, bool silent);
     void RefreshClovers();
     void RefreshSpeedLabel();
+    // The scene's own background behind the round.
+    void ShowSceneBackground();
+    // On a screen taller than the design the cards grow into the height between the rail and the controls: one
+    // card as large as fits, a pair side by side or, when that lets them grow more, one above the other.
+    void FitCardsToScreen();
     Engine::Node* CardSlot(int32_t i) const;
 
     // The bar's fill animation and the icon's, so a new one replaces the last.
