@@ -391,8 +391,8 @@ void ClassicGameCard::Celebrate(int32_t bingo, const std::shared_ptr<Celebration
             Engine::AnimatorParams& animator = node->Animator() ? *node->Animator() : node->AddAnimator();
             animator.ints["AnimIndex"] = bingo >= 3 ? 3 : 1;
             if (Engine::Node* sub = node->Find("txt_sub")) {
-                Singleton<Localization>::Instance().SetLabel(
-                    *sub, bingo >= 3 ? ConstData::CLASSIC_BINGO_FULL_HOUSE : ConstData::CLASSIC_BINGO_DOUBLE);
+                Singleton<Localization>::Instance().SetLabel(*sub, bingo >= 3 ? ConstData::CLASSIC_BINGO_FULL_HOUSE
+                                                                              : ConstData::CLASSIC_BINGO_DOUBLE);
             }
             if (Engine::Node* done = node->Find("node_done/txt_done")) {
                 Singleton<Localization>::Instance().SetLabel(*done, ConstData::CLASSIC_BINGO_FULL_HOUSE);
