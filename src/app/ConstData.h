@@ -49,6 +49,8 @@ inline constexpr const char* EVENTS_ON_PAY_SUCCESS = "EventsOnPaySuccess";
 inline constexpr const char* EVENTS_CLOSE_PANEL = "ClosePanel";           // [string: the closed panel's class]
 inline constexpr const char* EVENTS_MORE_GAME_UPDATE = "MoreGame_Update"; // the more-games list changed
 inline constexpr const char* EVENTS_UK_RESUME_BALL = "UKResumeBall";      // the 90-ball jackpot dialog closed
+// The player chose another language (no values): what writes numbers in the language's way writes them again.
+inline constexpr const char* EVENTS_ON_LANGUAGE_CHANGED = "EventsOnLanguageChanged";
 
 // --- Keys of the localized texts ---
 inline constexpr const char* FIRST_PAGE_BUTTON_PLAY = "FIRST_PAGE_BUTTON_PLAY";

@@ -11,7 +11,12 @@
 #include "data/MySaveManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/SandboxAds.h"
+#include "engine/core/SandboxStore.h"
 #include "engine/sdl/SdlWindowHost.h"
+#include "services/Localization.h"
+#include "services/MyAdManager.h"
+#include "services/MyPayManager.h"
 #include "support/TestRuntime.h"
 #include "ui/MyUIManager.h"
 
@@ -93,6 +98,52 @@ TEST_F(MainTest, CreationAppliesTheDeviceSettingsAndBuildsTheSevenLayersInOrder)
     for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(canvas.Child(i)->Name(), MyUIManager::LAYER_NAMES[i]);
         EXPECT_EQ(canvas.Child(i)->Size(), (Engine::Vec2{720, 1280}));
+    }
+}
+
+// The engine's sandbox advert and purchase know no game texts: the game gives them its words, in the language
+// the player chose when they show.
+TEST_F(MainTest, TheSandboxOverlaysSpeakThePlayersLanguage) {
+    Boot();
+    for (int i = 0; i < 90; ++i) {
+        runner->Frame(1.0f / 60); // the advert loads
+    }
+    const auto text = [this](const char* path) {
+        const Engine::Node* node = runtime->FindPath(path);
+        return node ? node->GetText() : std::string("(none)");
+    };
+    struct Case {
+        int language;
+        const char* title;
+        const char* close;
+        const char* countdown;
+        const char* mark;
+        const char* buy;
+    };
+    for (const Case& c : {Case{Localization::FRENCH, "Publicité de test", "Fermer", "Récompense dans 5 s",
+                               "Achat de test", "Acheter"},
+                          Case{Localization::GERMAN, "Testwerbung", "Schließen", "Belohnung in 5 s", "Testkauf",
+                               "Kaufen"},
+                          Case{Localization::ENGLISH, "Test advert", "Close", "Reward in 5 s", "Test purchase",
+                               "Buy"}}) {
+        SCOPED_TRACE(c.language);
+        Singleton<Localization>::Instance().SetLanguage(c.language);
+        ASSERT_TRUE(Singleton<MyAdManager>::Instance().ShowRewardedVideo({}, {}));
+        runner->Frame(1.0f / 60);
+        EXPECT_EQ(text("Overlay/node_ad/txt_ad_title"), c.title);
+        EXPECT_EQ(text("Overlay/btn_close/txt_label"), c.close);
+        EXPECT_EQ(text("Overlay/node_ad/txt_ad_countdown"), c.countdown);
+        runtime->Ads().Close();
+        for (int i = 0; i < 90; ++i) {
+            runner->Frame(1.0f / 60);
+        }
+        Singleton<MyPayManager>::Instance().Purchase("Mini Token", MyPayManager::POS_SHOP);
+        runner->Frame(1.0f / 60);
+        ASSERT_TRUE(runtime->Store().IsShowing());
+        EXPECT_EQ(text("Overlay/node_store/img_test_mark/txt_test_mark"), c.mark);
+        EXPECT_EQ(text("Overlay/btn_confirm/txt_label"), c.buy);
+        runtime->Store().Cancel();
+        runner->Frame(1.0f / 60);
     }
 }
 
