@@ -421,7 +421,7 @@ void ClassicGameCard::Celebrate(int32_t bingo, const std::shared_ptr<Celebration
 
 void ClassicGameCard::SettleFullHouse(Engine::Node& display) {
     Engine::Scheduler& scheduler = Sched();
-    for (const char* part : {"img_rays", "img_burst", "txt_title_shadow", "txt_title", "txt_sub"}) {
+    for (const char* part : {"img_rays", "img_burst", "txt_title_shadow", "txt_title", "img_sub", "txt_sub"}) {
         if (Engine::Node* node = display.Find(part)) {
             scheduler.PlayTween(Engine::NodeTweens::Fade(node->Handle(), 0.0f, FULL_HOUSE_SETTLE_SECONDS));
         }

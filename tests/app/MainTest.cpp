@@ -120,12 +120,10 @@ TEST_F(MainTest, TheSandboxOverlaysSpeakThePlayersLanguage) {
         const char* mark;
         const char* buy;
     };
-    for (const Case& c : {Case{Localization::FRENCH, "Publicité de test", "Fermer", "Récompense dans 5 s",
-                               "Achat de test", "Acheter"},
-                          Case{Localization::GERMAN, "Testwerbung", "Schließen", "Belohnung in 5 s", "Testkauf",
-                               "Kaufen"},
-                          Case{Localization::ENGLISH, "Test advert", "Close", "Reward in 5 s", "Test purchase",
-                               "Buy"}}) {
+    for (const Case& c :
+         {Case{Localization::FRENCH, "Publicité de test", "Fermer", "Récompense dans 5 s", "Achat de test", "Acheter"},
+          Case{Localization::GERMAN, "Testwerbung", "Schließen", "Belohnung in 5 s", "Testkauf", "Kaufen"},
+          Case{Localization::ENGLISH, "Test advert", "Close", "Reward in 5 s", "Test purchase", "Buy"}}) {
         SCOPED_TRACE(c.language);
         Singleton<Localization>::Instance().SetLanguage(c.language);
         ASSERT_TRUE(Singleton<MyAdManager>::Instance().ShowRewardedVideo({}, {}));
@@ -173,7 +171,7 @@ TEST_F(MainTest, PauseAndResumeReachHandlersAsTrueThenFalseAndNoFrameRunsInBetwe
     std::vector<EventValue> seen;
     Listen(ConstData::EVENTS_ON_APPLICATION_PAUSE, seen);
     runner->Pause(true);
-    runner->Pause(true);  // a second notice of the same state changes nothing
+    runner->Pause(true); // a second notice of the same state changes nothing
     const uint64_t frames = runtime->Time().frameCount;
     runner->Frame(1.0f / 60);
     EXPECT_EQ(runtime->Time().frameCount, frames) << "a game in the background gets no frames";

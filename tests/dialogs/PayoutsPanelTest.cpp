@@ -14,7 +14,6 @@
 #include "lobby/TopBarFixture.h"
 #include "services/BIEvents.h"
 #include "services/Localization.h"
-#include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "support/LayoutCheck.h"
 #include "ui/widgets/EnPreferredLayout.h"

@@ -284,7 +284,13 @@ TEST_F(TopPanelTest, TheCountersWriteTheirNumbersAsTheChosenLanguageDoes) {
         const char* tickets;
         const char* cash;
     };
-    for (const Case& c : {Case{Localization::FRENCH, "12\xC2\xA0" "345", "1\xC2\xA0" "000", "1\xC2\xA0" "234,5"},
+    for (const Case& c : {Case{Localization::FRENCH,
+                               "12\xC2\xA0"
+                               "345",
+                               "1\xC2\xA0"
+                               "000",
+                               "1\xC2\xA0"
+                               "234,5"},
                           Case{Localization::TURKISH, "12.345", "1.000", "1.234,5"},
                           Case{Localization::ENGLISH, "12,345", "1,000", "1,234.5"}}) {
         SCOPED_TRACE(c.language);
