@@ -320,6 +320,8 @@ void ClassicGamePanel::SwitchCardIndex() {
     }
     RefreshCard();
     RefreshSwitchLight();
+    // The player has come to look at the other pair: the switch's bingo badge has done its work.
+    Show(hiddenBingo_, false);
 }
 
 void ClassicGamePanel::ShowHiddenBingo(int32_t /*cardTag*/) {

@@ -639,9 +639,16 @@ TEST_P(BingoMomentTest, TheBingoIsCelebratedWhereThePlayerLooksAndTheSlotMachine
     // may end a frame either side of its time.
     now = frameSeconds;
     const float early = ClassicGameCard::BINGO_CELEBRATION_SECONDS - 2.0f * frameSeconds - 0.001f;
-    bool burstSeen = false, badgeSeen = false;
+    bool burstSeen = false, badgeSeen = false, switched = false;
     while (now < early) {
         frame();
+        // Told by the switch, the player goes to look: the badge has done its work and the card shows its burst.
+        if (badgeSeen && !switched && now > 0.3f) {
+            Tap(root + "/node_switch");
+            now += 2.0f * frameSeconds;
+            switched = true;
+            EXPECT_FALSE(Shown(root + "/node_switch/node_bingo"));
+        }
         Engine::Node* shown = display();
         if (shown && shown->ActiveInHierarchy() && shown->alpha > 0.9f) {
             const Engine::Node* particles = shown->Find("node_particles");
@@ -651,8 +658,9 @@ TEST_P(BingoMomentTest, TheBingoIsCelebratedWhereThePlayerLooksAndTheSlotMachine
         badgeSeen = badgeSeen || Shown(root + "/node_switch/node_bingo");
         EXPECT_LT(slotsAt, 0.0f) << "the slot machine waits for the celebration, at " << now;
     }
-    EXPECT_EQ(burstSeen, GetParam().inView) << "the burst over the card shows where the card is";
+    EXPECT_TRUE(burstSeen) << "the burst shows over the card that won";
     EXPECT_EQ(badgeSeen, !GetParam().inView) << "a hidden card's bingo shows on the switch";
+    EXPECT_EQ(switched, !GetParam().inView);
     // The pattern's squares are lit, their numbers on them.
     int lit = 0;
     for (const auto& square : card.allCardNums) {
@@ -675,10 +683,6 @@ TEST_P(BingoMomentTest, TheBingoIsCelebratedWhereThePlayerLooksAndTheSlotMachine
     EXPECT_LE(slotsAt, ClassicGameCard::BINGO_CELEBRATION_SECONDS + frameSeconds + 0.001f);
     EXPECT_EQ(display(), nullptr) << "the display goes when the slot machine comes";
     EXPECT_FALSE(Shown(root + "/node_switch/node_bingo"));
-    if (!GetParam().inView) {
-        Tap(root + "/node_switch");
-        Shot("bingo-hidden-card-" + std::to_string(GetParam().fps) + "fps.png");
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesPerSecond, BingoMomentTest,
