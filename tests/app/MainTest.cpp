@@ -19,6 +19,7 @@
 #include "services/MyPayManager.h"
 #include "support/TestRuntime.h"
 #include "ui/MyUIManager.h"
+#include "ui/widgets/EnPreferredLayout.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -49,6 +50,18 @@ protected:
         MyEventHandler::Register(event, GameEventHandler(&into, "record", [&into](const EventData& data) {
                                      into.push_back(data.empty() ? EventValue() : data[0]);
                                  }));
+    }
+
+    // The text at `path` fits its box (its width too, for a single line).
+    void Fits(const char* path) {
+        const Engine::Node* node = runtime->FindPath(path);
+        ASSERT_TRUE(node && node->Text()) << path;
+        const Engine::TextComponent& text = *node->Text();
+        const Engine::Vec2 need = EnPreferredLayout::MeasureText(text, text.wrap ? node->Size().x : 0.0f);
+        if (!text.wrap) {
+            EXPECT_LE(need.x, node->Size().x) << path << ": " << text.text;
+        }
+        EXPECT_LE(need.y, node->Size().y) << path << ": " << text.text;
     }
 
     Main game;
@@ -140,6 +153,29 @@ TEST_F(MainTest, TheSandboxOverlaysSpeakThePlayersLanguage) {
         ASSERT_TRUE(runtime->Store().IsShowing());
         EXPECT_EQ(text("Overlay/node_store/img_test_mark/txt_test_mark"), c.mark);
         EXPECT_EQ(text("Overlay/btn_confirm/txt_label"), c.buy);
+        runtime->Store().Cancel();
+        runner->Frame(1.0f / 60);
+    }
+    // Every language's words fit the overlays' boxes.
+    for (int language : Localization::LANGUAGES) {
+        SCOPED_TRACE(std::string(Localization::TableName(language)));
+        Singleton<Localization>::Instance().SetLanguage(language);
+        ASSERT_TRUE(Singleton<MyAdManager>::Instance().ShowRewardedVideo({}, {}));
+        runner->Frame(1.0f / 60);
+        Fits("Overlay/node_ad/txt_ad_title");
+        Fits("Overlay/node_ad/txt_ad_body");
+        Fits("Overlay/node_ad/txt_ad_countdown");
+        Fits("Overlay/btn_close/txt_label");
+        runtime->Ads().Close();
+        for (int i = 0; i < 90; ++i) {
+            runner->Frame(1.0f / 60);
+        }
+        Singleton<MyPayManager>::Instance().Purchase("Mini Token", MyPayManager::POS_SHOP);
+        runner->Frame(1.0f / 60);
+        Fits("Overlay/node_store/img_test_mark/txt_test_mark");
+        Fits("Overlay/node_store/txt_store_body");
+        Fits("Overlay/btn_confirm/txt_label");
+        Fits("Overlay/btn_cancel/txt_label");
         runtime->Store().Cancel();
         runner->Frame(1.0f / 60);
     }

@@ -692,6 +692,28 @@ INSTANTIATE_TEST_SUITE_P(FramesPerSecond, BingoMomentTest,
                              return std::to_string(info.param.fps) + "fps" + (info.param.inView ? "InView" : "Hidden");
                          });
 
+// Each classic scene's round is dressed as that scene: its background behind the round, its cards, daubs and
+// bingo highlights.
+TEST_F(ClassicGamePanelTest, EachScenesRoundShowsThatScenesBackgroundAndCards) {
+    for (const int32_t scene : {1, 2, 3}) {
+        SCOPED_TRACE(scene);
+        Game().CurrentSceneId = scene;
+        Open(1);
+        const std::string number = std::to_string(scene);
+        EXPECT_EQ(At(std::string(SCREEN_1) + "/img_bg")->Image()->sprite, "Background/classic_bg_" + number);
+        ASSERT_TRUE(PumpUntil([this] {
+            return At(std::string(SCREEN_1) + "/node_cards/pos_card1_1/Card" + std::to_string(Game().CurrentSceneId)) !=
+                   nullptr;
+        }));
+        const ClassicGameNum& square = *Card(0).Square(1);
+        EXPECT_EQ(std::string(square.MarkSprite()), "ClassicGame/icon_mark_" + number);
+        EXPECT_EQ(std::string(square.HighlightSprite()), "ClassicGame/icon_reward" + number);
+        EXPECT_EQ(square.selectedImg.Get()->Image()->sprite, square.MarkSprite());
+        Ui().BackToLobby();
+        Frame(2);
+    }
+}
+
 // The bingo displays' words ("Double bingo!", "Full house!" and the finished card's ribbon) in every language.
 TEST_F(ClassicGamePanelTest, TheBingoDisplaysWordsFitInEveryLanguage) {
     Localization& texts = Singleton<Localization>::Instance();

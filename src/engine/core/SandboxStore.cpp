@@ -106,9 +106,9 @@ void SandboxStore::BuildOverlay() {
     frame->AddImage().color = FRAME;
     Node* mark = frame->CreateChild("img_test_mark");
     mark->anchoredPosition = {0, 220};
-    mark->sizeDelta = {360, 70};
+    mark->sizeDelta = {440, 70};
     mark->AddImage().color = MARK;
-    AddText(*mark, "txt_test_mark", {0, 0}, {340, 60}, "Fonts/bold", 34, Color::White());
+    AddText(*mark, "txt_test_mark", {0, 0}, {420, 60}, "Fonts/bold", 34, Color::White());
     Node* title = AddText(*frame, "txt_store_title", {0, 90}, {580, 120}, "Fonts/bold", 40, Color::White());
     AddText(*frame, "txt_store_body", {0, -60}, {560, 140}, "Fonts/default", 26, PALE);
 
