@@ -14,8 +14,11 @@
 #include "dialogs/TipsPanel.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/OverlayKit.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SandboxAds.h"
+#include "engine/core/SandboxStore.h"
 #include "lobby/LoadingPanel.h"
 #include "lobby/PayDialogPresenter.h"
 #include "lobby/PrivacyPanel.h"
@@ -57,6 +60,7 @@ void Main::OnCreate() {
     Singleton<MyAdManager>::Instance().Init();
     Singleton<MyPayManager>::Instance().Init();
     BindSeams();
+    BindOverlayWords(runtime);
 
     // The request runner's and the remote configuration's host, then the server clock.
     HttpRequest::SetHost(&runtime);
@@ -86,6 +90,51 @@ void Main::BindSeams() {
     entrances.Spin = [] { SpinPanel::NewPanel(); };
     Singleton<MyUIManager>::Instance().OnBackToLobby = [] { Singleton<MyGameManager>::Instance().BackToLobby(); };
     PayDialogPresenter::Bind();
+}
+
+namespace {
+
+const char* OverlayKey(Engine::OverlayKit::Word word) {
+    using Engine::OverlayKit::Word;
+    switch (word) {
+    case Word::AdvertTitle:
+        return ConstData::SANDBOX_AD_TITLE;
+    case Word::AdvertBody:
+        return ConstData::SANDBOX_AD_BODY;
+    case Word::RewardIn:
+        return ConstData::SANDBOX_AD_REWARD_IN;
+    case Word::RewardEarned:
+        return ConstData::SANDBOX_AD_REWARD_EARNED;
+    case Word::EndsIn:
+        return ConstData::SANDBOX_AD_ENDS_IN;
+    case Word::Thanks:
+        return ConstData::SANDBOX_AD_THANKS;
+    case Word::Close:
+        return ConstData::SANDBOX_AD_CLOSE;
+    case Word::Banner:
+        return ConstData::SANDBOX_BANNER;
+    case Word::PurchaseMark:
+        return ConstData::SANDBOX_STORE_MARK;
+    case Word::StoreBody:
+        return ConstData::SANDBOX_STORE_BODY;
+    case Word::Buy:
+        return ConstData::SANDBOX_STORE_BUY;
+    case Word::Cancel:
+        return ConstData::SANDBOX_STORE_CANCEL;
+    }
+    return "";
+}
+
+} // namespace
+
+void Main::BindOverlayWords(Engine::Runtime& runtime) {
+    const Engine::OverlayKit::WordSource words = [](Engine::OverlayKit::Word word) {
+        Localization& texts = Singleton<Localization>::Instance();
+        const char* key = OverlayKey(word);
+        return texts.HasKey(key) ? texts.GetText(key) : std::string();
+    };
+    runtime.Ads().SetWords(words);
+    runtime.Store().SetWords(words);
 }
 
 void Main::OnStart() {

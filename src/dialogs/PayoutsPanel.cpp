@@ -29,7 +29,7 @@ namespace Zembrin {
 namespace {
 
 std::string CashText(float cash) {
-    return TextFormat::FormatValue(TextFormat::Arg(cash), "0.###").value_or("0");
+    return Singleton<Localization>::Instance().FormatAmount(cash);
 }
 
 } // namespace
@@ -76,9 +76,9 @@ void PayoutsPanel::InitPanel(Engine::Node* obj) {
     Engine::Node* group = main ? FindChild(main, "node_group") : nullptr;
     Engine::SequenceHandle rise;
     if (group) {
-        // The prizes rise into place once the title has had its moment.
+        // The prizes rise into place as the dialog opens.
         const Engine::Vec2 place = group->anchoredPosition;
-        group->alpha = 0.0f;
+        group->alpha = GROUP_START_ALPHA;
         group->anchoredPosition = place - Engine::Vec2{0.0f, GROUP_RISE};
         const Engine::NodeHandle handle = group->Handle();
         rise = CreateSequence({GROUP_SHOW_DELAY});
@@ -152,10 +152,11 @@ void PayoutsPanel::ShowCounts() {
             node->SetText(text);
         }
     };
-    write("node_item1/txt_count", std::to_string(amounts_.coins));
+    Localization& texts = Singleton<Localization>::Instance();
+    write("node_item1/txt_count", texts.FormatCount(amounts_.coins));
     write("node_item2/txt_count", CashText(amounts_.cash));
     if (scene_ == ENUM_SCENE_TYPE::UKGame) {
-        write("node_item3/txt_count", std::to_string(amounts_.tickets));
+        write("node_item3/txt_count", texts.FormatCount(amounts_.tickets));
     }
 }
 

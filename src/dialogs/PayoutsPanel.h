@@ -20,10 +20,12 @@ public:
     static constexpr const char* TITLE_CLIP = "animation";
     // The analytics source of the wallet changes it makes.
     static constexpr const char* PAY_SOURCE = "getReward";
-    // The prize group rises into place, fading in, after the title has played a while.
-    static constexpr float GROUP_SHOW_DELAY = 0.8f;
+    // The prize group rises into place as the dialog opens, from partly seen to fully: an empty frame never shows
+    // while the title plays.
+    static constexpr float GROUP_SHOW_DELAY = 0.0f;
+    static constexpr float GROUP_START_ALPHA = 0.6f;
     static constexpr float GROUP_RISE = 50.0f;
-    static constexpr float GROUP_RISE_SECONDS = 0.16f;
+    static constexpr float GROUP_RISE_SECONDS = 0.25f;
     // How long the dialog stays after paying, for the flights to leave it (the cash flight is the last).
     static constexpr float COIN_FLIGHT_WAIT = 2.0f;
     static constexpr float TICKETS_FLIGHT_WAIT = 2.0f;

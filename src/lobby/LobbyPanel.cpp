@@ -225,6 +225,9 @@ void LobbyPanel::InitClassicScene() {
     if (Engine::Node* label = FindChild(play, "txt_label")) {
         Singleton<Localization>::Instance().SetLabel(*label, ConstData::FIRST_PAGE_BUTTON_PLAY);
     }
+    if (Engine::Node* label = FindChild(classicSceneNode.Get(), "txt_cards_label")) {
+        Singleton<Localization>::Instance().SetLabel(*label, ConstData::LOBBY_CARD_COUNT_LABEL);
+    }
     Pulse(*this, play);
     AddButtonClick(play, [this] { PlayClassicGame(); });
 
@@ -368,7 +371,13 @@ void LobbyPanel::OnAddCard() {
 }
 
 void LobbyPanel::SetCardNumberText() {
-    SetText(FindChild(classicBuyCard.Get(), "txt_number"), std::to_string(ClassicCardCount()));
+    const int32_t cards = ClassicCardCount();
+    SetText(FindChild(classicBuyCard.Get(), "txt_number"), std::to_string(cards));
+    // The round's price on the Play button: one card ticket a card.
+    if (Engine::Node* cost = FindChild(classicNode.Get(), "btn_play/txt_cost")) {
+        Singleton<Localization>::Instance().SetLabel(
+            *cost, cards == 1 ? ConstData::LOBBY_PLAY_COST_ONE : ConstData::LOBBY_PLAY_COST_MANY, {cards});
+    }
 }
 
 void LobbyPanel::SyncClassicTicketsType() {
@@ -438,6 +447,9 @@ void LobbyPanel::RefreshAddCardButton() {
 // --- free card tickets ---
 
 void LobbyPanel::InitCardNode() {
+    if (Engine::Node* label = FindChild(classicNode.Get(), "node_cards/txt_label")) {
+        Singleton<Localization>::Instance().SetLabel(*label, ConstData::LOBBY_CARD_TICKETS_LABEL);
+    }
     RefreshCardTickets();
     StartCountdownToGetFreeCard();
 }
@@ -558,6 +570,12 @@ void LobbyPanel::InitGiftBox() {
     boxNode_ = gift ? gift->Handle() : Engine::NodeHandle();
     Engine::Node* text = FindChild(gift, "txt_countdown");
     boxCountdowTxt = text ? text->Handle() : Engine::NodeHandle();
+    if (Engine::Node* label = FindChild(gift, "txt_label")) {
+        Singleton<Localization>::Instance().SetLabel(*label, ConstData::LOBBY_GIFT_LABEL);
+    }
+    Engine::Node* tips = FindChild(gift, "node_tips");
+    boxTips_ = tips ? tips->Handle() : Engine::NodeHandle();
+    SetActive(tips, false);
     boxRemaining_ = GiftWaitLeft();
     ShowBoxText();
     Ticker(*this, [this] {
@@ -577,10 +595,49 @@ int32_t LobbyPanel::GiftWaitLeft() const {
 
 void LobbyPanel::ShowBoxText() {
     SetText(boxCountdowTxt.Get(), WaitText(boxRemaining_));
+    if (Engine::Node* tips = boxTips_.Get(); tips && tips->ActiveSelf()) {
+        if (boxRemaining_ <= 0) {
+            tips->SetActive(false);
+            SetActive(FindChild(boxNode_.Get(), "txt_label"), true);
+        } else if (Engine::Node* line = FindChild(tips, "txt_content")) {
+            char wait[16];
+            std::snprintf(wait, sizeof wait, "%02d:%02d", boxRemaining_ / 60, boxRemaining_ % 60);
+            Singleton<Localization>::Instance().SetLabel(*line, ConstData::LOBBY_GIFT_WAIT, {std::string(wait)});
+        }
+    }
+}
+
+void LobbyPanel::ShowGiftWait() {
+    Engine::Node* tips = boxTips_.Get();
+    if (!tips) {
+        return;
+    }
+    // The wait shows in the label's place for a moment.
+    Engine::Node* label = FindChild(boxNode_.Get(), "txt_label");
+    SetActive(label, false);
+    tips->SetActive(true);
+    tips->scale = {0.6f, 0.6f};
+    ShowBoxText();
+    boxTipsSeq_.Kill();
+    const Engine::NodeHandle handle = boxTips_;
+    const Engine::NodeHandle labelHandle = label ? label->Handle() : Engine::NodeHandle();
+    boxTipsSeq_ = CreateSequence({Engine::NodeTweens::Scale(handle, 1.0f, 0.2f, Engine::Ease::OutBack),
+                                  GIFT_WAIT_TIPS_SECONDS, std::function<void()>([handle, labelHandle] {
+                                      if (Engine::Node* node = handle.Get()) {
+                                          node->SetActive(false);
+                                      }
+                                      if (Engine::Node* node = labelHandle.Get()) {
+                                          node->SetActive(true);
+                                      }
+                                  })});
 }
 
 void LobbyPanel::OnGiftClick() {
-    if (Game().IsCheat() || boxRemaining_ > 0) {
+    if (Game().IsCheat()) {
+        return;
+    }
+    if (boxRemaining_ > 0) {
+        ShowGiftWait();
         return;
     }
     const std::string dayKey = TimeTool::CreateDayTimeUniqueId(ConstData::PREFS_KEY_DAILY_GIFT, Now());
@@ -608,6 +665,9 @@ void LobbyPanel::InitAdvertise() {
     adsNode_ = node ? node->Handle() : Engine::NodeHandle();
     Engine::Node* text = FindChild(node, "txt_countdown");
     adsCountdownTxt_ = text ? text->Handle() : Engine::NodeHandle();
+    if (Engine::Node* label = FindChild(node, "txt_label")) {
+        Singleton<Localization>::Instance().SetLabel(*label, ConstData::LOBBY_VIDEO_LABEL);
+    }
     adsRemaining_ = AdsWaitLeft();
     ShowAdsText();
     Ticker(*this, [this] {

@@ -35,6 +35,8 @@ public:
     static constexpr float BALLOON_CLIMB_SECONDS = 12.0f;
     // A puzzle with more pieces than this makes the balloon hide its prize behind the video offer.
     static constexpr int32_t BALLOON_PUZZLE_PIECES = 15;
+    // The gift box tapped before its time says how long is left, for this long.
+    static constexpr float GIFT_WAIT_TIPS_SECONDS = 2.0f;
 
     // The screens the lobby opens, by their entry points; tests put recorders in their place.
     struct Dialogs : DialogOpeners {
@@ -113,6 +115,8 @@ private:
     void ShowFreeCardCountdownText();
     void RefreshCardTickets();
     void ShowBoxText();
+    // The gift box's "Next gift in 09:59", shown for a moment when it is tapped too early.
+    void ShowGiftWait();
     void ShowAdsText();
     // The waits left from the stored times and the game clock.
     int32_t GiftWaitLeft() const;
@@ -154,6 +158,8 @@ private:
     // Gift box and video reward.
     Engine::NodeHandle boxNode_;
     Engine::NodeHandle boxCountdowTxt;
+    Engine::NodeHandle boxTips_;
+    Engine::SequenceHandle boxTipsSeq_;
     int32_t boxRemaining_ = 0;
     Engine::NodeHandle adsNode_;
     Engine::NodeHandle adsCountdownTxt_;

@@ -101,11 +101,9 @@ TEST_F(PayoutsPanelTest, TheSummaryShowsAndPaysOnceWithTheCoinAndCashMultiplesOf
     EXPECT_FALSE(Shown(GROUP + "node_detail/scroll_uk"));
     EXPECT_EQ(Text(REWARD + "btn_more/txt_content"), "Get More");
     EXPECT_EQ(Text(GROUP + "btn_collect/txt_label"), "Collect");
-    // The prizes rise into view after the title's moment; until then a tap on where they will be does nothing.
-    EXPECT_FLOAT_EQ(At(DIALOG + "node_group").alpha, 0.0f);
-    Tap(At(GROUP + "btn_collect"));
-    EXPECT_FALSE(summary->isCollect);
-    Seconds(1.0f);
+    // The prizes are there as the dialog opens, rising into place: the frame never shows empty.
+    EXPECT_GE(At(DIALOG + "node_group").alpha, PayoutsPanel::GROUP_START_ALPHA);
+    Seconds(PayoutsPanel::GROUP_RISE_SECONDS + 0.05f);
     EXPECT_FLOAT_EQ(At(DIALOG + "node_group").alpha, 1.0f);
     EXPECT_FLOAT_EQ(At(DIALOG + "node_group").anchoredPosition.y, 0.0f);
 
@@ -124,7 +122,7 @@ TEST_F(PayoutsPanelTest, TheSummaryShowsAndPaysOnceWithTheCoinAndCashMultiplesOf
     EXPECT_EQ(flights[0][0].Get<Engine::NodeHandle>()->Get(), &At(REWARD + "node_item1/img_icon"));
     EXPECT_EQ(*flights[1][1].Get<std::string>(), "icon_cash");
     EXPECT_FALSE(*flights[1][4].Get<bool>());
-    EXPECT_EQ(Text(BAR + "node_coin/txt_content"), "15000") << "the total shows when the coins land";
+    EXPECT_EQ(Text(BAR + "node_coin/txt_content"), "15,000") << "the total shows when the coins land";
 
     // It stays while the flights leave it, then the interstitial, and back to the lobby.
     Seconds(PayoutsPanel::CASH_FLIGHT_WAIT - 0.1f);
@@ -133,7 +131,7 @@ TEST_F(PayoutsPanelTest, TheSummaryShowsAndPaysOnceWithTheCoinAndCashMultiplesOf
     EXPECT_TRUE(summary->IsClosed());
     EXPECT_TRUE(Logged(Engine::LogKind::Log, "ad:ShowInteVideo"));
     EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::Lobby);
-    EXPECT_TRUE(FramesUntil([&] { return Text(BAR + "node_coin/txt_content") == "15045"; }, 3.0f));
+    EXPECT_TRUE(FramesUntil([&] { return Text(BAR + "node_coin/txt_content") == "15,045"; }, 3.0f));
     EXPECT_EQ(Text(BAR + "node_cash/txt_content"), "20.2");
     EXPECT_EQ(Player().Coin, 15045);
 }
@@ -147,7 +145,7 @@ TEST_F(PayoutsPanelTest, CloseButtonPaysTheSameWithoutFlightsLeavesAtOnceAndTheB
     EXPECT_TRUE(summary->IsClosed());
     EXPECT_TRUE(flights.empty());
     EXPECT_EQ(Player().Coin, 15045);
-    EXPECT_EQ(Text(BAR + "node_coin/txt_content"), "15045");
+    EXPECT_EQ(Text(BAR + "node_coin/txt_content"), "15,045");
     EXPECT_EQ(Text(BAR + "node_cash/txt_content"), "20.2");
     EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::Lobby);
 }
@@ -251,7 +249,8 @@ TEST_P(PayoutsMoreTest, TheVideoDoublesTheCoinsAndCashOnceAndAnythingShortOfItsE
     EXPECT_EQ(summary->PaidMultiple(), c.multiple);
     EXPECT_EQ(Player().Coin, 15000 + c.coins);
     EXPECT_FLOAT_EQ(Player().Cash, 20.0f + c.cash);
-    EXPECT_EQ(Text(REWARD + "node_item1/txt_count"), std::to_string(c.coins)) << "the line shows what is paid";
+    EXPECT_EQ(Text(REWARD + "node_item1/txt_count"), Singleton<Localization>::Instance().FormatCount(c.coins))
+        << "the line shows what is paid";
     ASSERT_EQ(flights.size(), 2u);
     EXPECT_FLOAT_EQ(*flights[0][2].Get<float>(), static_cast<float>(c.coins));
     EXPECT_TRUE(FramesUntil([&] { return summary->IsClosed(); }, 5.0f));
