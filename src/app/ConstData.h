@@ -793,6 +793,13 @@ inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
 // The store: a purchase that went through but could not be saved on the device.
 inline constexpr const char* PAY_NOT_SAVED_TXT = "PAY_NOT_SAVED_TXT";
 
+// The 90-ball room: the card's badge after the numbers it still needs ("to go"), the jackpot dialog's title and
+// line, and the give-up dialog's question in the purchase view, where no cards are at stake yet.
+inline constexpr const char* UK_TOGO_TXT = "UK_TOGO_TXT";
+inline constexpr const char* UK_JACKPOT_TITLE = "UK_JACKPOT_TITLE";
+inline constexpr const char* UK_JACKPOT_TXT = "UK_JACKPOT_TXT";
+inline constexpr const char* UK_LEAVE_ROOM_TXT = "UK_LEAVE_ROOM_TXT";
+
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
@@ -824,6 +831,8 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     PAY_NOT_SAVED_TXT,
     // settings
     SETTINGS_BUTTON_TERMS_TXT,
+    // the 90-ball room
+    UK_TOGO_TXT, UK_JACKPOT_TITLE, UK_JACKPOT_TXT, UK_LEAVE_ROOM_TXT,
 });
 
 } // namespace Zembrin::ConstData

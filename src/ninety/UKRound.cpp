@@ -157,8 +157,9 @@ void UKRound::Update(float deltaTime) {
     if (pauseTime > 0.0f) {
         pauseTime -= deltaTime;
     }
-    // The background pause is the application's: it ends when the game comes back, not on the next frame.
-    if (pauseTime <= 0.0f && !pauseFlag && !game.IsInBackground) {
+    // The background pause is the application's: it ends when the game comes back, not on the next frame. A
+    // dialog that holds the round ends its hold itself.
+    if (pauseTime <= 0.0f && !pauseFlag && !heldByDialog && !game.IsInBackground) {
         const bool paused = game.GameStatus == ENUM_GAME_STATUS::Pause;
         game.GameContinue();
         if (paused && game.GameStatus != ENUM_GAME_STATUS::Pause) {
@@ -300,6 +301,9 @@ void UKRound::RoundOver() {
     Note("round over coins=" + std::to_string(game.UKResultCoin) + " cash=" + std::to_string(game.UKResultCash) +
          " tickets=" + std::to_string(game.UKResultTickets));
     game.PlaySound("voice_roundover");
+    if (screen.ShowRoundOver) {
+        screen.ShowRoundOver();
+    }
     timers_.push_back({ROUND_OVER_SECONDS, TimerKind::Summary, nullptr});
 }
 

@@ -47,6 +47,8 @@ public:
         std::function<void(const UKRobot& robot)> ShowRobot;
         // Opens the jackpot dialog; the screen calls SetPauseFlag(false) when it closes.
         std::function<void(int32_t bet, const SceneConfig& config)> OpenJackpot;
+        // The round is over: the round-over banner shows until the summary opens.
+        std::function<void()> ShowRoundOver;
         // Opens the round summary.
         std::function<void()> OpenSummary;
     };
@@ -69,6 +71,8 @@ public:
     std::vector<UKCard*> cardList;
     float pauseTime = 0.0f;
     bool pauseFlag = false;
+    // Set by the screen while a dialog of its own (the give-up dialog) holds the round: nothing resumes it then.
+    bool heldByDialog = false;
     // The newest ball, whose ring runs; null before the first ball.
     GameBall* actingBall = nullptr;
 
