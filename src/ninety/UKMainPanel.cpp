@@ -44,8 +44,15 @@ constexpr const char* COMMON_TEMPLATES[] = {"Panels/UKGame/Common/1_line",      
                                             "Panels/UKGame/Common/Hint",          "Panels/UKGame/Common/house",
                                             "Panels/UKGame/Common/jackpot",       "Panels/UKGame/Common/ProfileNormal",
                                             "Panels/UKGame/Common/ProfileJackpot"};
-// Those of the room itself.
-constexpr const char* ROOM_TEMPLATES[] = {"UKBuyCard", "UKPlayGame", "Card", "GameBall", "Number"};
+// Those of each room, in the same order.
+constexpr const char* ROOM_TEMPLATES[UKMainPanel::ROOMS][5] = {
+    {"Panels/UKGame/UK1/UKBuyCard", "Panels/UKGame/UK1/UKPlayGame", "Panels/UKGame/UK1/Card",
+     "Panels/UKGame/UK1/GameBall", "Panels/UKGame/UK1/Number"},
+    {"Panels/UKGame/UK2/UKBuyCard", "Panels/UKGame/UK2/UKPlayGame", "Panels/UKGame/UK2/Card",
+     "Panels/UKGame/UK2/GameBall", "Panels/UKGame/UK2/Number"},
+    {"Panels/UKGame/UK3/UKBuyCard", "Panels/UKGame/UK3/UKPlayGame", "Panels/UKGame/UK3/Card",
+     "Panels/UKGame/UK3/GameBall", "Panels/UKGame/UK3/Number"}};
+constexpr const char* ROOM_PARTS[] = {"UKBuyCard", "UKPlayGame", "Card", "GameBall", "Number"};
 
 // The panels that may be open over the room while the back key is the room's.
 bool IsRoomCompanion(const std::string& className) {
@@ -56,14 +63,20 @@ bool IsRoomCompanion(const std::string& className) {
 } // namespace
 
 std::string UKMainPanel::RoomTemplate(int32_t room, std::string_view name) {
-    return "Panels/UKGame/UK" + std::to_string(room) + "/" + std::string(name);
+    const size_t r = static_cast<size_t>(std::clamp(room, 1, ROOMS) - 1);
+    for (size_t k = 0; k < std::size(ROOM_PARTS); ++k) {
+        if (name == ROOM_PARTS[k]) {
+            return ROOM_TEMPLATES[r][k];
+        }
+    }
+    Engine::Log::Warning("UKMainPanel: a room has no template " + std::string(name));
+    return {};
 }
 
 std::vector<std::string> UKMainPanel::TemplatesOf(int32_t room) {
     std::vector<std::string> paths(std::begin(COMMON_TEMPLATES), std::end(COMMON_TEMPLATES));
-    for (const char* name : ROOM_TEMPLATES) {
-        paths.push_back(RoomTemplate(room, name));
-    }
+    const size_t r = static_cast<size_t>(std::clamp(room, 1, ROOMS) - 1);
+    paths.insert(paths.end(), std::begin(ROOM_TEMPLATES[r]), std::end(ROOM_TEMPLATES[r]));
     return paths;
 }
 

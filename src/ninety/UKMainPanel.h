@@ -33,7 +33,8 @@ public:
 
     // Opens the room screen of MyGameManager::CurrentSceneId on the normal layer.
     static void NewPanel();
-    // "Panels/UKGame/UK{room}/{name}".
+    // The room's template of that name ("Card" of room 2 is "Panels/UKGame/UK2/Card"); rooms outside 1..3 take
+    // the nearest.
     static std::string RoomTemplate(int32_t room, std::string_view name);
     // The twelve templates a room needs, in the order they are asked for.
     static std::vector<std::string> TemplatesOf(int32_t room);
