@@ -467,6 +467,15 @@ def bonus_bg():
     return svg
 
 
+def left_bg():
+    """The backdrop of the balls-left count, so it reads over any part of a room's sky."""
+    svg = Svg(150, 116)
+    svg.rect(0, 4, 150, 112, 26, SHADE, ' fill-opacity="0.35"')
+    svg.rect(0, 0, 150, 112, 26, svg.linear([(0, '#1A0F3C', 0.92), (1, NIGHT, 0.92)], 0, 0, 0, 112),
+             ' stroke="%s" stroke-opacity="0.7" stroke-width="3"' % GOLD2)
+    return svg
+
+
 def bet_pill():
     svg = Svg(160, 76)
     svg.rect(0, 4, 160, 72, 36, SHADE, ' fill-opacity="0.35"')
@@ -531,12 +540,12 @@ def mode_button(on):
 
 
 def tips_bubble():
-    """The mode switch's first-use hint: a cream bubble pointing up at the 90-ball button."""
-    svg = Svg(480, 100)
+    """The mode switch's first-use hint: a rose bubble pointing up at the 90-ball button."""
+    svg = Svg(480, 120)
     svg.path('M364 2 L382 20 L346 20 Z', GOLD2)
-    svg.rect(2, 18, 476, 78, 30, SHADE, ' fill-opacity="0.3"')
-    svg.rect(0, 16, 476, 78, 30, svg.linear([(0, GOLD1, 1), (1, GOLD3, 1)], 0, 16, 0, 94))
-    svg.rect(4, 20, 468, 70, 26, svg.linear([(0, '#F0649A', 1), (1, '#B8275C', 1)], 0, 20, 0, 90))
+    svg.rect(2, 18, 476, 100, 30, SHADE, ' fill-opacity="0.3"')
+    svg.rect(0, 16, 476, 100, 30, svg.linear([(0, GOLD1, 1), (1, GOLD3, 1)], 0, 16, 0, 116))
+    svg.rect(4, 20, 468, 92, 26, svg.linear([(0, '#F0649A', 1), (1, '#B8275C', 1)], 0, 20, 0, 112))
     svg.path('M364 8 L378 22 L350 22 Z', '#F0649A')
     return svg
 
@@ -655,6 +664,7 @@ def main():
     write(out, 'Common', 'uk_jackpot_art', jackpot_art())
     write(out, 'Common', 'uk_bonus_bg', bonus_bg())
     write(out, 'Common', 'uk_bet_pill', bet_pill())
+    write(out, 'Common', 'uk_left_bg', left_bg())
     write(out, 'SceneIcons', 'lobby_mode_track', mode_track())
     write(out, 'SceneIcons', 'lobby_mode_on', mode_button(True))
     write(out, 'SceneIcons', 'lobby_mode_off', mode_button(False))

@@ -26,6 +26,7 @@
 #include "ui/MyAudioManager.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
+#include "ui/widgets/WidgetTemplates.h"
 
 namespace Zembrin {
 
@@ -162,8 +163,13 @@ void UKMainPanel::BuildViews() {
     }
     buyCardPanel = std::make_shared<UKBuyCardPanel>(*this);
     playGamePanel = std::make_shared<UKPlayGamePanel>(*this);
-    buyCardPanel->InitPanel(root->AddChild(buy->Clone()));
-    playGamePanel->InitPanel(root->AddChild(play->Clone()));
+    // The views' copies get their templates' widgets (button presses, the tall-screen fitters) as panels do.
+    Engine::Node* buyView = root->AddChild(buy->Clone());
+    WidgetTemplates::Apply(*buyView, RoomTemplate(roomId, "UKBuyCard"));
+    Engine::Node* playView = root->AddChild(play->Clone());
+    WidgetTemplates::Apply(*playView, RoomTemplate(roomId, "UKPlayGame"));
+    buyCardPanel->InitPanel(buyView);
+    playGamePanel->InitPanel(playView);
     EnterBuyCard();
 }
 
