@@ -175,6 +175,27 @@ void UKPlayGamePanel::Update() {
         pager_->Update(dt);
     }
     round_->Update(dt);
+    ShowVisiblePages();
+}
+
+void UKPlayGamePanel::ShowVisiblePages() {
+    // Only the pages that reach into the view are drawn: the others (up to 18 cards) cost the renderer their
+    // every number for nothing. They stay active, so the page scroller still counts them.
+    const Engine::Node* view = scrollView_ ? scrollView_->ViewNode() : nullptr;
+    if (!view) {
+        return;
+    }
+    const float viewLeft = view->WorldPosition().x + view->LocalRect().x;
+    const float viewRight = viewLeft + view->LocalRect().w;
+    for (const Engine::NodeHandle& handle : pageList) {
+        Engine::Node* page = handle.Get();
+        if (!page) {
+            continue;
+        }
+        const float left = page->WorldPosition().x + page->LocalRect().x;
+        const bool inView = left < viewRight && left + page->LocalRect().w > viewLeft;
+        page->alpha = inView ? 1.0f : 0.0f;
+    }
 }
 
 void UKPlayGamePanel::SetPauseFlag(bool on) {

@@ -81,6 +81,7 @@ public:
 private:
     void LayoutCards();
     void LayoutDots(int32_t pages);
+    void ShowVisiblePages();
     void MarkPage(int32_t page);
     void PlayGoAnimation();
     void ShowRoundOver();
