@@ -252,13 +252,6 @@ def card_bg(room):
     return svg
 
 
-def cell(room):
-    svg = Svg(56, 38)
-    svg.rect(1, 1, 54, 36, 8, svg.linear([(0, '#FFFFFF', 1), (1, CREAM, 1)], 0, 0, 0, 38),
-             ' stroke="%s" stroke-opacity="0.14" stroke-width="1.5"' % INK)
-    return svg
-
-
 def daub(room):
     """A called number's mark: a round stamp of the room's colour with a white ring."""
     c = ROOMS[room]
@@ -633,7 +626,6 @@ def main():
         atlas = 'UK%d' % room
         write(out, atlas, 'bg', room_background(room, rnd, False))
         write(out, atlas, 'card_bg', card_bg(room))
-        write(out, atlas, 'cell', cell(room))
         write(out, atlas, 'daub', daub(room))
         write(out, atlas, 'rail_bg', rail_bg(room))
         write(out, atlas, 'count_bg', count_bg(room))

@@ -63,8 +63,8 @@ void PayoutsPanel::InitPanel(Engine::Node* obj) {
     // The amounts come from the balances before anything is paid, and are what the buttons pay.
     const PlayerData& player = Singleton<MySaveManager>::Instance().PlayerData();
     if (ninety) {
-        amounts_ = NinetyBallAmounts(game.UKResultTickets, game.UKResultCoin, game.UKResultCash, player.Coin,
-                                     player.Cash);
+        amounts_ =
+            NinetyBallAmounts(game.UKResultTickets, game.UKResultCoin, game.UKResultCash, player.Coin, player.Cash);
     } else {
         amounts_ = ClassicAmounts(game.AllResultCollected, player.Coin, player.Cash);
     }

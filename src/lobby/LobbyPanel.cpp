@@ -345,9 +345,7 @@ void LobbyPanel::OnLeftArrow() {
         UpdateClassicSceneIndex();
     } else if (!Game().IsClassicMode && ukSceneIndex > 1) {
         --ukSceneIndex;
-        if (ukScroll) {
-            ukScroll->ScrollToIndex(static_cast<float>(ukSceneIndex - 1), 0.0f, true);
-        }
+        ScrollUkListTo(ukSceneIndex - 1, 0.0f);
         UpdateUkSceneIndex();
     }
 }
@@ -359,9 +357,7 @@ void LobbyPanel::OnRightArrow() {
         UpdateClassicSceneIndex();
     } else if (!Game().IsClassicMode && ukSceneIndex < ukSceneCount) {
         ++ukSceneIndex;
-        if (ukScroll) {
-            ukScroll->ScrollToIndex(static_cast<float>(ukSceneIndex - 1), 0.0f, true);
-        }
+        ScrollUkListTo(ukSceneIndex - 1, 0.0f);
         UpdateUkSceneIndex();
     }
 }
@@ -404,8 +400,11 @@ void LobbyPanel::InitUKScene() {
     }
     item->SetActive(false);
     ukScroll = std::make_unique<RecurWrapScroll>(*view, *content, false);
-    // The point the list settles on is the middle of the view, where each room's card stands.
+    // Each room stands in the middle of the view, its neighbours' edges showing beside it: the list settles on
+    // the middle, and its ends leave room for the first and last to reach it.
     ukScroll->fAlignAfterStop = view->Size().x / 2.0f;
+    ukScroll->fLeftOffset = std::max(0.0f, (view->Size().x - item->Size().x) / 2.0f);
+    ukScroll->fRightOffset = ukScroll->fLeftOffset;
     ukScroll->AddRecurElt(*item, "scene", true, 1);
     for (int32_t i = 0; i < ukScroll->RecurCount(); ++i) {
         ukScroll->RecurItem(i)->SetUpdateFunc(
@@ -420,7 +419,19 @@ void LobbyPanel::InitUKScene() {
             UpdateUkSceneIndex();
         }
     });
-    ukScroll->ScrollToIndex(static_cast<float>(ukSceneIndex - 1), UK_SCROLL_SECONDS, true);
+    ScrollUkListTo(ukSceneIndex - 1, UK_SCROLL_SECONDS);
+}
+
+void LobbyPanel::ScrollUkListTo(int32_t index, float duration) {
+    // The entry's middle comes to the middle of the view, as the list's own settling puts it.
+    const RecurWrapScroll::EltSetting* entry = ukScroll ? ukScroll->Setting(index) : nullptr;
+    const float range = ukScroll ? ukScroll->NormalizedArea().x : 0.0f;
+    if (!entry) {
+        return;
+    }
+    const float middle = (entry->SPos.x + entry->EPos.x) / 2.0f - ukScroll->fAlignAfterStop;
+    const float t = range > 0.0f ? std::clamp(middle / range, 0.0f, 1.0f) : 0.0f;
+    ukScroll->ScrollToPosition({t, 0.0f}, duration, true);
 }
 
 void LobbyPanel::BindUkScene(Engine::Node& node, int32_t index) {

@@ -115,6 +115,8 @@ private:
     void InitClassicScene();
     void InitUKScene();
     void BindUkScene(Engine::Node& node, int32_t index);
+    // Brings room entry `index` (0-based) to the middle of the list at once (0 s) or over `duration`.
+    void ScrollUkListTo(int32_t index, float duration);
     void HideModeTips();
     void InitGameMode();
     void SwitchMode();

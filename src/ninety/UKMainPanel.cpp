@@ -334,8 +334,15 @@ void UKMainPanel::OnBackKey(const EventData& /*data*/) {
     // In a round the top bar's quit button and the back key go the same way (MyGameManager::GamePause); in the
     // purchase view the top bar has no quit button, and the back key is the room's.
     MyGameManager& game = Game();
-    if (!Loaded() || giveUpOpen_ || buying_ || game.CurrentSceneType() != ENUM_SCENE_TYPE::UKBuyCard ||
-        game.GameStatus != ENUM_GAME_STATUS::BuyCard || CoveredByAnotherScreen()) {
+    if (giveUpOpen_ || buying_ || CoveredByAnotherScreen()) {
+        return;
+    }
+    if (!Loaded()) {
+        // A room whose templates never came has no views; the back key still leads out of it.
+        GamePause();
+        return;
+    }
+    if (game.CurrentSceneType() != ENUM_SCENE_TYPE::UKBuyCard || game.GameStatus != ENUM_GAME_STATUS::BuyCard) {
         return;
     }
     game.GamePause(true);

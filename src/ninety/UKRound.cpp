@@ -151,6 +151,11 @@ void UKRound::CreateBall(int32_t num, bool silent, float initDuration, float mov
 
 void UKRound::Update(float deltaTime) {
     MyGameManager& game = Game();
+    // A hold outlives anything else that resumes the game (the way back from the background): while a display,
+    // the jackpot or a dialog holds the round, no ball is called and no ring runs.
+    if ((pauseTime > 0.0f || pauseFlag || heldByDialog) && game.GameStatus == ENUM_GAME_STATUS::Playing) {
+        game.GamePause(false);
+    }
     if (game.GameStatus == ENUM_GAME_STATUS::Playing && actingBall) {
         actingBall->Countdown(deltaTime);
     }

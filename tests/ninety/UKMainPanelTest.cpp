@@ -1,6 +1,7 @@
 // The 90-ball room screen as a player meets it: the purchase view's bet, prices and prize table, the stored bet,
 // too few tickets, one purchase per round however the buttons are pressed, the give-up dialog on the back key in
 // the purchase view and in a round (which it holds), and the way back to the lobby.
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -303,6 +304,43 @@ TEST_F(UKMainPanelTest, TheBackKeyDuringALineDisplayOpensTheDialogAndNoKeepsTheD
     Seconds(1.0f);
     EXPECT_EQ(Game().currentBallIndex, called);
     ASSERT_TRUE(Until([called] { return Game().currentBallIndex > called; }, 5.0f));
+}
+
+// A room whose card template is damaged on disk: its views never come, and the back key still leads out.
+class DamagedRoomTest : public UKMainPanelTest {
+protected:
+    std::filesystem::path AssetDir() const override { return assets_; }
+    void SetUp() override {
+        assets_ = MakeTempDir("assets");
+        std::filesystem::copy(ZEMBRIN_DEFAULT_ASSET_DIR, assets_, std::filesystem::copy_options::recursive);
+        std::ofstream(assets_ / "Panels/UKGame/UK1/Card.json") << "{\"name\": \"Card\", \"children\": [";
+        UKMainPanelTest::SetUp();
+    }
+    void TearDown() override {
+        UKMainPanelTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(assets_, ec);
+    }
+    std::filesystem::path assets_;
+};
+
+TEST_F(DamagedRoomTest, ARoomWithoutItsTemplatesHasNoViewsAndTheBackKeyStillLeavesIt) {
+    Boot();
+    ASSERT_TRUE(Tap(std::string(LOBBY) + "node_mode/node_switch/btn_uk"));
+    ASSERT_TRUE(Tap(std::string(LOBBY) + "node_uk/btn_play"));
+    Seconds(2.0f);
+    ASSERT_NE(Room(), nullptr);
+    EXPECT_FALSE(Room()->Loaded());
+    EXPECT_EQ(At(BUY), nullptr) << "no purchase view without every template";
+    const int32_t tickets = Player().UKTickets;
+    Back();
+    Seconds(1.0f);
+    ASSERT_TRUE(Tap("Top/GamePause/node_main/btn_yes"));
+    Seconds(1.0f);
+    SitOutAdvert();
+    EXPECT_EQ(Room(), nullptr);
+    EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::Lobby);
+    EXPECT_EQ(Player().UKTickets, tickets);
 }
 
 } // namespace
