@@ -46,12 +46,14 @@ while read -r cmd a b c d e || [ -n "${cmd:-}" ]; do
     drag)
         x=$(awk -v v="$a" -v s="$scale" -v o="$offx" 'BEGIN { printf "%d", o + v * s }')
         y=$(awk -v v="$b" -v s="$scale" -v o="$offy" 'BEGIN { printf "%d", o + v * s }')
+        # A finger moves a little every frame: one step every 1/60 s (a few big jumps would be a violent flick).
+        n=$(awk -v t="$e" 'BEGIN { n = int(t * 60); printf "%d", n < 1 ? 1 : n }')
         xdotool mousemove "$x" "$y" mousedown 1
-        for k in 1 2 3 4 5 6 7 8 9 10; do
+        for k in $(seq 1 "$n"); do
             # The pointer stays on the screen (a drag past its edge stops there).
-            mx=$(awk -v x="$x" -v d="$c" -v s="$scale" -v k="$k" 'BEGIN { v = x + d * s * k / 10; printf "%d", v < 0 ? 0 : v }')
-            my=$(awk -v y="$y" -v d="$d" -v s="$scale" -v k="$k" 'BEGIN { v = y + d * s * k / 10; printf "%d", v < 0 ? 0 : v }')
-            sleep "$(awk -v t="$e" 'BEGIN { printf "%f", t / 10 }')"
+            mx=$(awk -v x="$x" -v d="$c" -v s="$scale" -v k="$k" -v n="$n" 'BEGIN { v = x + d * s * k / n; printf "%d", v < 0 ? 0 : v }')
+            my=$(awk -v y="$y" -v d="$d" -v s="$scale" -v k="$k" -v n="$n" 'BEGIN { v = y + d * s * k / n; printf "%d", v < 0 ? 0 : v }')
+            sleep "$(awk -v t="$e" -v n="$n" 'BEGIN { printf "%f", t / n }')"
             xdotool mousemove -- "$mx" "$my"
         done
         xdotool mouseup 1 ;;

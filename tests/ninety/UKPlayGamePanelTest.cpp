@@ -248,6 +248,11 @@ TEST_F(UKPlayGamePanelTest, TheRoundEndsOnTheLastBallsCountdownAndItsSummaryPays
         ASSERT_TRUE(UntilSummary(3.0f));
         EXPECT_FALSE(Shown(std::string(PLAY) + "over"));
         EXPECT_EQ(Save().DailyTaskProgress(), 1) << "the round counts for the daily task";
+        // With its prize in the summary, the round can no longer be given up.
+        Back();
+        Seconds(0.5f);
+        EXPECT_FALSE(Ui().IsPanelExist("GamePausePanel"));
+        EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing);
         EXPECT_EQ(CountLog("round over"), 1);
         Seconds(1.5f);
         const std::string reward = "Top/PayoutsPanel/node_main/node_group/node_reward/";
