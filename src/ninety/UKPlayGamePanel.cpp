@@ -126,6 +126,7 @@ void UKPlayGamePanel::InitPanel(Engine::Node* obj) {
 }
 
 void UKPlayGamePanel::TearDown() {
+    round_->Stop();
     winningMsg.reset();
     pager_.reset();
     scrollView_.reset();

@@ -35,9 +35,16 @@ UKRound::UKRound(int32_t room, SceneConfig config) : roomId(room), sceneConfig(s
                              GameEventHandler::Bind<&UKRound::OnGameBallCountdown>(this));
 }
 
+void UKRound::StopListening() {
+    if (listening_) {
+        listening_ = false;
+        MyEventHandler::Unregister(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN,
+                                   GameEventHandler::Bind<&UKRound::OnGameBallCountdown>(this));
+    }
+}
+
 UKRound::~UKRound() {
-    MyEventHandler::Unregister(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN,
-                               GameEventHandler::Bind<&UKRound::OnGameBallCountdown>(this));
+    StopListening();
     if (Singleton<MyGameManager>::HasInstance()) {
         MyGameManager& game = Game();
         const bool ours = !game.ukCards.empty() && !cards_.empty() && game.ukCards.front() == cards_.front();
@@ -45,6 +52,13 @@ UKRound::~UKRound() {
             game.ukCards.clear();
         }
     }
+}
+
+void UKRound::Stop() {
+    StopListening();
+    screen = {};
+    timers_.clear();
+    roundOver_ = true;
 }
 
 void UKRound::Note(const std::string& line) {

@@ -96,6 +96,8 @@ public:
     // banner, opens the summary. Runs once per round.
     void RoundOver();
     bool IsRoundOver() const { return roundOver_; }
+    // The view goes (its screen closes): no ring's end, timer or hook reaches the round any more.
+    void Stop();
 
     // A card's win display of `seconds` began: when it ends the card counts again and the cards sort.
     void AfterDisplay(UKCard& card, float seconds);
@@ -118,6 +120,7 @@ private:
     void Fire(const Timer& timer);
     void RunTimers(float deltaTime);
     void CountDailyTask();
+    void StopListening();
 
     std::vector<std::shared_ptr<UKCard>> cards_;
     // The rail's balls, made once, re-used oldest first; a ball's grow-in time before its ring starts.
@@ -129,6 +132,7 @@ private:
     std::vector<Timer> due_;
     bool jackpotOpen_ = false;
     bool roundOver_ = false;
+    bool listening_ = true;
 };
 
 } // namespace Zembrin
