@@ -874,6 +874,13 @@ inline constexpr const char* SANDBOX_STORE_BODY = "SANDBOX_STORE_BODY";
 inline constexpr const char* SANDBOX_STORE_BUY = "SANDBOX_STORE_BUY";
 inline constexpr const char* SANDBOX_STORE_CANCEL = "SANDBOX_STORE_CANCEL";
 
+// The 90-ball room: the card's badge after the numbers it still needs ("to go"), the jackpot dialog's title and
+// line, and the give-up dialog's question in the purchase view, where no cards are at stake yet.
+inline constexpr const char* UK_TOGO_TXT = "UK_TOGO_TXT";
+inline constexpr const char* UK_JACKPOT_TITLE = "UK_JACKPOT_TITLE";
+inline constexpr const char* UK_JACKPOT_TXT = "UK_JACKPOT_TXT";
+inline constexpr const char* UK_LEAVE_ROOM_TXT = "UK_LEAVE_ROOM_TXT";
+
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     MSGBOX_INFO_TITLE,      MSGBOX_INFO_OK,          NOT_ENOUGH_CARDS_TXT,      NOT_ENOUGH_TICKETS_TXT,
@@ -923,6 +930,8 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     LOBBY_GIFT_WAIT, LOBBY_VIDEO_LABEL, SANDBOX_AD_TITLE, SANDBOX_AD_BODY, SANDBOX_AD_REWARD_IN,
     SANDBOX_AD_REWARD_EARNED, SANDBOX_AD_ENDS_IN, SANDBOX_AD_THANKS, SANDBOX_AD_CLOSE, SANDBOX_BANNER,
     SANDBOX_STORE_MARK, SANDBOX_STORE_BODY, SANDBOX_STORE_BUY, SANDBOX_STORE_CANCEL,
+    // the 90-ball room
+    UK_TOGO_TXT, UK_JACKPOT_TITLE, UK_JACKPOT_TXT, UK_LEAVE_ROOM_TXT,
 });
 
 } // namespace Zembrin::ConstData

@@ -7,6 +7,7 @@
 #include "app/Singleton.h"
 #include "classic/AddBallPanel.h"
 #include "classic/ClassicGameCard.h"
+#include "classic/GamePausePanel.h"
 #include "config/ConfigMgr.h"
 #include "data/DataStorage.h"
 #include "data/HttpRequest.h"
@@ -71,6 +72,7 @@ void Main::OnCreate() {
 void Main::BindSeams() {
     MyGameManager& game = Singleton<MyGameManager>::Instance();
     game.Dialogs.AddBalls = [] { AddBallPanel::NewPanel(); };
+    game.Dialogs.GiveUp = [](const char* contentKey) { GamePausePanel::NewPanel(contentKey); };
     game.Dialogs.Slots = [] { SlotsPanel::NewPanel(); };
     game.Dialogs.Puzzle = [] { PuzzlePanel::NewPanel(); };
     game.Dialogs.ShowMessage = [](const RoundDialogs::Message& message) {

@@ -46,8 +46,10 @@ public:
     // A classic round's pay for its tally at the given balances: coin squares times the coin multiple (whole
     // coins, cut toward zero), cash squares times the cash multiple, no tickets.
     static Amounts ClassicAmounts(const ResultCollected& collected, int32_t coin, float cash);
-    // A 90-ball round's pay. Nothing yet: the 90-ball round does not exist, so it has no results to pay.
-    static Amounts NinetyBallAmounts();
+    // A 90-ball round's pay at the given balances: its ticket prize, its coin squares times the coin multiple and
+    // its cash squares times the cash multiple.
+    static Amounts NinetyBallAmounts(int32_t ticketPrize, int32_t coinSquares, int32_t cashSquares, int32_t coin,
+                                     float cash);
 
     // Set by the first press of any button (before the wallet changes); every later press does nothing.
     bool isCollect = false;
@@ -76,6 +78,8 @@ private:
     void FillLines();
     // Sends one flight from a prize line's icon to the top bar.
     void Fly(const char* line, const char* icon, float amount, bool first);
+    // The 90-ball round's pay: tickets, coins and cash, their flights, the save and the way out.
+    void PayNinetyBall(bool anim);
     void Leave();
 
     Amounts amounts_;

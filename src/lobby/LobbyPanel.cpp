@@ -1,4 +1,5 @@
-// The lobby: the classic scene card and card count, free tickets, gift box, advert rewards and balloon.
+// The lobby: the mode switch, the classic scene card and card count, the 90-ball room list, free tickets, gift box,
+// advert rewards and balloon.
 //
 // Sections:
 //   (top, unmarked)                            helpers, the dialogs the lobby opens, opening, the scene and mode
@@ -36,12 +37,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SpriteCache.h"
 #include "minigames/PeripheralsEntrancePanel.h"
+#include "ninety/UKMainPanel.h"
 #include "round/MyGameManager.h"
 #include "services/BIManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "ui/MyAudioManager.h"
 #include "ui/MyUIManager.h"
+#include "ui/scroll/RecurWrapScroll.h"
 
 namespace Zembrin {
 
@@ -133,9 +136,13 @@ LobbyPanel::Dialogs LobbyPanel::Dialogs::Screens() {
     Dialogs d;
     static_cast<DialogOpeners&>(d) = DialogOpeners::Real();
     d.ClassicGame = [] { ClassicGamePanel::NewPanel(); };
+    d.UKGame = [] { UKMainPanel::NewPanel(); };
     d.CardByAds = [](Action success) { GetCardByAdsPanel::NewPanel(std::move(success)); };
     return d;
 }
+
+LobbyPanel::LobbyPanel() = default;
+LobbyPanel::~LobbyPanel() = default;
 
 void LobbyPanel::NewPanel() {
     Singleton<MyUIManager>::Instance().NewPanel(UI_CANVAS_TYPE::Background, RES_PATH, std::make_shared<LobbyPanel>());
@@ -172,6 +179,7 @@ void LobbyPanel::OpenPanel(const PanelArgs& args) {
 
     InitComponent();
     InitClassicScene();
+    InitUKScene();
     InitGameMode();
     InitGiftBox();
     InitAdvertise();
@@ -243,20 +251,66 @@ void LobbyPanel::InitClassicScene() {
 }
 
 void LobbyPanel::InitGameMode() {
-    // Only the classic variant is offered for now: the mode switch stays hidden and the lobby opens in classic.
     Engine::Node* mode = FindChild("node_mode");
-    SetActive(mode, false);
-    if (Engine::Node* classic = FindChild(mode, "node_switch/btn_classic")) {
-        classicModeStatus = {
-            classic->Find("node_selected") ? classic->Find("node_selected")->Handle() : Engine::NodeHandle(),
-            classic->Find("node_unselected") ? classic->Find("node_unselected")->Handle() : Engine::NodeHandle()};
+    Localization& texts = Singleton<Localization>::Instance();
+    auto looks = [this, &texts](Engine::Node* button, const char* titlePath, const char* key) {
+        std::vector<Engine::NodeHandle> status;
+        for (const char* look : {"node_selected", "node_unselected"}) {
+            Engine::Node* node = FindChild(button, look);
+            status.push_back(node ? node->Handle() : Engine::NodeHandle());
+            if (Engine::Node* label = FindChild(node, titlePath)) {
+                texts.SetLabel(*label, key);
+            }
+        }
+        return status;
+    };
+    Engine::Node* classic = FindChild(mode, "node_switch/btn_classic");
+    Engine::Node* uk = FindChild(mode, "node_switch/btn_uk");
+    classicModeStatus = looks(classic, "node_title/txt_content", ConstData::CLASSIC_BINGO_TITLE);
+    ukModeStatus = looks(uk, "txt_content", ConstData::UK_BINGO_TITLE);
+    AddButtonClick(classic, [this] { OnClassicModeClick(); });
+    AddButtonClick(uk, [this] { OnUkModeClick(); });
+
+    // The hint shows once in the player's life: at the first lobby, until a mode button or 5 s.
+    Engine::Node* tips = FindChild(mode, "node_tips");
+    modeTips_ = tips ? tips->Handle() : Engine::NodeHandle();
+    if (Engine::Node* label = FindChild(tips, "img_bg/txt_content")) {
+        texts.SetLabel(*label, ConstData::LOBBY_MODE_TIPS);
     }
-    if (Engine::Node* uk = FindChild(mode, "node_switch/btn_uk")) {
-        ukModeStatus = {uk->Find("node_selected") ? uk->Find("node_selected")->Handle() : Engine::NodeHandle(),
-                        uk->Find("node_unselected") ? uk->Find("node_unselected")->Handle() : Engine::NodeHandle()};
+    const bool firstUse = Prefs().GetInt(ConstData::PLAYERPREFS_SWITCH_MODE_TIPS, 0) == 0;
+    SetActive(tips, firstUse);
+    if (firstUse) {
+        Prefs().SetInt(ConstData::PLAYERPREFS_SWITCH_MODE_TIPS, 1);
+        Prefs().Save();
+        modeTipsHide_ = CreateSequence({MODE_TIPS_SECONDS, std::function<void()>([this] { HideModeTips(); })});
     }
     Game().IsClassicMode = true;
     SwitchMode();
+}
+
+void LobbyPanel::HideModeTips() {
+    SetActive(modeTips_.Get(), false);
+    if (modeTipsHide_.IsActive()) {
+        modeTipsHide_.Kill();
+    }
+}
+
+void LobbyPanel::OnClassicModeClick() {
+    HideModeTips();
+    if (!Game().IsClassicMode) {
+        Game().IsClassicMode = true;
+        SwitchMode();
+        SendEvent("click_lobby_classicbingo_button");
+    }
+}
+
+void LobbyPanel::OnUkModeClick() {
+    HideModeTips();
+    if (Game().IsClassicMode) {
+        Game().IsClassicMode = false;
+        SwitchMode();
+        SendEvent("click_lobby_ukbingo_button");
+    }
 }
 
 void LobbyPanel::SwitchMode() {
@@ -276,6 +330,7 @@ void LobbyPanel::SwitchMode() {
     SetActive(ukNode.Get(), !classic);
     UpdateArrowBtn();
     UpdateClassicSceneIndex();
+    UpdateUkSceneIndex();
 }
 
 // --- scene choice ---
@@ -292,6 +347,10 @@ void LobbyPanel::OnLeftArrow() {
         --classicSceneIndex;
         UpdateClassicSceneNode();
         UpdateClassicSceneIndex();
+    } else if (!Game().IsClassicMode && ukSceneIndex > 1) {
+        --ukSceneIndex;
+        ScrollUkListTo(ukSceneIndex - 1, 0.0f);
+        UpdateUkSceneIndex();
     }
 }
 
@@ -300,6 +359,10 @@ void LobbyPanel::OnRightArrow() {
         ++classicSceneIndex;
         UpdateClassicSceneNode();
         UpdateClassicSceneIndex();
+    } else if (!Game().IsClassicMode && ukSceneIndex < ukSceneCount) {
+        ++ukSceneIndex;
+        ScrollUkListTo(ukSceneIndex - 1, 0.0f);
+        UpdateUkSceneIndex();
     }
 }
 
@@ -311,6 +374,76 @@ void LobbyPanel::UpdateClassicSceneIndex() {
     Prefs().Save();
     LoadInto(bgImg.Get(), "Background", "classic_bg_" + std::to_string(classicSceneIndex), false);
     UpdateArrowBtn();
+}
+
+void LobbyPanel::UpdateUkSceneIndex() {
+    if (Game().IsClassicMode) {
+        return;
+    }
+    Prefs().SetInt(ConstData::PLAYERPREFS_LAST_UK_SCENE_INDEX, ukSceneIndex);
+    Prefs().Save();
+    LoadInto(bgImg.Get(), "Background", "uk_bg_" + std::to_string(ukSceneIndex), false);
+    UpdateArrowBtn();
+}
+
+void LobbyPanel::InitUKScene() {
+    ukSceneIndex = std::clamp(Prefs().GetInt(ConstData::PLAYERPREFS_LAST_UK_SCENE_INDEX, 1), 1, ukSceneCount);
+    Engine::Node* play = FindChild(ukNode.Get(), "btn_play");
+    if (Engine::Node* label = FindChild(play, "txt_label")) {
+        Singleton<Localization>::Instance().SetLabel(*label, ConstData::FIRST_PAGE_BUTTON_PLAY);
+    }
+    Pulse(*this, play);
+    AddButtonClick(play, [this] { PlayUkGame(); });
+
+    // The rooms on the wrap list: a drag that settles on a room chooses it.
+    Engine::Node* view = FindChild(ukNode.Get(), "node_scenes");
+    Engine::Node* content = FindChild(view, "content");
+    Engine::Node* item = FindChild(ukNode.Get(), "item_scene");
+    if (!view || !content || !item) {
+        return;
+    }
+    item->SetActive(false);
+    ukScroll = std::make_unique<RecurWrapScroll>(*view, *content, false);
+    // Each room stands in the middle of the view, its neighbours' edges showing beside it: the list settles on
+    // the middle, and its ends leave room for the first and last to reach it.
+    ukScroll->fAlignAfterStop = view->Size().x / 2.0f;
+    ukScroll->fLeftOffset = std::max(0.0f, (view->Size().x - item->Size().x) / 2.0f);
+    ukScroll->fRightOffset = ukScroll->fLeftOffset;
+    ukScroll->AddRecurElt(*item, "scene", true, 1);
+    for (int32_t i = 0; i < ukScroll->RecurCount(); ++i) {
+        ukScroll->RecurItem(i)->SetUpdateFunc(
+            [this](Engine::Node& node, int32_t index, const std::string&) { BindUkScene(node, index); });
+    }
+    for (int32_t i = 0; i < ukSceneCount; ++i) {
+        ukScroll->AddListElt("scene", i == 0, i + 1 == ukSceneCount);
+    }
+    ukScroll->SetTargetIndexReachFunc([this](int32_t target) {
+        if (target + 1 != ukSceneIndex && target >= 0 && target < ukSceneCount) {
+            ukSceneIndex = target + 1;
+            UpdateUkSceneIndex();
+        }
+    });
+    ScrollUkListTo(ukSceneIndex - 1, UK_SCROLL_SECONDS);
+}
+
+void LobbyPanel::ScrollUkListTo(int32_t index, float duration) {
+    // The entry's middle comes to the middle of the view, as the list's own settling puts it.
+    const RecurWrapScroll::EltSetting* entry = ukScroll ? ukScroll->Setting(index) : nullptr;
+    const float range = ukScroll ? ukScroll->NormalizedArea().x : 0.0f;
+    if (!entry) {
+        return;
+    }
+    const float middle = (entry->SPos.x + entry->EPos.x) / 2.0f - ukScroll->fAlignAfterStop;
+    const float t = range > 0.0f ? std::clamp(middle / range, 0.0f, 1.0f) : 0.0f;
+    ukScroll->ScrollToPosition({t, 0.0f}, duration, true);
+}
+
+void LobbyPanel::BindUkScene(Engine::Node& node, int32_t index) {
+    const std::string room = std::to_string(index + 1);
+    LoadInto(FindChild(&node, "img_bg"), "SceneIcons", "uk_sceneicon_bg_" + room, true);
+    Engine::Node* icon = FindChild(&node, "img_icon");
+    LoadInto(icon, "SceneIcons", "uk_sceneicon_" + room, true);
+    AddButtonClick(icon, [this] { PlayUkGame(); });
 }
 
 void LobbyPanel::LoadInto(Engine::Node* image, const char* atlas, const std::string& sprite, bool nativeSize) {
@@ -420,6 +553,16 @@ void LobbyPanel::PlayClassicGame() {
     game.CurrentSceneType(ENUM_SCENE_TYPE::ClassicGame);
     dialogs.ClassicGame();
     SendEvent("click_lobby_scene_button", {{"scene_id", std::to_string(classicSceneIndex)}, {"type", "ClassicGame"}});
+}
+
+void LobbyPanel::PlayUkGame() {
+    MyGameManager& game = Game();
+    game.CurrentSceneId = ukSceneIndex;
+    Engine::Log::Info("Enter UKGame Scene:" + std::to_string(ukSceneIndex));
+    if (dialogs.UKGame) {
+        dialogs.UKGame();
+    }
+    SendEvent("click_lobby_scene_button", {{"scene_id", std::to_string(ukSceneIndex)}, {"type", "UK"}});
 }
 
 void LobbyPanel::OpenCardByAdsOffer() {
@@ -877,6 +1020,9 @@ void LobbyPanel::Update() {
     }
     Engine::Runtime& runtime = Engine::Runtime::Get();
     const float dt = runtime.Time().deltaTime;
+    if (ukScroll) {
+        ukScroll->Update(dt);
+    }
     UpdateBalloon(dt);
     const Engine::Input& input = runtime.GetInput();
     for (size_t i = 0; i < input.PointerEventCount(); ++i) {

@@ -45,8 +45,10 @@
 #include "minigames/PeripheralsEntrancePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
-#include "minigames/TaskPanel.h"
 #include "minigames/SpinPanel.h"
+#include "minigames/TaskPanel.h"
+#include "ninety/UKJackpot.h"
+#include "ninety/UKMainPanel.h"
 #include "round/MyGameManager.h"
 #include "settings/HelpPanel.h"
 #include "settings/LanguageSelectPanel.h"
@@ -94,6 +96,13 @@ const std::map<std::string_view, std::function<void()>>& Openers() {
         {"Panels/Dialog/AutoDaubPanel", [] { AutoDaubPanel::NewPanel(nullptr); }},
         {"Panels/Dialog/GamePause", [] { GamePausePanel::NewPanel(); }},
         {"Panels/Dialog/GetCardByAdsPanel", [] { GetCardByAdsPanel::NewPanel(nullptr); }},
+        {"Panels/UKGame/Common/UKMain",
+         [] {
+             Game().CurrentSceneId = 1;
+             UKMainPanel::NewPanel();
+         }},
+        {"Panels/UKGame/Common/JackpotBonus",
+         [] { UKJackpot::NewPanel(10, Singleton<MyConfigManager>::Instance().UKConfig.configs.at(0)); }},
         {"Panels/Peripherals/SlotsPanel", [] { SlotsPanel::NewPanel(); }},
         {"Panels/Peripherals/PuzzlePanel", [] { PuzzlePanel::NewPanel(); }},
         {"Panels/Peripherals/BubblePanel", [] { BubblePanel::NewPanel(); }},

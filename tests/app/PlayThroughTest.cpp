@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutomationDump.h"
+#include "app/ConstData.h"
 #include "app/Main.h"
 #include "app/TestReset.h"
 #include "config/MyConfigManager.h"
@@ -356,6 +357,69 @@ TEST(PlayThrough, ThePrizeWheelFromTheLobbyAndFromAClassicRoundPaysEachPrizeOnce
     }
     EXPECT_GT(resumed["round"]["ballsCalled"].size(), paused["round"]["ballsCalled"].size());
     EXPECT_NEAR(resumed["record"]["PlayerData"]["Cash"].get<double>(), cashBefore + 0.5, 1e-6);
+    fs::remove_all(dir, ec);
+}
+
+TEST(PlayThrough, AFirstNinetyBallSessionBuysOncePlaysToItsSummaryAndIsPaidWhatTheRoundWon) {
+    const fs::path dir = fs::temp_directory_path() / ("zembrin-ninety-playthrough-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    const char* shotDir = std::getenv("ZEMBRIN_SHOT_DIR");
+    const fs::path shots = shotDir ? fs::path(shotDir) : dir / "shots";
+
+    const auto [code, error] = PlayScript(dir / "data", "ninety.script", shots);
+    ASSERT_EQ(code, 0) << error;
+    // Room 2 (20 tickets a card) at 2X: twelve cards cost 480, charged once.
+    const nlohmann::json before = ReadDump(shots / "n06-before-buy.json");
+    EXPECT_EQ(before["record"]["PlayerData"]["UKTickets"], 1000);
+    const nlohmann::json playing = ReadDump(shots / "n10-page2.json");
+    EXPECT_EQ(playing["record"]["PlayerData"]["UKTickets"], 1000 - 480);
+    ASSERT_EQ(playing["round"]["variant"], "ninety");
+    EXPECT_EQ(playing["round"]["status"], "Playing");
+    EXPECT_EQ(playing["round"]["cards"].size(), 12u);
+
+    // The round to its 60th ball: at least one line, the prize and the squares, and the summary open.
+    const nlohmann::json summary = ReadDump(shots / "n11-summary.json");
+    EXPECT_EQ(summary["panels"].back()["class"], "PayoutsPanel");
+    EXPECT_EQ(summary["round"]["ballsCalled"].size(), 60u);
+    int lines = 0;
+    for (const nlohmann::json& card : summary["round"]["cards"]) {
+        lines += card["lines"].get<int>() > 0 ? 1 : 0;
+    }
+    EXPECT_GE(lines, 1) << "a round of twelve cards in room 2 with no line: pick another seed";
+    const int prize = summary["round"]["prize"];
+    const int coinSquares = summary["round"]["coinSquares"];
+    const int cashSquares = summary["round"]["cashSquares"];
+    EXPECT_GT(prize, 0);
+    const nlohmann::json& wallet = summary["record"]["PlayerData"];
+    EXPECT_EQ(wallet["UKTickets"], 520) << "nothing is paid before a button is pressed";
+
+    // Paid once what the summary shows: the prize, each coin square 20 coins and each cash square 0.2 cash at an
+    // empty wallet; then the purchase view again.
+    const nlohmann::json paid = ReadDump(shots / "n14-paid.json");
+    EXPECT_EQ(paid["record"]["PlayerData"]["UKTickets"], 520 + prize);
+    EXPECT_EQ(paid["record"]["PlayerData"]["Coin"], wallet["Coin"].get<int>() + 20 * coinSquares);
+    EXPECT_NEAR(paid["record"]["PlayerData"]["Cash"].get<double>(), wallet["Cash"].get<double>() + 0.2 * cashSquares,
+                1e-5);
+    EXPECT_EQ(paid["round"]["status"], "BuyCard");
+    EXPECT_EQ(paid["round"]["sceneType"], "UKBuyCard");
+
+    // Back in the lobby through the give-up dialog, nothing more spent or paid.
+    const nlohmann::json end = ReadDump(shots / "ninety-end.json");
+    ASSERT_EQ(end["panels"].size(), 3u) << "the lobby, its entrances and its top bar: " << end["panels"].dump();
+    EXPECT_EQ(end["panels"][0]["class"], "LobbyPanel");
+    EXPECT_EQ(end["record"]["PlayerData"]["UKTickets"], paid["record"]["PlayerData"]["UKTickets"]);
+    EXPECT_EQ(end["round"], nullptr);
+
+    // The next start: the hint was seen, the room and the bet are remembered.
+    const auto [again, againError] = PlayScript(dir / "data", "ninety-restart.script", shots);
+    EXPECT_EQ(again, 0) << againError;
+    std::ifstream prefsFile(dir / "data" / "prefs.json");
+    const nlohmann::json prefs = nlohmann::json::parse(prefsFile, nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_EQ(prefs.value(ConstData::PLAYERPREFS_SWITCH_MODE_TIPS, nlohmann::json()), 1);
+    EXPECT_EQ(prefs.value(ConstData::PLAYERPREFS_LAST_UK_SCENE_INDEX, nlohmann::json()), 2);
+    EXPECT_EQ(prefs.value(ConstData::PLAYERPREFS_LAST_UK_BET_INDEX, nlohmann::json()), 1);
     fs::remove_all(dir, ec);
 }
 

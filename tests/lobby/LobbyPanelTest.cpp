@@ -576,7 +576,7 @@ TEST_F(LobbyPanelTest, ItOpensInClassicModeWithTheLaterFeaturesHiddenAndTheOffer
     EXPECT_TRUE(Game().IsClassicMode);
     EXPECT_TRUE(Shown("node_classic"));
     EXPECT_FALSE(Shown("node_uk"));
-    EXPECT_FALSE(Shown("node_mode"));
+    EXPECT_TRUE(Shown("node_mode"));
     EXPECT_FALSE(Shown("node_bottom/node_moreGame"));
     EXPECT_TRUE(Shown("node_bottom/node_sale"));
     EXPECT_EQ(TextOf("node_classic/btn_play/txt_label"), "Play");

@@ -1,6 +1,6 @@
-// The geometry the screens' layout checks share: a node's box on the canvas, and whether two boxes overlap; and
-// the checks a screen's layout test runs in every language: the parts apart and on the canvas, taps large enough,
-// every shown text fitting its box.
+// The geometry the screens' layout checks share: a node's box on the canvas, and whether two boxes overlap; the
+// checks a screen's layout test runs in every language (the parts apart and on the canvas, taps large enough, every
+// shown text fitting its box); and the same as lists of problems, for tests that gather them over many screens.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -87,6 +87,60 @@ inline void ExpectTextsFit(const Engine::Node& root) {
         EXPECT_LE(need.y, size.y) << where;
         EXPECT_GE(text->fontSize, MIN_FONT_SIZE) << where;
     }
+}
+
+// Everything shown under `root` that does not fit, each as its path from `pathRoot` and what is wrong: a
+// one-line text wider than its box, a text taller than its box (a wrapped one at its box's width), a text under
+// `minFontSize`, a tappable node narrower or lower than `minTouch` pixels on the canvas.
+inline std::vector<std::string> FitProblems(const Engine::Node& root, const Engine::Node* pathRoot,
+                                            float minTouch = 48.0f, int minFontSize = 20) {
+    std::vector<std::string> problems;
+    std::vector<const Engine::Node*> stack{&root};
+    while (!stack.empty()) {
+        const Engine::Node* node = stack.back();
+        stack.pop_back();
+        if (!node->ActiveSelf() || node->IsDestroyed()) {
+            continue;
+        }
+        for (const auto& child : node->Children()) {
+            stack.push_back(child.get());
+        }
+        const std::string where = node->PathFrom(pathRoot);
+        if (const Engine::TextComponent* text = node->Text(); text && !text->text.empty()) {
+            const Engine::Vec2 size = node->Size();
+            const Engine::Vec2 need = EnPreferredLayout::MeasureText(*text, text->wrap ? size.x : 0.0f);
+            if (!text->wrap && need.x > size.x + 0.5f) {
+                problems.push_back(where + ": \"" + text->text + "\" is wider than its box");
+            }
+            if (need.y > size.y + 0.5f) {
+                problems.push_back(where + ": \"" + text->text + "\" is taller than its box");
+            }
+            if (text->fontSize > 0 && text->fontSize < minFontSize) {
+                problems.push_back(where + ": text smaller than " + std::to_string(minFontSize));
+            }
+        }
+        if (node->Click()) {
+            const Engine::Rect box = WorldBox(*node);
+            if (std::min(box.w, box.h) < minTouch) {
+                problems.push_back(where + ": a target smaller than " + std::to_string(static_cast<int>(minTouch)));
+            }
+        }
+    }
+    return problems;
+}
+
+// Every pair of `parts` whose boxes overlap, as "a and b".
+inline std::vector<std::string> OverlapProblems(const std::vector<const Engine::Node*>& parts,
+                                                const Engine::Node* pathRoot, float tolerance = 0.0f) {
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            if (parts[i] && parts[j] && Overlap(WorldBox(*parts[i]), WorldBox(*parts[j]), tolerance)) {
+                problems.push_back(parts[i]->PathFrom(pathRoot) + " and " + parts[j]->PathFrom(pathRoot));
+            }
+        }
+    }
+    return problems;
 }
 
 } // namespace Zembrin::Testing
