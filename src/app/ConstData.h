@@ -798,6 +798,19 @@ inline constexpr const char* PAY_NOT_SAVED_TXT = "PAY_NOT_SAVED_TXT";
 inline constexpr const char* SUMMARY_ADS_DOUBLE_TXT = "SUMMARY_ADS_DOUBLE_TXT";
 inline constexpr const char* LOBBY_LEAVE_GAME_TITLE = "LOBBY_LEAVE_GAME_TITLE";
 inline constexpr const char* LOBBY_LEAVE_GAME_TXT = "LOBBY_LEAVE_GAME_TXT";
+// the lotto
+inline constexpr const char* LOTTO_JACKPOT_TITLE = "LOTTO_JACKPOT_TITLE";
+inline constexpr const char* LOTTO_NEXT_DRAW = "LOTTO_NEXT_DRAW";
+inline constexpr const char* LOTTO_PAGE_NORMAL = "LOTTO_PAGE_NORMAL";
+inline constexpr const char* LOTTO_PAGE_SPECIAL = "LOTTO_PAGE_SPECIAL";
+inline constexpr const char* LOTTO_TICKET_TITLE = "LOTTO_TICKET_TITLE";
+inline constexpr const char* LOTTO_TICKET_SUBMITTED = "LOTTO_TICKET_SUBMITTED";
+inline constexpr const char* LOTTO_BUTTON_SUBMIT = "LOTTO_BUTTON_SUBMIT";
+inline constexpr const char* LOTTO_TIPS_INCOMPLETE = "LOTTO_TIPS_INCOMPLETE";
+inline constexpr const char* LOTTO_JACKPOT_WON = "LOTTO_JACKPOT_WON";
+inline constexpr const char* LOTTO_JACKPOT_TXT = "LOTTO_JACKPOT_TXT"; // {0}: the jackpot's cash
+inline constexpr const char* LOTTO_NO_PRIZE_TXT = "LOTTO_NO_PRIZE_TXT";
+inline constexpr const char* LOTTO_DRAW_TITLE = "LOTTO_DRAW_TITLE";
 
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
@@ -832,6 +845,10 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     SETTINGS_BUTTON_TERMS_TXT,
     // the summary and the lobby
     SUMMARY_ADS_DOUBLE_TXT, LOBBY_LEAVE_GAME_TITLE, LOBBY_LEAVE_GAME_TXT,
+    // the lotto
+    LOTTO_JACKPOT_TITLE, LOTTO_NEXT_DRAW, LOTTO_PAGE_NORMAL, LOTTO_PAGE_SPECIAL, LOTTO_TICKET_TITLE,
+    LOTTO_TICKET_SUBMITTED, LOTTO_BUTTON_SUBMIT, LOTTO_TIPS_INCOMPLETE, LOTTO_JACKPOT_WON, LOTTO_JACKPOT_TXT,
+    LOTTO_NO_PRIZE_TXT, LOTTO_DRAW_TITLE,
 });
 
 } // namespace Zembrin::ConstData

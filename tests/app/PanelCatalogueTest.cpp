@@ -40,6 +40,7 @@
 #include "lobby/PrivacyPanel.h"
 #include "lobby/ShopPanel.h"
 #include "lobby/TopPanel.h"
+#include "minigames/LottoPanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
 #include "round/MyGameManager.h"
@@ -91,6 +92,7 @@ const std::map<std::string_view, std::function<void()>>& Openers() {
         {"Panels/Dialog/GetCardByAdsPanel", [] { GetCardByAdsPanel::NewPanel(nullptr); }},
         {"Panels/Peripherals/SlotsPanel", [] { SlotsPanel::NewPanel(); }},
         {"Panels/Peripherals/PuzzlePanel", [] { PuzzlePanel::NewPanel(); }},
+        {"Panels/Peripherals/LottoPanel", [] { LottoPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanel", [] { SettingPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanelInGame",
          [] {
