@@ -6,14 +6,21 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AutomationDump.h"
 #include "app/Main.h"
+#include "app/Singleton.h"
 #include "app/TestReset.h"
 #include "engine/core/Runtime.h"
+#include "engine/headless/AutomationScript.h"
 #include "engine/headless/HeadlessHost.h"
+#include "minigames/LottoDraw.h"
+#include "minigames/LottoPanel.h"
+#include "support/ScopedTimeZone.h"
+#include "ui/MyUIManager.h"
 
 namespace Zembrin {
 namespace {
@@ -74,6 +81,86 @@ TEST(PlayThrough, AFirstSessionAndTheNextStartPlayThroughEveryScreen) {
     EXPECT_EQ(second, 0) << secondError << " (the sound switch should still be off after the restart)";
     const nlohmann::json restart = ReadDump(shots / "restart.json");
     EXPECT_EQ(restart["record"]["PlayerData"]["UKTickets"], 2100) << "the purchase survives the restart";
+    fs::remove_all(dir, ec);
+}
+
+// The lotto's session (lotto.script), played by the host line by line. Where a line "# open the lotto" stands,
+// the lotto is opened as its entrance opens it.
+TEST(PlayThrough, ALottoTicketChosenSubmittedAndDrawnTheNextDayPaysItsPrizeOnce) {
+    const fs::path dir = fs::temp_directory_path() / ("zembrin-lotto-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    const char* shotDir = std::getenv("ZEMBRIN_SHOT_DIR");
+    const fs::path shots = shotDir ? fs::path(shotDir) : dir / "shots";
+    const fs::path script = fs::path(ZEMBRIN_TEST_FIXTURES) / "playthrough" / "lotto.script";
+    std::ifstream in(script);
+    std::vector<std::string> parts(1);
+    for (std::string line; std::getline(in, line);) {
+        if (line == "# open the lotto") {
+            parts.emplace_back();
+        } else {
+            parts.back() += line + "\n";
+        }
+    }
+    ASSERT_EQ(parts.size(), 3u) << "the script opens the lotto twice";
+
+    const Testing::ScopedTimeZone zone("UTC0");
+    TestReset();
+    Engine::RuntimeOptions options;
+    options.dataDir = dir / "data";
+    options.seed = 7;
+    options.loadSettingsFromEnvironment = false;
+    Engine::Runtime runtime(options);
+    runtime.MakeCurrent();
+    Main game;
+    Engine::HeadlessOptions headless;
+    headless.script = script;
+    headless.screenshotDir = shots;
+    headless.dumpProvider = AutomationDump::Fill;
+    headless.startUtcMillis = 1709812800000; // 2024-03-07 12:00 UTC
+    Engine::HeadlessHost host(runtime, game, headless);
+    host.Boot();
+    const auto lottoOpen = [] {
+        for (const auto& panel : Singleton<MyUIManager>::Instance().openedPanel) {
+            if (panel->ClassName() == "LottoPanel" && !panel->IsClosed()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            LottoPanel::NewPanel();
+            for (int frame = 0; frame < 300 && !lottoOpen(); ++frame) {
+                host.StepFrames(1);
+            }
+            ASSERT_TRUE(lottoOpen()) << "the lotto opens";
+        }
+        const Engine::ScriptParseResult parsed = Engine::ParseScript(parts[i], script.filename().string());
+        ASSERT_TRUE(parsed.Ok()) << parsed.error;
+        for (const Engine::ScriptCommand& command : parsed.commands) {
+            ASSERT_TRUE(host.Execute(command)) << host.LastError();
+        }
+    }
+    host.Shutdown();
+    TestReset();
+
+    const nlohmann::json submitted = ReadDump(shots / "lotto-submitted.json");
+    const std::string ticket = submitted["record"]["lottoNumbers"];
+    EXPECT_EQ(ticket.substr(0, 12), "031425364707");
+    EXPECT_EQ(ticket.substr(12, 10), "2024-03-07");
+    const nlohmann::json end = ReadDump(shots / "lotto-end.json");
+    const nlohmann::json& record = end["record"];
+    EXPECT_EQ(record["lottoNumbers"], "") << "the ticket is spent";
+    EXPECT_EQ(record["lottoDrawResult"], "") << "and its draw paid";
+    // The draw stored with the ticket as it started: its level's prize, paid once.
+    const std::string draw = ReadDump(shots / "lotto-draw.json")["record"]["lottoDrawResult"];
+    ASSERT_FALSE(draw.empty());
+    const LottoDraw::Prize prize = LottoDraw::PrizeOf(draw[0] - '0');
+    ASSERT_EQ(prize.type, ENUM_REWARD::Coin) << "the seeded draw of this session pays coins";
+    EXPECT_EQ(record["PlayerData"]["Coin"].get<int>() - submitted["record"]["PlayerData"]["Coin"].get<int>(),
+              static_cast<int>(prize.count));
+    EXPECT_EQ(end["panels"].size(), 2u) << end["panels"].dump() << ": only the lobby and its top bar are left";
     fs::remove_all(dir, ec);
 }
 

@@ -159,6 +159,7 @@ protected:
     // A ticket submitted at `submitted` (local "yyyy-MM-dd HH:mm:ss"), stored as the panel stores one.
     static void StoreTicket(const LottoTicket::Numbers& numbers, const std::string& submitted) {
         Save().LottoNumbers(LottoTicket::Write(numbers, submitted));
+        Save().LottoDrawResult("");
         Save().Flush();
     }
     // A draw of that ticket that started and was not paid.
