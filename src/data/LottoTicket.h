@@ -27,7 +27,7 @@ struct LottoTicket {
     using Numbers = std::array<int32_t, NUMBER_COUNT>;
 
     Numbers numbers{};
-    std::string submitted; // "yyyy-MM-dd HH:mm:ss", local time
+    std::string submitted;    // "yyyy-MM-dd HH:mm:ss", local time
     int32_t submittedDay = 0; // the submission's local calendar date as days since 1970-01-01
 
     // The ticket of a stored text; nothing, with the reason in `why`, for a text of another length, a number that

@@ -362,8 +362,8 @@ void LottoPanel::RefreshEditing() {
             next = playBallIndex;
         } else {
             const auto empty = std::find(lottoNumber.begin(), lottoNumber.begin() + specialNumIndex, -1);
-            next = empty == lottoNumber.begin() + specialNumIndex ? -1
-                                                                   : static_cast<int32_t>(empty - lottoNumber.begin());
+            next =
+                empty == lottoNumber.begin() + specialNumIndex ? -1 : static_cast<int32_t>(empty - lottoNumber.begin());
         }
     }
     for (size_t k = 0; k < playerEditImg.size(); ++k) {
@@ -374,7 +374,8 @@ void LottoPanel::RefreshEditing() {
 void LottoPanel::RefreshBoardMarks() {
     for (size_t n = 0; n < normalBallImg.size(); ++n) {
         const auto begin = lottoNumber.begin();
-        const bool held = std::find(begin, begin + specialNumIndex, static_cast<int32_t>(n + 1)) != begin + specialNumIndex;
+        const bool held =
+            std::find(begin, begin + specialNumIndex, static_cast<int32_t>(n + 1)) != begin + specialNumIndex;
         SetActive(normalBallImg[n].Get(), held);
     }
     for (size_t s = 0; s < specialBallImg.size(); ++s) {
@@ -394,7 +395,7 @@ void LottoPanel::RefreshLock() {
     }
     if (Engine::Node* title = ticketTitle.Get()) {
         Texts().SetLabel(*title, isSubmit && !isLotteryDraw && !draw_ ? ConstData::LOTTO_TICKET_SUBMITTED
-                                                                       : ConstData::LOTTO_TICKET_TITLE);
+                                                                      : ConstData::LOTTO_TICKET_TITLE);
     }
 }
 

@@ -75,19 +75,19 @@ public:
 
     // --- the ticket being chosen ---
     std::vector<int32_t> lottoNumber = std::vector<int32_t>(NUMBER_COUNT, -1); // -1: an empty slot
-    bool isSubmit = false;    // a submitted ticket is shown and can no longer be changed
+    bool isSubmit = false;      // a submitted ticket is shown and can no longer be changed
     int32_t playBallIndex = -1; // the slot being edited, -1 for none
     int32_t pageIndex = NORMAL_PAGE;
 
     // --- nodes ---
     std::unique_ptr<ScrollRectView> mainView; // "node_main/Viewport"
     std::unique_ptr<ScrollPage> mainScroll;
-    std::vector<Engine::NodeHandle> toggles; // "node_main/node_toggle/img_point_1", "_2"
-    Engine::NodeHandle normalNode;           // "Viewport/Content/node_normal" inside "node_main"
-    Engine::NodeHandle specialNode;          // "Viewport/Content/node_special"
-    std::vector<Engine::NodeHandle> normalBtns;     // "item_1".."item_69" of the normal page; index = number - 1
-    std::vector<Engine::NodeHandle> specialBtns;    // "item_1".."item_26" of the special page
-    std::vector<Engine::NodeHandle> normalBallImg;  // their "img_selected"
+    std::vector<Engine::NodeHandle> toggles;       // "node_main/node_toggle/img_point_1", "_2"
+    Engine::NodeHandle normalNode;                 // "Viewport/Content/node_normal" inside "node_main"
+    Engine::NodeHandle specialNode;                // "Viewport/Content/node_special"
+    std::vector<Engine::NodeHandle> normalBtns;    // "item_1".."item_69" of the normal page; index = number - 1
+    std::vector<Engine::NodeHandle> specialBtns;   // "item_1".."item_26" of the special page
+    std::vector<Engine::NodeHandle> normalBallImg; // their "img_selected"
     std::vector<Engine::NodeHandle> specialBallImg;
     std::vector<Engine::NodeHandle> playerSlots;      // "node_numbers/item_1".."item_6"
     std::vector<Engine::NodeHandle> playerBallImg;    // their "img_ball"
@@ -169,7 +169,7 @@ private:
     static void ClearStored(const std::string& ticketText, const std::string& drawText);
 
     Dialogs dialogs_;
-    std::optional<LottoTicket> ticket_;  // the stored ticket shown
+    std::optional<LottoTicket> ticket_;   // the stored ticket shown
     std::optional<LottoDrawResult> draw_; // its draw, from the moment it started until it is paid
     int32_t lastTickDay_ = 0;
     Engine::SequenceHandle ticker_;

@@ -37,6 +37,7 @@
 #include "engine/headless/HeadlessHost.h"
 #include "lobby/LoadingPanel.h"
 #include "lobby/LobbyPanel.h"
+#include "lobby/MoreGamePanel.h"
 #include "lobby/PrivacyPanel.h"
 #include "lobby/ShopPanel.h"
 #include "lobby/TopPanel.h"
@@ -77,6 +78,7 @@ const std::map<std::string_view, std::function<void()>>& Openers() {
         {"Panels/Lobby/LobbyPanel", [] { LobbyPanel::NewPanel(); }},
         {"Panels/Lobby/TopPanel", [] { TopPanel::NewPanel(); }},
         {"Panels/Peripherals/ShopPanel", [] { ShopPanel::NewPanel(); }},
+        {"Panels/MoreGame/MoreGamePanel", [] { MoreGamePanel::NewPanel(); }},
         {"Panels/Dialog/PayoutsPanel", [] { PayoutsPanel::NewPanel(); }},
         {"Panels/Dialog/PromotionPanel", [] { PromotionPanel::NewPanel(); }},
         {"Panels/Dialog/RewardPanel",

@@ -15,6 +15,8 @@
 #include "data/LocalTimeText.h"
 #include "engine/core/Random.h"
 #include "engine/core/SandboxAds.h"
+#include "services/Localization.h"
+#include "support/LayoutCheck.h"
 
 namespace Zembrin {
 namespace {
@@ -41,8 +43,8 @@ protected:
     // The numbers whose board mark shows, on the normal page and on the special page.
     std::vector<int32_t> Marked(bool special) const {
         std::vector<int32_t> marked;
-        const std::string page = std::string(ROOT) + "node_main/Viewport/Content/" +
-                                 (special ? "node_special" : "node_normal") + "/item_";
+        const std::string page =
+            std::string(ROOT) + "node_main/Viewport/Content/" + (special ? "node_special" : "node_normal") + "/item_";
         for (int n = 1; n <= (special ? 26 : 69); ++n) {
             if (Shown(page + std::to_string(n) + "/img_selected")) {
                 marked.push_back(n);
@@ -159,7 +161,8 @@ TEST_F(LottoPanelTest, TheSlotsAndTheBoardFollowTheEditingRulesAtEveryFrameRate)
             normals.erase(std::remove(normals.begin(), normals.end(), E), normals.end());
             std::sort(normals.begin(), normals.end());
             EXPECT_EQ(Marked(false), normals);
-            EXPECT_EQ(Marked(true), step.ticket[5] == E ? std::vector<int32_t>{} : std::vector<int32_t>{step.ticket[5]});
+            EXPECT_EQ(Marked(true),
+                      step.ticket[5] == E ? std::vector<int32_t>{} : std::vector<int32_t>{step.ticket[5]});
         }
         EXPECT_TRUE(Save().LottoNumbers().empty()) << "nothing is stored before the ticket is submitted";
     }
@@ -335,8 +338,8 @@ TEST_F(LottoPanelTest, EveryLevelPaysItsPrizeOnceAndTheTicketIsGone) {
         float cash;
         float fps;
     } levels[] = {
-        {0, 0, 0, 10},     {1, 100, 0, 120},  {2, 500, 0, 30},   {3, 1000, 0, 60},   {4, 2000, 0, 10},
-        {5, 5000, 0, 120}, {6, 10000, 0, 30}, {7, 0, 5, 60},     {8, 0, 50, 10},    {9, 0, 10000, 120},
+        {0, 0, 0, 10},     {1, 100, 0, 120},  {2, 500, 0, 30}, {3, 1000, 0, 60}, {4, 2000, 0, 10},
+        {5, 5000, 0, 120}, {6, 10000, 0, 30}, {7, 0, 5, 60},   {8, 0, 50, 10},   {9, 0, 10000, 120},
     };
     for (const auto& row : levels) {
         SCOPED_TRACE("level " + std::to_string(row.level));
@@ -446,13 +449,34 @@ TEST_F(LottoPanelTest, AStoredTicketOrDrawThatCannotBeReadIsClearedWithALogLineA
         std::string ticket;
         std::string draw;
     } cases[] = {
-        {"a ticket one character short", "031425364707" "2024-03-07 09:30:0", ""},
-        {"a ticket with a letter", "03142536470X" "2024-03-07 09:30:00", ""},
-        {"a normal number out of range", "031425367007" "2024-03-07 09:30:00", ""},
-        {"a special number out of range", "031425364727" "2024-03-07 09:30:00", ""},
-        {"a time that is no moment", "031425364707" "2024-03-07 25:30:00", ""},
-        {"a draw whose balls are not its level", "031425364707" "2024-03-07 09:30:00", "9010203040506"},
-        {"a draw of a bad length", "031425364707" "2024-03-07 09:30:00", "90314"},
+        {"a ticket one character short",
+         "031425364707"
+         "2024-03-07 09:30:0",
+         ""},
+        {"a ticket with a letter",
+         "03142536470X"
+         "2024-03-07 09:30:00",
+         ""},
+        {"a normal number out of range",
+         "031425367007"
+         "2024-03-07 09:30:00",
+         ""},
+        {"a special number out of range",
+         "031425364727"
+         "2024-03-07 09:30:00",
+         ""},
+        {"a time that is no moment",
+         "031425364707"
+         "2024-03-07 25:30:00",
+         ""},
+        {"a draw whose balls are not its level",
+         "031425364707"
+         "2024-03-07 09:30:00",
+         "9010203040506"},
+        {"a draw of a bad length",
+         "031425364707"
+         "2024-03-07 09:30:00",
+         "90314"},
         {"a draw without its ticket", "", DrawOf(3).Write()},
     };
     for (const auto& c : cases) {
@@ -510,6 +534,108 @@ TEST_F(LottoPanelTest, TheLottoPausesARoundAndClosingResumesItOnceThePrizeIsSett
     EXPECT_TRUE(TakeThePrize()) << host->LastError();
     Seconds(0.5f);
     EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing);
+}
+
+// --- the look ---
+
+TEST_F(LottoPanelTest, NothingOverlapsEveryTextFitsInEveryLanguageAndTargetsFitAFingerAtBothHeights) {
+    for (const float height : {1280.0f, 1600.0f}) {
+        SCOPED_TRACE(height);
+        const std::string size = height > 1280.0f ? "1080x2400" : "720x1280";
+        // What must not overlap: the parts of the panel, each within the canvas and below the top bar.
+        const auto check = [&](const std::string& state, const std::vector<std::string>& paths) {
+            SCOPED_TRACE(state);
+            std::vector<const Engine::Node*> parts;
+            for (const std::string& path : paths) {
+                const Engine::Node* part = Find(ROOT + path);
+                ASSERT_NE(part, nullptr) << path;
+                ASSERT_TRUE(part->ActiveInHierarchy()) << path;
+                parts.push_back(part);
+                const Engine::Rect box = Testing::WorldBox(*part);
+                EXPECT_GE(box.x, -360.0f) << path;
+                EXPECT_LE(box.x + box.w, 360.0f) << path;
+                EXPECT_GE(box.y, -height / 2) << path;
+                EXPECT_LE(box.y + box.h, height / 2 - 120.0f) << path << " runs under the top bar";
+            }
+            EXPECT_EQ(Testing::OverlappingParts(parts), std::vector<std::string>{});
+            EXPECT_EQ(Testing::SmallTargets(*Lotto()->Root()), std::vector<std::string>{});
+            Localization& texts = Singleton<Localization>::Instance();
+            for (const int language : Localization::LANGUAGES) {
+                SCOPED_TRACE(language);
+                texts.SetLanguage(language);
+                EXPECT_EQ(Testing::TextsThatDoNotFit(*Lotto()->Root()), std::vector<std::string>{});
+            }
+            texts.SetLanguage(Localization::ENGLISH);
+        };
+        const std::vector<std::string> choosing = {"node_title", "node_revealed", "node_main", "node_numbers/img_bg",
+                                                   "btn_submit"};
+
+        Restart(LOTTO_T0_MILLIS, 60.0f, height);
+        ASSERT_NE(OpenLotto(), nullptr);
+        Seconds(0.5f);
+        ShotIfAsked("lotto-board-empty-" + size + ".png");
+        for (const int n : {3, 14, 25}) {
+            ASSERT_TRUE(TapNormal(n));
+        }
+        ASSERT_TRUE(Tap("btn_submit"));
+        std::vector<std::string> withTips = choosing;
+        withTips.push_back("node_tips");
+        check("choosing, the hint up", withTips);
+        ShotIfAsked("lotto-board-normal-" + size + ".png");
+        for (const int n : {36, 47}) {
+            ASSERT_TRUE(TapNormal(n));
+        }
+        Seconds(1.0f);
+        ShotIfAsked("lotto-board-special-" + size + ".png");
+        check("the special page", choosing);
+        ASSERT_TRUE(TapSpecial(7));
+        ASSERT_TRUE(Tap("btn_submit"));
+        Seconds(0.5f);
+        DismissTheInterstitial();
+        ASSERT_NE(OpenLotto(), nullptr);
+        Seconds(1.0f);
+        ShotIfAsked("lotto-submitted-" + size + ".png");
+        check("submitted", {"node_title", "node_revealed", "node_main", "node_numbers/img_bg"});
+
+        const std::vector<std::string> drawing = {"node_title", "node_lottery_draw/txt_title",
+                                                  "node_lottery_draw/spine_lotto", "node_numbers/img_bg"};
+        for (const int32_t level : {5, 9, 0}) {
+            SCOPED_TRACE(level);
+            Restart(LOTTO_T0_MILLIS + DAY_MILLIS, 60.0f, height);
+            StoreTicket(TICKET, SUBMITTED_7_MARCH);
+            StoreDraw(DrawOf(level));
+            ASSERT_NE(OpenLotto(), nullptr);
+            Seconds(DrawSeconds() / 2);
+            std::vector<std::string> halfway = drawing;
+            for (int k = 1; k <= 3; ++k) {
+                halfway.push_back("node_lottery_draw/ball_" + std::to_string(k));
+            }
+            check("the draw half-way", halfway);
+            if (level == 5) {
+                ShotIfAsked("lotto-draw-halfway-" + size + ".png");
+            }
+            Seconds(DrawSeconds() / 2 + 0.3f);
+            std::vector<std::string> done =
+                level == 9 ? std::vector<std::string>{"node_title", "node_lottery_draw/node_jackpot",
+                                                      "node_lottery_draw/spine_lotto", "node_numbers/img_bg",
+                                                      "node_lottery_draw/txt_content"}
+                           : drawing;
+            if (level == 0) {
+                done.push_back("node_lottery_draw/txt_content");
+            }
+            for (int k = 1; k <= 6; ++k) {
+                done.push_back("node_lottery_draw/ball_" + std::to_string(k));
+            }
+            if (level == 5) {
+                ASSERT_TRUE(IsOpen("RewardPanel"));
+                Seconds(0.5f);
+                ShotIfAsked("lotto-prize-" + size + ".png");
+            } else {
+                check(level == 9 ? "the jackpot" : "no prize", done);
+                ShotIfAsked(std::string(level == 9 ? "lotto-jackpot-" : "lotto-no-prize-") + size + ".png");
+            }
+        }
+    }
 }
 
 } // namespace

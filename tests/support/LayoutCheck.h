@@ -1,10 +1,14 @@
-// The geometry the screens' layout checks share: a node's box on the canvas, and whether two boxes overlap.
+// The geometry the screens' layout checks share: a node's box on the canvas, whether two boxes overlap, and the
+// whole-screen checks built on them (texts that do not fit, parts that overlap, targets too small for a finger).
 #pragma once
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
+#include "ui/widgets/EnPreferredLayout.h"
 
 namespace Zembrin::Testing {
 
@@ -28,6 +32,73 @@ inline Engine::Rect WorldBox(const Engine::Node& node) {
 inline bool Overlap(const Engine::Rect& a, const Engine::Rect& b, float tolerance = 0.0f) {
     return a.x < b.x + b.w - tolerance && b.x < a.x + a.w - tolerance && a.y < b.y + b.h - tolerance &&
            b.y < a.y + a.h - tolerance;
+}
+
+// Every shown, non-empty text under `root` that needs more room than its node gives (a wrapped text only more
+// height), or is set smaller than `minFontSize`: one line each, "path: text".
+inline std::vector<std::string> TextsThatDoNotFit(const Engine::Node& root, int minFontSize = 20) {
+    std::vector<std::string> problems;
+    std::vector<const Engine::Node*> stack{&root};
+    while (!stack.empty()) {
+        const Engine::Node* node = stack.back();
+        stack.pop_back();
+        if (!node->ActiveInHierarchy()) {
+            continue;
+        }
+        for (const auto& child : node->Children()) {
+            stack.push_back(child.get());
+        }
+        const Engine::TextComponent* text = node->Text();
+        if (!text || node->GetText().empty()) {
+            continue;
+        }
+        const Engine::Vec2 size = node->Size();
+        const Engine::Vec2 need = EnPreferredLayout::MeasureText(*text, text->wrap ? size.x : 0.0f);
+        const bool fits = (text->wrap || need.x <= size.x) && need.y <= size.y;
+        if (!fits || text->fontSize < minFontSize) {
+            problems.push_back(node->PathFrom(&root) + ": " + node->GetText());
+        }
+    }
+    return problems;
+}
+
+// The pairs of the shown `parts` whose boxes overlap, "a and b" each.
+inline std::vector<std::string> OverlappingParts(const std::vector<const Engine::Node*>& parts,
+                                                 float tolerance = 0.0f) {
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            if (parts[i]->ActiveInHierarchy() && parts[j]->ActiveInHierarchy() &&
+                Overlap(WorldBox(*parts[i]), WorldBox(*parts[j]), tolerance)) {
+                problems.push_back(parts[i]->Name() + " and " + parts[j]->Name());
+            }
+        }
+    }
+    return problems;
+}
+
+// Every shown node under `root` with an enabled click listener that is narrower or lower than `minSide` on the
+// canvas.
+inline std::vector<std::string> SmallTargets(const Engine::Node& root, float minSide = 48.0f) {
+    std::vector<std::string> problems;
+    std::vector<const Engine::Node*> stack{&root};
+    while (!stack.empty()) {
+        const Engine::Node* node = stack.back();
+        stack.pop_back();
+        if (!node->ActiveInHierarchy()) {
+            continue;
+        }
+        for (const auto& child : node->Children()) {
+            stack.push_back(child.get());
+        }
+        if (node->Click() && node->Click()->enabled) {
+            const Engine::Rect box = WorldBox(*node);
+            if (box.w < minSide || box.h < minSide) {
+                problems.push_back(node->PathFrom(&root));
+            }
+        }
+    }
+    return problems;
 }
 
 } // namespace Zembrin::Testing
