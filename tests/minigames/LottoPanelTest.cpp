@@ -35,7 +35,9 @@ protected:
     std::vector<int32_t> TicketShown() const {
         std::vector<int32_t> shown;
         for (int k = 1; k <= 6; ++k) {
-            const std::string slot = std::string(ROOT) + "node_numbers/item_" + std::to_string(k);
+            std::string slot = ROOT;
+            slot += "node_numbers/item_";
+            slot += std::to_string(k);
             shown.push_back(Shown(slot + "/img_ball") ? std::stoi(TextAt(slot + "/txt_number")) : -1);
         }
         return shown;
@@ -85,6 +87,17 @@ protected:
     // Waits for the draw's six balls and the end of the draw.
     void WatchTheDraw() { Seconds(DrawSeconds() + 0.5f); }
     bool TakeThePrize() { return Run("tap Top/RewardPanel/node_main/btn_close"); }
+    // The analytics lines of the lotto's prizes written so far.
+    std::vector<std::string> PrizeEvents() const {
+        std::vector<std::string> lines;
+        std::ifstream in(dataDir / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("\"source\":\"lottoPanel\"") != std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
     // The interstitial that follows a visit, watched and closed as a player does.
     void DismissTheInterstitial() {
         if (runtime->Ads().IsShowing()) {
@@ -341,6 +354,7 @@ TEST_F(LottoPanelTest, EveryLevelPaysItsPrizeOnceAndTheTicketIsGone) {
         {0, 0, 0, 10},     {1, 100, 0, 120},  {2, 500, 0, 30}, {3, 1000, 0, 60}, {4, 2000, 0, 10},
         {5, 5000, 0, 120}, {6, 10000, 0, 30}, {7, 0, 5, 60},   {8, 0, 50, 10},   {9, 0, 10000, 120},
     };
+    size_t paidLevels = 0;
     for (const auto& row : levels) {
         SCOPED_TRACE("level " + std::to_string(row.level));
         Restart(LOTTO_T0_MILLIS + DAY_MILLIS, row.fps);
@@ -375,6 +389,16 @@ TEST_F(LottoPanelTest, EveryLevelPaysItsPrizeOnceAndTheTicketIsGone) {
         EXPECT_FALSE(IsOpen("RewardPanel"));
         EXPECT_EQ(Player().Coin, coins + row.coins);
         EXPECT_FLOAT_EQ(Player().Cash, cash + row.cash);
+        // One analytics line for each prize paid, with what it paid.
+        paidLevels += row.level > 0 ? 1 : 0;
+        const std::vector<std::string> events = PrizeEvents();
+        ASSERT_EQ(events.size(), paidLevels);
+        if (row.level > 0) {
+            const std::string change = row.coins > 0
+                                           ? "\"coinChange\":\"" + std::to_string(row.coins) + "\""
+                                           : "\"cashChange\":\"" + std::to_string(static_cast<int>(row.cash)) + "\"";
+            EXPECT_NE(events.back().find(change), std::string::npos) << events.back();
+        }
     }
 }
 
