@@ -880,6 +880,19 @@ inline constexpr const char* UK_TOGO_TXT = "UK_TOGO_TXT";
 inline constexpr const char* UK_JACKPOT_TITLE = "UK_JACKPOT_TITLE";
 inline constexpr const char* UK_JACKPOT_TXT = "UK_JACKPOT_TXT";
 inline constexpr const char* UK_LEAVE_ROOM_TXT = "UK_LEAVE_ROOM_TXT";
+// the lotto
+inline constexpr const char* LOTTO_JACKPOT_TITLE = "LOTTO_JACKPOT_TITLE";
+inline constexpr const char* LOTTO_NEXT_DRAW = "LOTTO_NEXT_DRAW";
+inline constexpr const char* LOTTO_PAGE_NORMAL = "LOTTO_PAGE_NORMAL";
+inline constexpr const char* LOTTO_PAGE_SPECIAL = "LOTTO_PAGE_SPECIAL";
+inline constexpr const char* LOTTO_TICKET_TITLE = "LOTTO_TICKET_TITLE";
+inline constexpr const char* LOTTO_TICKET_SUBMITTED = "LOTTO_TICKET_SUBMITTED";
+inline constexpr const char* LOTTO_BUTTON_SUBMIT = "LOTTO_BUTTON_SUBMIT";
+inline constexpr const char* LOTTO_TIPS_INCOMPLETE = "LOTTO_TIPS_INCOMPLETE";
+inline constexpr const char* LOTTO_JACKPOT_WON = "LOTTO_JACKPOT_WON";
+inline constexpr const char* LOTTO_JACKPOT_TXT = "LOTTO_JACKPOT_TXT"; // {0}: the jackpot's cash
+inline constexpr const char* LOTTO_NO_PRIZE_TXT = "LOTTO_NO_PRIZE_TXT";
+inline constexpr const char* LOTTO_DRAW_TITLE = "LOTTO_DRAW_TITLE";
 
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
@@ -932,6 +945,10 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     SANDBOX_STORE_MARK, SANDBOX_STORE_BODY, SANDBOX_STORE_BUY, SANDBOX_STORE_CANCEL,
     // the 90-ball room
     UK_TOGO_TXT, UK_JACKPOT_TITLE, UK_JACKPOT_TXT, UK_LEAVE_ROOM_TXT,
+    // the lotto
+    LOTTO_JACKPOT_TITLE, LOTTO_NEXT_DRAW, LOTTO_PAGE_NORMAL, LOTTO_PAGE_SPECIAL, LOTTO_TICKET_TITLE,
+    LOTTO_TICKET_SUBMITTED, LOTTO_BUTTON_SUBMIT, LOTTO_TIPS_INCOMPLETE, LOTTO_JACKPOT_WON, LOTTO_JACKPOT_TXT,
+    LOTTO_NO_PRIZE_TXT, LOTTO_DRAW_TITLE,
 });
 
 } // namespace Zembrin::ConstData

@@ -25,6 +25,7 @@
 #include "lobby/PrivacyPanel.h"
 #include "minigames/BubblePanel.h"
 #include "minigames/FruitPanel.h"
+#include "minigames/LottoPanel.h"
 #include "minigames/PeripheralsEntrancePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
@@ -82,7 +83,7 @@ void Main::BindSeams() {
     game.Dialogs.IsSlotsOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<SlotsPanel>(); };
     game.Dialogs.IsPuzzleOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<PuzzlePanel>(); };
     game.NewClassicCard = &ClassicGameCard::ForScene;
-    // The side-feature entrances. An attraction whose screen does not exist yet is left unbound: its entrance
+    // The side-feature entrances. An attraction whose screen does not exist is left unbound: its entrance
     // shows greyed out and opens nothing.
     PeripheralsEntrancePanel::Openers& entrances = PeripheralsEntrancePanel::Seams();
     entrances.Tasks = [] { TaskPanel::NewPanel(); };
@@ -90,6 +91,8 @@ void Main::BindSeams() {
     entrances.Bubbles = [] { BubblePanel::NewPanel(); };
     entrances.Fruit = [] { FruitPanel::NewPanel(); };
     entrances.Spin = [] { SpinPanel::NewPanel(); };
+    entrances.Lotto = [] { LottoPanel::NewPanel(); };
+    entrances.LottoWaiting = [] { return LottoPanel::HasTicketWaiting(Singleton<MySaveManager>::Instance().Record()); };
     Singleton<MyUIManager>::Instance().OnBackToLobby = [] { Singleton<MyGameManager>::Instance().BackToLobby(); };
     PayDialogPresenter::Bind();
 }

@@ -36,6 +36,7 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SpriteCache.h"
+#include "lobby/MoreGamePanel.h"
 #include "minigames/PeripheralsEntrancePanel.h"
 #include "ninety/UKMainPanel.h"
 #include "round/MyGameManager.h"
@@ -880,8 +881,10 @@ void LobbyPanel::InitMoreGame() {
     if (Engine::Node* label = FindChild(more, "txt_moreGame")) {
         Singleton<Localization>::Instance().SetLabel(*label, ConstData::LOBBY_MORE_GAME_TXT);
     }
-    // The more-games list comes later; until then its entrance stays hidden.
-    SetActive(more, false);
+    moreGameNode_ = more ? more->Handle() : Engine::NodeHandle();
+    AddButtonClick(more, [] { MoreGamePanel::NewPanel(); });
+    // Shown only while the configuration in force advertises a game (Update follows a download that changes it).
+    SetActive(more, MoreGamePanel::HasGames());
 }
 
 void LobbyPanel::FirstChargeInit() {
@@ -1017,6 +1020,9 @@ void LobbyPanel::Update() {
     BasePanel::Update();
     if (Singleton<ConfigMgr>::Instance().CanShowBanner() && bottomNode_.Get()) {
         bottomNode_->anchoredPosition = {0.0f, 120.0f};
+    }
+    if (Engine::Node* more = moreGameNode_.Get(); more && more->ActiveSelf() != MoreGamePanel::HasGames()) {
+        more->SetActive(!more->ActiveSelf());
     }
     Engine::Runtime& runtime = Engine::Runtime::Get();
     const float dt = runtime.Time().deltaTime;

@@ -207,6 +207,7 @@ private:
     bool balloonToLeft = false;
 
     Engine::NodeHandle firstChargeNode;
+    Engine::NodeHandle moreGameNode_;
     Engine::NodeHandle bottomNode_;
 };
 

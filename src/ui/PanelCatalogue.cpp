@@ -42,8 +42,8 @@ constexpr std::array CATALOGUE = std::to_array<PanelEntry>({
      .templatePath = "Panels/MoreGame/MoreGamePanel",
      .layer = L::Popup,
      .opensFrom = "the lobby's more-games button",
-     .preloaded = true,
-     .built = false},
+     .closeBy = "tap btn_close",
+     .preloaded = true},
 
     // --- the shared dialogs (Panels/Dialog) ---
     {.className = "PayoutsPanel",
@@ -294,9 +294,9 @@ constexpr std::array CATALOGUE = std::to_array<PanelEntry>({
      .templatePath = "Panels/Peripherals/LottoPanel",
      .layer = L::Popup,
      .opensFrom = "the lotto entrance",
+     .closeBy = "key back",
      .preloaded = true,
-     .sideGame = true,
-     .built = false},
+     .sideGame = true},
     {.className = "SpinPanel",
      .templatePath = "Panels/Peripherals/SpinPanel",
      .layer = L::Top,

@@ -37,11 +37,13 @@
 #include "engine/headless/HeadlessHost.h"
 #include "lobby/LoadingPanel.h"
 #include "lobby/LobbyPanel.h"
+#include "lobby/MoreGamePanel.h"
 #include "lobby/PrivacyPanel.h"
 #include "lobby/ShopPanel.h"
 #include "lobby/TopPanel.h"
 #include "minigames/BubblePanel.h"
 #include "minigames/FruitPanel.h"
+#include "minigames/LottoPanel.h"
 #include "minigames/PeripheralsEntrancePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
@@ -83,6 +85,7 @@ const std::map<std::string_view, std::function<void()>>& Openers() {
         {"Panels/Lobby/LobbyPanel", [] { LobbyPanel::NewPanel(); }},
         {"Panels/Lobby/TopPanel", [] { TopPanel::NewPanel(); }},
         {"Panels/Peripherals/ShopPanel", [] { ShopPanel::NewPanel(); }},
+        {"Panels/MoreGame/MoreGamePanel", [] { MoreGamePanel::NewPanel(); }},
         {"Panels/Dialog/PayoutsPanel", [] { PayoutsPanel::NewPanel(); }},
         {"Panels/Dialog/PromotionPanel", [] { PromotionPanel::NewPanel(); }},
         {"Panels/Dialog/RewardPanel",
@@ -110,6 +113,7 @@ const std::map<std::string_view, std::function<void()>>& Openers() {
         {"Panels/Peripherals/PeripheralsEntrancePanel", [] { PeripheralsEntrancePanel::NewPanel(); }},
         {"Panels/Peripherals/TaskPanel", [] { TaskPanel::NewPanel(); }},
         {"Panels/Peripherals/SpinPanel", [] { SpinPanel::NewPanel(); }},
+        {"Panels/Peripherals/LottoPanel", [] { LottoPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanel", [] { SettingPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanelInGame",
          [] {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -22,7 +23,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/headless/AutomationScript.h"
 #include "engine/headless/HeadlessHost.h"
+#include "minigames/LottoDraw.h"
 #include "minigames/SpinPanel.h"
+#include "support/ScopedTimeZone.h"
 
 namespace Zembrin {
 namespace {
@@ -31,7 +34,7 @@ namespace fs = std::filesystem;
 
 // One start of the game on `data`, running the script; the host's exit code and its error.
 std::pair<int, std::string> PlayScript(const fs::path& data, const std::string& script, const fs::path& shots,
-                                       float canvasHeight = 1280.0f) {
+                                       float canvasHeight = 1280.0f, std::optional<int64_t> startUtcMillis = {}) {
     TestReset();
     Engine::RuntimeOptions options;
     options.dataDir = data;
@@ -45,6 +48,7 @@ std::pair<int, std::string> PlayScript(const fs::path& data, const std::string& 
     headless.script = fs::path(ZEMBRIN_TEST_FIXTURES) / "playthrough" / script;
     headless.screenshotDir = shots;
     headless.dumpProvider = AutomationDump::Fill;
+    headless.startUtcMillis = startUtcMillis;
     Engine::HeadlessHost host(runtime, game, headless);
     const int code = host.Run();
     std::pair<int, std::string> result{code, host.LastError()};
@@ -420,6 +424,38 @@ TEST(PlayThrough, AFirstNinetyBallSessionBuysOncePlaysToItsSummaryAndIsPaidWhatT
     EXPECT_EQ(prefs.value(ConstData::PLAYERPREFS_SWITCH_MODE_TIPS, nlohmann::json()), 1);
     EXPECT_EQ(prefs.value(ConstData::PLAYERPREFS_LAST_UK_SCENE_INDEX, nlohmann::json()), 2);
     EXPECT_EQ(prefs.value(ConstData::PLAYERPREFS_LAST_UK_BET_INDEX, nlohmann::json()), 1);
+    fs::remove_all(dir, ec);
+}
+
+// The lotto's session (lotto.script): a ticket chosen and submitted, and the next day its draw watched and its
+// prize taken, the lotto opened from its entrance both times.
+TEST(PlayThrough, ALottoTicketChosenSubmittedAndDrawnTheNextDayPaysItsPrizeOnce) {
+    const fs::path dir = fs::temp_directory_path() / ("zembrin-lotto-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    const char* shotDir = std::getenv("ZEMBRIN_SHOT_DIR");
+    const fs::path shots = shotDir ? fs::path(shotDir) : dir / "shots";
+    const Testing::ScopedTimeZone zone("UTC0");
+    const auto [code, error] = PlayScript(dir / "data", "lotto.script", shots, 1280.0f, 1709812800000); // 7 March
+    ASSERT_EQ(code, 0) << error;
+
+    const nlohmann::json submitted = ReadDump(shots / "lotto-submitted.json");
+    const std::string ticket = submitted["record"]["lottoNumbers"];
+    EXPECT_EQ(ticket.substr(0, 12), "031425364707");
+    EXPECT_EQ(ticket.substr(12, 10), "2024-03-07");
+    const nlohmann::json end = ReadDump(shots / "lotto-end.json");
+    const nlohmann::json& record = end["record"];
+    EXPECT_EQ(record["lottoNumbers"], "") << "the ticket is spent";
+    EXPECT_EQ(record["lottoDrawResult"], "") << "and its draw paid";
+    // The draw stored with the ticket as it started: its level's prize, paid once.
+    const std::string draw = ReadDump(shots / "lotto-draw.json")["record"]["lottoDrawResult"];
+    ASSERT_FALSE(draw.empty());
+    const LottoDraw::Prize prize = LottoDraw::PrizeOf(draw[0] - '0');
+    ASSERT_EQ(prize.type, ENUM_REWARD::Coin) << "the seeded draw of this session pays coins";
+    EXPECT_EQ(record["PlayerData"]["Coin"].get<int>() - submitted["record"]["PlayerData"]["Coin"].get<int>(),
+              static_cast<int>(prize.count));
+    EXPECT_EQ(end["panels"].size(), 3u) << "only the lobby, its entrances and its top bar are left: "
+                                       << end["panels"].dump();
     fs::remove_all(dir, ec);
 }
 

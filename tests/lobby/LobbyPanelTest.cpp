@@ -10,6 +10,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/SandboxAds.h"
 #include "lobby/LobbyTestFixture.h"
+#include "lobby/MoreGamePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "services/Localization.h"
 #include "support/LayoutCheck.h"
@@ -577,7 +578,7 @@ TEST_F(LobbyPanelTest, ItOpensInClassicModeWithTheLaterFeaturesHiddenAndTheOffer
     EXPECT_TRUE(Shown("node_classic"));
     EXPECT_FALSE(Shown("node_uk"));
     EXPECT_TRUE(Shown("node_mode"));
-    EXPECT_FALSE(Shown("node_bottom/node_moreGame"));
+    EXPECT_EQ(Shown("node_bottom/node_moreGame"), MoreGamePanel::HasGames()) << "while a game is advertised";
     EXPECT_TRUE(Shown("node_bottom/node_sale"));
     EXPECT_EQ(TextOf("node_classic/btn_play/txt_label"), "Play");
     Tap(Find("node_bottom/node_sale"));

@@ -129,13 +129,14 @@ inline std::vector<std::string> FitProblems(const Engine::Node& root, const Engi
     return problems;
 }
 
-// Every pair of `parts` whose boxes overlap, as "a and b".
+// Every pair of the shown `parts` whose boxes overlap, as "a and b".
 inline std::vector<std::string> OverlapProblems(const std::vector<const Engine::Node*>& parts,
                                                 const Engine::Node* pathRoot, float tolerance = 0.0f) {
     std::vector<std::string> problems;
     for (size_t i = 0; i < parts.size(); ++i) {
         for (size_t j = i + 1; j < parts.size(); ++j) {
-            if (parts[i] && parts[j] && Overlap(WorldBox(*parts[i]), WorldBox(*parts[j]), tolerance)) {
+            if (parts[i] && parts[j] && parts[i]->ActiveInHierarchy() && parts[j]->ActiveInHierarchy() &&
+                Overlap(WorldBox(*parts[i]), WorldBox(*parts[j]), tolerance)) {
                 problems.push_back(parts[i]->PathFrom(pathRoot) + " and " + parts[j]->PathFrom(pathRoot));
             }
         }
