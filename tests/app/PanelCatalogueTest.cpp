@@ -214,11 +214,11 @@ protected:
         }
     }
 
-    // The open panel of that class, or null.
-    static BasePanel* Open(std::string_view className) {
+    // The open panel of that class, or null (held, so that a screen closing by itself stays a valid object).
+    static std::shared_ptr<BasePanel> Open(std::string_view className) {
         for (const auto& panel : Ui().openedPanel) {
             if (panel->ClassName() == className && !panel->IsClosed()) {
-                return panel.get();
+                return panel;
             }
         }
         return nullptr;
@@ -243,7 +243,12 @@ protected:
     void CloseAsAPlayer(const PanelEntry& entry, BasePanel& panel) {
         std::string_view steps = entry.closeBy;
         if (steps.empty()) {
-            Ui().ClosePanel(typeid(panel));
+            // By its class's name: a screen that closes by itself (the loading screen) may be gone already.
+            for (const auto& open : Ui().openedPanel) {
+                if (open->ClassName() == entry.className && !open->IsClosed()) {
+                    open->Close();
+                }
+            }
             return;
         }
         while (!steps.empty()) {
@@ -307,7 +312,7 @@ TEST_P(PanelCatalogueTest, OpensOnItsLayerWithItsTemplateAndClosesAsAPlayerClose
     }
     if (entry.keptOnBackToLobby) {
         // The lobby's own screens are up already: they stay through the way back from a round.
-        BasePanel* panel = Open(entry.className);
+        const std::shared_ptr<BasePanel> panel = Open(entry.className);
         ASSERT_NE(panel, nullptr);
         OpenClassicRound(0);
         ASSERT_TRUE(Until([] { return Ui().IsPanelExist("ClassicGamePanel"); }, 5.0f));
@@ -326,7 +331,7 @@ TEST_P(PanelCatalogueTest, OpensOnItsLayerWithItsTemplateAndClosesAsAPlayerClose
         opener->second();
     }
     ASSERT_TRUE(Until([&] { return Open(entry.className) != nullptr; }, 5.0f)) << "the screen opens";
-    BasePanel* panel = Open(entry.className);
+    const std::shared_ptr<BasePanel> panel = Open(entry.className);
     Engine::Node* root = panel->Root();
     ASSERT_NE(root, nullptr);
     const std::string file(entry.templatePath.substr(entry.templatePath.rfind('/') + 1));
