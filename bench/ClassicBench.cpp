@@ -40,63 +40,15 @@
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
 
+#include "ClassicStandIn.h"
 #include "CountingAllocator.h"
 
 namespace {
 
 using namespace Zembrin;
 
-// A stand-in game screen for whole rounds played headless: cards and a ball without screen objects, whose ring
-// runs and is judged as the real screen's.
-class BenchPanel : public GamePanel {
-public:
-    std::unique_ptr<GameBall> ball;
-
-    void AddCards(const std::vector<std::shared_ptr<GameCard>>& cards) override {
-        for (size_t i = 0; i < cards.size(); ++i) {
-            cards[i]->Init(nullptr, static_cast<int32_t>(i));
-        }
-    }
-    void CreateBall(int32_t num, bool, float, float) override {
-        if (!ball) {
-            ball = std::make_unique<GameBall>();
-            ball->Init(nullptr);
-        }
-        ball->FillUI(num);
-        ball->StartCountdown();
-    }
-    void RefreshSwitchLight() override {}
-    void UpdateBallsCount() override {}
-    void RoundOver() override {}
-    void UpdateSkillProgress(float progress) override {
-        if (progress < 1.0f) {
-            return;
-        }
-        MyGameManager& game = Singleton<MyGameManager>::Instance();
-        const std::string& name = game.CurrentSkill.Name;
-        if (name == "skill_icon_free") {
-            game.UseFreeDaubSkill({});
-        } else if (name == "skill_icon_coin" || name == "skill_icon_ticket") {
-            game.AddRewardBySkill({});
-        } else {
-            game.UpdateRewardBySkill({});
-        }
-    }
-    // The screen's judgement of a ring that ran out.
-    void OnGameBallCountdown(const EventData& data) {
-        if (const int32_t* index = data.empty() ? nullptr : data[0].Get<int32_t>()) {
-            Singleton<MyGameManager>::Instance().OnGameBallCountdown(*index);
-        }
-    }
-    void Update() override {
-        if (ball && Singleton<MyGameManager>::Instance().GameStatus == ENUM_GAME_STATUS::Playing) {
-            ball->Countdown(Engine::Runtime::Get().Time().deltaTime);
-        }
-    }
-};
-
 struct RoundFrame : Engine::Application {
-    BenchPanel* panel = nullptr;
+    Bench::ClassicStandIn* panel = nullptr;
     void OnCreate() override {}
     void OnStart() override {}
     void OnUpdate() override {
@@ -113,7 +65,8 @@ struct RoundFrame : Engine::Application {
 struct World {
     std::filesystem::path dataDir;
     std::unique_ptr<Engine::Runtime> runtime;
-    std::shared_ptr<BenchPanel> panel = std::make_shared<BenchPanel>();
+    // The stand-in screen: no screen objects; its ring is judged, its power-up fired as the real screen's.
+    std::shared_ptr<Bench::ClassicStandIn> panel;
     RoundFrame app;
 
     World() {
@@ -130,9 +83,8 @@ struct World {
         Engine::Log::SetSink([](Engine::LogKind, std::string_view, std::string_view) {});
         Singleton<MyResourceManager>::Instance().Init(1, runtime->Assets());
         Singleton<MyConfigManager>::Instance();
+        panel = std::make_shared<Bench::ClassicStandIn>();
         app.panel = panel.get();
-        MyEventHandler::Register(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN,
-                                 GameEventHandler::Bind<&BenchPanel::OnGameBallCountdown>(panel.get()));
         MyGameManager& game = Singleton<MyGameManager>::Instance();
         game.Dialogs.Slots = [&game] { game.Delay(0.0f, [&game] { game.TryToOpenSlotsPanel(); }); };
         game.Dialogs.AddBalls = [&game] { game.Delay(0.0f, [&game] { game.ShowResult(); }); };
