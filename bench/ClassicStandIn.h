@@ -40,8 +40,11 @@ public:
                                  GameEventHandler::Bind<&ClassicStandIn::OnGameBallCountdown>(this));
     }
     ~ClassicStandIn() override {
-        MyEventHandler::Unregister(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN,
-                                   GameEventHandler::Bind<&ClassicStandIn::OnGameBallCountdown>(this));
+        // (A world that reset the event bus before letting the screen go has nothing left to unregister.)
+        if (MyEventHandler::IsEventRegistered(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN)) {
+            MyEventHandler::Unregister(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN,
+                                       GameEventHandler::Bind<&ClassicStandIn::OnGameBallCountdown>(this));
+        }
         if (Engine::Runtime* runtime = Engine::Runtime::TryGet()) {
             runtime->GetScheduler().KillOwner(this);
         }

@@ -305,8 +305,10 @@ struct SharedDialog {
     const char* panel;
     Answerer answer;
 };
-constexpr SharedDialog SHARED_DIALOGS[] = {{"RewardPanel", &AnswerReward},   {"RewardPanel1", &AnswerVideoOffer},
-                                           {"RewardPanel2", &NoAnswer},      {"TipsPanel", &AnswerMessage},
+constexpr SharedDialog SHARED_DIALOGS[] = {{"RewardPanel", &AnswerReward},
+                                           {"RewardPanel1", &AnswerVideoOffer},
+                                           {"RewardPanel2", &NoAnswer},
+                                           {"TipsPanel", &AnswerMessage},
                                            {"PayoutsPanel", &AnswerSummary}};
 
 } // namespace
@@ -333,7 +335,8 @@ const std::vector<Feature>& Features() {
 
 const Answerer* AnswererOf(std::string_view className) {
     for (const Feature& feature : Features()) {
-        if (feature.answer && std::find(feature.panels.begin(), feature.panels.end(), className) != feature.panels.end()) {
+        if (feature.answer &&
+            std::find(feature.panels.begin(), feature.panels.end(), className) != feature.panels.end()) {
             return &feature.answer;
         }
     }
@@ -360,11 +363,25 @@ const std::vector<std::string_view>& FeatureNames() {
 }
 
 const std::vector<std::string_view>& CountNames() {
-    static const std::vector<std::string_view> names = {
-        "sessions",        "classic_rounds", "ninety_rounds",   "payouts",           "payout_videos",
-        "payout_shown_coin", "payout_shown_cash", "slots_spins", "slots_videos",  "extra_balls",
-        "card_videos",     "gifts",          "lobby_videos",    "balloons",          "tasks_collected",
-        "puzzle_boxes",    "starter_offers",  "starter_bundles", "adverts"};
+    static const std::vector<std::string_view> names = {"sessions",
+                                                        "classic_rounds",
+                                                        "ninety_rounds",
+                                                        "payouts",
+                                                        "payout_videos",
+                                                        "payout_shown_coin",
+                                                        "payout_shown_cash",
+                                                        "slots_spins",
+                                                        "slots_videos",
+                                                        "extra_balls",
+                                                        "card_videos",
+                                                        "gifts",
+                                                        "lobby_videos",
+                                                        "balloons",
+                                                        "tasks_collected",
+                                                        "puzzle_boxes",
+                                                        "starter_offers",
+                                                        "starter_bundles",
+                                                        "adverts"};
     return names;
 }
 

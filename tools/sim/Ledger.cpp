@@ -14,7 +14,7 @@
 namespace Zembrin::Sim {
 
 namespace {
-constexpr const char* AMOUNT_NAMES[AMOUNT_COUNT] = {"coin",   "cash",  "tickets",       "card_tickets",
+constexpr const char* AMOUNT_NAMES[AMOUNT_COUNT] = {"coin",    "cash",  "tickets",       "card_tickets",
                                                     "clovers", "spins", "puzzle_pieces", "fruit"};
 } // namespace
 
@@ -35,7 +35,8 @@ Ledger::Ledger() {
 }
 
 Ledger::~Ledger() {
-    MyEventHandler::Unregister(ConstData::EVENTS_ON_UPDATE_PLAYER_WEALTH, GameEventHandler::Bind<&Ledger::OnWealth>(this));
+    MyEventHandler::Unregister(ConstData::EVENTS_ON_UPDATE_PLAYER_WEALTH,
+                               GameEventHandler::Bind<&Ledger::OnWealth>(this));
 }
 
 Amounts Ledger::Read() {
@@ -125,8 +126,8 @@ std::string Ledger::Claimant() const {
                 continue; // gone at the end of this frame: what happens now is no longer its doing
             }
             const std::string& name = (*it)->ClassName();
-            const auto claim = std::find_if(panels_.begin(), panels_.end(),
-                                            [&](const auto& entry) { return entry.first == name; });
+            const auto claim =
+                std::find_if(panels_.begin(), panels_.end(), [&](const auto& entry) { return entry.first == name; });
             if (claim != panels_.end()) {
                 return claim->second;
             }

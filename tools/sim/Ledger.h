@@ -43,8 +43,8 @@ struct FeatureBooks {
 // The stakes and returns of one kind of round: a classic card count, or a 90-ball room and bet.
 struct RoundBooks {
     int64_t rounds = 0;
-    double staked = 0;     // card tickets (classic) or tickets (90-ball)
-    Amounts returned{};    // what the rounds paid, by amount
+    double staked = 0;  // card tickets (classic) or tickets (90-ball)
+    Amounts returned{}; // what the rounds paid, by amount
 };
 
 struct DayBooks {

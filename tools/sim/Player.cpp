@@ -23,14 +23,14 @@
 #include "data/Wallet.h"
 #include "dialogs/PayoutsPanel.h"
 #include "engine/core/Input.h"
-#include "engine/core/SandboxStore.h"
 #include "engine/core/SandboxAds.h"
+#include "engine/core/SandboxStore.h"
 #include "lobby/LobbyPanel.h"
 #include "round/MyGameManager.h"
 #include "services/MyAdManager.h"
 #include "ui/BasePanel.h"
-#include "ui/widgets/Widgets.h"
 #include "ui/MyUIManager.h"
+#include "ui/widgets/Widgets.h"
 
 namespace Zembrin::Sim {
 
@@ -111,7 +111,8 @@ void Player::PlayDays(int32_t days) {
             PlaySession(policy_.sessionMinutes);
         }
         ledger_->Settle();
-        Trace("day over after " + std::to_string(world_->Runtime().Time().frameCount) + " frames in all, widgets " + std::to_string(Widgets::Count()));
+        Trace("day over after " + std::to_string(world_->Runtime().Time().frameCount) + " frames in all, widgets " +
+              std::to_string(Widgets::Count()));
         if (onDayEnd) {
             onDayEnd(d);
         }
@@ -283,7 +284,8 @@ bool Player::PlayClassicRound() {
         Trace("no round");
         return false;
     }
-    Trace("round of " + std::to_string(policy_.classicCards) + " cards, widgets " + std::to_string(Widgets::Count()) + " nodes " + std::to_string(world_->Runtime().Canvas().Children().size()));
+    Trace("round of " + std::to_string(policy_.classicCards) + " cards, widgets " + std::to_string(Widgets::Count()) +
+          " nodes " + std::to_string(world_->Runtime().Canvas().Children().size()));
     RoundBooks& books = ledger_->Round("classic_" + std::to_string(policy_.classicCards));
     books.rounds += 1;
     books.staked += policy_.classicCards;

@@ -163,10 +163,9 @@ void Report(std::FILE* out, const Options& options, const std::map<std::string, 
             const char* format = k == static_cast<size_t>(Amount::Cash) ? " %.3g (%.3g-%.3g) |" : " %.0f (%.0f-%.0f) |";
             std::fprintf(out, format, Percentile(values, 0.5), Percentile(values, 0.1), Percentile(values, 0.9));
         }
-        std::fprintf(out, " %.1f | %.1f | %.1f%% |\n", Percentile(tally.roundsDay1, 0.5),
-                     Percentile(tally.roundsLast, 0.5),
-                     100.0 * static_cast<double>(tally.idleDays) /
-                         std::max(1.0, static_cast<double>(tally.playerDays)));
+        std::fprintf(
+            out, " %.1f | %.1f | %.1f%% |\n", Percentile(tally.roundsDay1, 0.5), Percentile(tally.roundsLast, 0.5),
+            100.0 * static_cast<double>(tally.idleDays) / std::max(1.0, static_cast<double>(tally.playerDays)));
     }
 
     std::fprintf(out, "\nWhat each feature gives and takes, per player and day (mean; gain / spend):\n");
@@ -249,8 +248,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     int64_t failures = 0;
     const bool ran = RunJobs(
-        options.run.players, options.run.threads,
-        [&](int64_t player) { return Encode(PlayOne(options.run, player)); },
+        options.run.players, options.run.threads, [&](int64_t player) { return Encode(PlayOne(options.run, player)); },
         [&](int64_t, const std::string& bytes) {
             const PlayerResult result = Decode(bytes);
             WriteCsvRows(csv, result);

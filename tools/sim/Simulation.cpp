@@ -27,8 +27,8 @@ namespace Zembrin::Sim {
 
 const std::vector<std::string>& DailyCounterNames() {
     static const std::vector<std::string> names = {
-        "record_classic_rounds", "record_card_videos", "record_balloons",      "record_clover_videos",
-        "record_fruit_videos",   "record_spin_videos", "record_store_videos",  "record_task_progress",
+        "record_classic_rounds", "record_card_videos", "record_balloons",         "record_clover_videos",
+        "record_fruit_videos",   "record_spin_videos", "record_store_videos",     "record_task_progress",
         "record_task_rounds",    "record_tasks_taken", "record_lobby_video_step", "record_reset_day"};
     return names;
 }
@@ -42,11 +42,11 @@ std::vector<double> DailyCounters() {
     for (int32_t flag : record.DailyTaskRewardClicked) {
         taken += flag != 0 ? 1 : 0;
     }
-    return {static_cast<double>(record.classicGameCount),       static_cast<double>(record.getCardByAdsTimes),
-            static_cast<double>(record.balloonAppearTimes),     static_cast<double>(record.getCloverByAdsTimes),
-            static_cast<double>(record.getFruitByAdsTimes),     static_cast<double>(record.getSpinByAdsTimes),
-            static_cast<double>(record.watchAdsInStore),        static_cast<double>(record.dailyTaskProgress),
-            static_cast<double>(record.dailyPlayCount),         taken,
+    return {static_cast<double>(record.classicGameCount),         static_cast<double>(record.getCardByAdsTimes),
+            static_cast<double>(record.balloonAppearTimes),       static_cast<double>(record.getCloverByAdsTimes),
+            static_cast<double>(record.getFruitByAdsTimes),       static_cast<double>(record.getSpinByAdsTimes),
+            static_cast<double>(record.watchAdsInStore),          static_cast<double>(record.dailyTaskProgress),
+            static_cast<double>(record.dailyPlayCount),           taken,
             static_cast<double>(record.getAdsRewardCountInLobby), static_cast<double>(record.dayOfDailyData)};
 }
 
@@ -279,8 +279,8 @@ bool RunJobs(int64_t count, int32_t threads, const std::function<std::string(int
     }
     // The next job to take, shared by the children: whoever is free takes the next, so a slow job does not hold
     // up the others; the results still come out in job order.
-    void* shared = ::mmap(nullptr, sizeof(std::atomic<int64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                          -1, 0);
+    void* shared =
+        ::mmap(nullptr, sizeof(std::atomic<int64_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) {
         std::perror("zembrin-sim: mmap");
         return false;

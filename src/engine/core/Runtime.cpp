@@ -77,7 +77,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         gameRandom_ = std::make_unique<RandomGenerator>(device());
         cosmeticRandom_ = std::make_unique<RandomGenerator>(device());
     }
-    prefs_ = std::make_unique<PrefStore>(options_.writeFiles ? options_.dataDir / "prefs.json" : std::filesystem::path());
+    prefs_ =
+        std::make_unique<PrefStore>(options_.writeFiles ? options_.dataDir / "prefs.json" : std::filesystem::path());
     settings_ = std::make_unique<Settings>(
         Settings::Load(options_.assetDir, options_.dataDir, options_.loadSettingsFromEnvironment));
     platform_ = std::make_unique<Platform>(*prefs_);
