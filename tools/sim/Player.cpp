@@ -30,7 +30,6 @@
 #include "services/MyAdManager.h"
 #include "ui/BasePanel.h"
 #include "ui/MyUIManager.h"
-#include "ui/widgets/Widgets.h"
 
 namespace Zembrin::Sim {
 
@@ -111,8 +110,9 @@ void Player::PlayDays(int32_t days) {
             PlaySession(policy_.sessionMinutes);
         }
         ledger_->Settle();
-        Trace("day over after " + std::to_string(world_->Runtime().Time().frameCount) + " frames in all, widgets " +
-              std::to_string(Widgets::Count()));
+        if (trace_) {
+            Trace("day over, " + std::to_string(world_->Runtime().Time().frameCount) + " frames so far");
+        }
         if (onDayEnd) {
             onDayEnd(d);
         }
@@ -284,8 +284,7 @@ bool Player::PlayClassicRound() {
         Trace("no round");
         return false;
     }
-    Trace("round of " + std::to_string(policy_.classicCards) + " cards, widgets " + std::to_string(Widgets::Count()) +
-          " nodes " + std::to_string(world_->Runtime().Canvas().Children().size()));
+    Trace("round of " + std::to_string(policy_.classicCards) + " cards");
     RoundBooks& books = ledger_->Round("classic_" + std::to_string(policy_.classicCards));
     books.rounds += 1;
     books.staked += policy_.classicCards;

@@ -37,7 +37,9 @@ constexpr const char* USAGE =
     "  --threads T      worker processes (default: every core)\n"
     "  --out DIR        where economy.csv, rounds.csv, rtp.csv and summary.txt go (default sim-out)\n"
     "  --rtp-rounds N   90-ball rounds of 24 cards per room for the return to player, spread over the four bets\n"
-    "                   (default 100000; 0 skips it)\n";
+    "                   (default 100000; 0 skips it)\n"
+    "To look into one player: ZEMBRIN_SIM_TRACE=1 prints what the player does, ZEMBRIN_SIM_LOG=1 the game's log\n"
+    "(use --players 1 --threads 1).\n";
 
 struct Options {
     RunOptions run;

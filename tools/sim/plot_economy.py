@@ -154,15 +154,25 @@ def plot_attractions(books, features, out):
     policies = [p for p in POLICIES if p in books]
     height = 0.8 / max(1, len(policies))
     for ax, (currency, label) in zip(axes.flat, CURRENCIES):
-        rows = [f for f in shown
-                if any(books[p].get("%s_%s_gain" % (f, currency), 0) or books[p].get("%s_%s_spend" % (f, currency), 0)
-                       for p in policies)]
+        def size(feature):
+            return max(max(books[p].get("%s_%s_gain" % (feature, currency), 0),
+                           books[p].get("%s_%s_spend" % (feature, currency), 0)) for p in policies)
+        largest = max([size(f) for f in shown] + [1e-12])
+        # A feature that moves less than a percent of the largest one is left out: its bar would not show.
+        rows = [f for f in shown if size(f) >= 0.01 * largest]
         for k, policy in enumerate(policies):
             ys = [i + (k - (len(policies) - 1) / 2) * height for i in range(len(rows))]
             gains = [books[policy].get("%s_%s_gain" % (f, currency), 0) for f in rows]
             spends = [-books[policy].get("%s_%s_spend" % (f, currency), 0) for f in rows]
             ax.barh(ys, gains, height * 0.95, color=COLOURS[policy], label=policy)
             ax.barh(ys, spends, height * 0.95, color=COLOURS[policy], alpha=0.45)
+            for y, gain, spend in zip(ys, gains, spends):
+                for value in (gain, spend):
+                    if value:
+                        text = "{:,.0f}".format(abs(value)) if abs(value) >= 100 else "%.3g" % abs(value)
+                        ax.text(value, y, " %s " % text, va="center", fontsize=7,
+                                ha="left" if value > 0 else "right")
+        ax.margins(x=0.18)
         ax.set_yticks(range(len(rows)))
         ax.set_yticklabels([row.replace("_", " ") for row in rows], fontsize=9)
         ax.axvline(0, color="black", linewidth=0.8)
