@@ -121,11 +121,11 @@ void Player::PlayDays(int32_t days) {
 
 void Player::PlaySession(double minutes) {
     sessionEnd_ = world_->Now() + static_cast<int64_t>(std::llround(minutes * 60.0));
-    ledger_->Count("sessions");
     {
         Ledger::Scope lobby(*ledger_, "lobby");
         world_->StartGame();
     }
+    ledger_->Count("sessions");
     Trace("game started");
     // Heard before the lobby's own listener, which may pay a free card ticket in answer to a change.
     ledger_->Relisten();
@@ -310,6 +310,10 @@ bool Player::PlayClassicRound() {
         books.returned[k] += std::max(0.0, after[k] - before[k]);
     }
     world_->beforeFrame = nullptr;
+    // As the classic screen does when it closes: the round manager lets go of it.
+    if (Round().gamePanel == classic_.get()) {
+        Round().gamePanel = nullptr;
+    }
     classic_.reset();
     Trace("round over: " + std::string(ToString(Round().GameStatus)));
     return true;
@@ -407,6 +411,9 @@ bool Player::PlayNinetyRound(int32_t room, int32_t betIdx, int32_t cards) {
     Trace("90-ball round in room " + std::to_string(room) + " at bet x" + std::to_string(1 << betIdx) + ": " +
           std::to_string(cards) + " cards for " + std::to_string(price) + " tickets, prize " + std::to_string(prize));
     world_->beforeFrame = nullptr;
+    if (game.gamePanel == &ninety_->panel) {
+        game.gamePanel = nullptr;
+    }
     ninety_.reset();
     game.BackToLobby();
     return true;
