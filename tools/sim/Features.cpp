@@ -147,7 +147,16 @@ bool AnswerPromotion(Player& player, BasePanel& panel) {
     if (player.FirstSight(panel)) {
         player.Books().Count("starter_offers");
     }
-    return PressFirst(player, panel, {"node_main/btn_buy"}) == Pressed::Done;
+    // One try to buy; a purchase that failed (the store's message answered) leaves the offer closed.
+    const auto tried = player.Books().Today().counts.find("starter_buys");
+    if (tried != player.Books().Today().counts.end() && tried->second > 0) {
+        return PressFirst(player, panel, {"node_main/btn_close"}) == Pressed::Done;
+    }
+    const bool pressed = PressFirst(player, panel, {"node_main/btn_buy"}) == Pressed::Done;
+    if (pressed) {
+        player.Books().Count("starter_buys");
+    }
+    return pressed;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -363,25 +372,11 @@ const std::vector<std::string_view>& FeatureNames() {
 }
 
 const std::vector<std::string_view>& CountNames() {
-    static const std::vector<std::string_view> names = {"sessions",
-                                                        "classic_rounds",
-                                                        "ninety_rounds",
-                                                        "payouts",
-                                                        "payout_videos",
-                                                        "payout_shown_coin",
-                                                        "payout_shown_cash",
-                                                        "slots_spins",
-                                                        "slots_videos",
-                                                        "extra_balls",
-                                                        "card_videos",
-                                                        "gifts",
-                                                        "lobby_videos",
-                                                        "balloons",
-                                                        "tasks_collected",
-                                                        "puzzle_boxes",
-                                                        "starter_offers",
-                                                        "starter_bundles",
-                                                        "adverts"};
+    static const std::vector<std::string_view> names = {
+        "sessions",          "classic_rounds", "ninety_rounds",   "payouts",      "payout_videos",  "payout_shown_coin",
+        "payout_shown_cash", "slots_spins",    "slots_videos",    "extra_balls",  "card_videos",    "gifts",
+        "lobby_videos",      "balloons",       "tasks_collected", "puzzle_boxes", "starter_offers", "starter_buys",
+        "starter_bundles",   "adverts"};
     return names;
 }
 

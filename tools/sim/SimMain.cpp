@@ -130,6 +130,18 @@ double Percentile(std::vector<double> values, double p) {
     return values[low] + (values[high] - values[low]) * (at - static_cast<double>(low));
 }
 
+// The rounds of either variant a day's counts hold.
+double RoundsOf(const DayResult& day) {
+    double rounds = 0;
+    const std::vector<std::string_view>& names = CountNames();
+    for (size_t i = 0; i < names.size() && i < day.counts.size(); ++i) {
+        if (names[i] == "classic_rounds" || names[i] == "ninety_rounds") {
+            rounds += day.counts[i];
+        }
+    }
+    return rounds;
+}
+
 // What the summary sums up per policy.
 struct PolicyTally {
     int64_t players = 0;
@@ -262,7 +274,7 @@ int main(int argc, char** argv) {
             tally.books.resize(FeatureNames().size() * CURRENCY_COUNT * 2, 0.0);
             for (const DayResult& day : result.days) {
                 tally.playerDays += 1;
-                const double rounds = day.counts[0 + 1] + day.counts[0 + 2];
+                const double rounds = RoundsOf(day);
                 tally.idleDays += rounds == 0.0 ? 1 : 0;
                 for (size_t i = 0; i < day.books.size() && i < tally.books.size(); ++i) {
                     tally.books[i] += day.books[i];
@@ -270,8 +282,8 @@ int main(int argc, char** argv) {
             }
             if (!result.days.empty()) {
                 tally.last.push_back(result.days.back().values);
-                tally.roundsDay1.push_back(result.days.front().counts[1] + result.days.front().counts[2]);
-                tally.roundsLast.push_back(result.days.back().counts[1] + result.days.back().counts[2]);
+                tally.roundsDay1.push_back(RoundsOf(result.days.front()));
+                tally.roundsLast.push_back(RoundsOf(result.days.back()));
             }
             for (const auto& [kind, books] : result.rounds) {
                 Zembrin::Sim::RoundBooks& sum = tally.rounds[kind];
