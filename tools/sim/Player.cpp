@@ -66,6 +66,8 @@ Player::Player(const PlayerOptions& options) : policy_(*options.policy), options
             ledger_->ClaimPanel(panel, feature.name);
         }
     }
+    // A change the game announced to nobody is put down at the end of its frame at the latest.
+    world_->afterFrame = [this] { ledger_->Settle(); };
     // The books open on the new player's record, as the first start makes it.
     world_->onRecordLoaded = [this] {
         if (!recordLoaded_) {

@@ -107,6 +107,9 @@ void World::Frame_::OnUpdate() {
 void World::Frame(float dt) {
     dt_ = dt;
     runtime_->Step(dt, &app_);
+    if (afterFrame) {
+        afterFrame();
+    }
 }
 
 void World::Run(double seconds, float dt) {

@@ -51,6 +51,8 @@ public:
     bool Until(const std::function<bool()>& done, double limitSeconds, float dt);
     // Called at the start of every frame, before the game's own steps (a round's stand-in screen); may be empty.
     std::function<void(float dt)> beforeFrame;
+    // Called at the end of every frame; may be empty.
+    std::function<void()> afterFrame;
     // Called at every start once the record is loaded, before the lobby opens; may be empty.
     std::function<void()> onRecordLoaded;
 
