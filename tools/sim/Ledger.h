@@ -3,8 +3,9 @@
 // returns of every round by variant, card count, room and bet.
 //
 // A change is put down when the game tells the screens that the wallet changed (every feature does, right after
-// its change), at the end of every frame, and whenever the driver changes what it is doing. It goes to the feature
-// of the newest open panel that belongs to a feature, else to what the driver is doing (its innermost Scope).
+// its change), at the end of every frame (the driver settles then), and whenever the driver changes what it is
+// doing. It goes to the feature of the newest open panel that belongs to a feature, else to what the driver is
+// doing (its innermost Scope); the free card tickets go to their own feature whatever is open.
 #pragma once
 
 #include <array>
