@@ -113,6 +113,7 @@ TEST_F(SimulationTest, TinyRunKeepsTheBooks) {
             EXPECT_EQ(row[std::string(UNCLAIMED) + "_" + currency + "_gain"], 0.0) << "a change no feature made";
             EXPECT_EQ(row[std::string(UNCLAIMED) + "_" + currency + "_spend"], 0.0) << "a change no feature made";
         }
+        EXPECT_EQ(row["stalls"], 0.0) << "the player waited for something that never came";
         // Every prize once: each round's summary paid what it showed, once per round.
         EXPECT_EQ(row["payouts"], row["classic_rounds"]);
         EXPECT_EQ(row["classic_coin_gain"], row["payout_shown_coin"]);

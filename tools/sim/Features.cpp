@@ -376,7 +376,7 @@ const std::vector<std::string_view>& CountNames() {
         "sessions",          "classic_rounds", "ninety_rounds",   "payouts",      "payout_videos",  "payout_shown_coin",
         "payout_shown_cash", "slots_spins",    "slots_videos",    "extra_balls",  "card_videos",    "gifts",
         "lobby_videos",      "balloons",       "tasks_collected", "puzzle_boxes", "starter_offers", "starter_buys",
-        "starter_bundles",   "adverts"};
+        "starter_bundles",   "adverts",        "stalls"};
     return names;
 }
 

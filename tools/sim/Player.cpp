@@ -218,6 +218,9 @@ bool Player::Settle(const std::function<bool()>& done, double limitSeconds) {
     const int64_t giveUp = world_->Now() + static_cast<int64_t>(limitSeconds) + 1;
     while (!done()) {
         if (world_->Now() > giveUp) {
+            // Something on screen that nobody answers (a panel of a feature the table does not know yet).
+            ledger_->Count("stalls");
+            Trace("stalled");
             return false;
         }
         if (!Answer()) {
@@ -306,6 +309,10 @@ bool Player::PlayClassicRound() {
             continue;
         }
         world_->Frame(RoundFrame());
+    }
+    if (!ended()) {
+        ledger_->Count("stalls");
+        Trace("the round did not end");
     }
     const Amounts after = Ledger::Read();
     for (size_t k = 0; k < AMOUNT_COUNT; ++k) {

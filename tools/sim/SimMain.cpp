@@ -261,6 +261,7 @@ int main(int argc, char** argv) {
     const std::string loadBefore = LoadAverage();
     const auto start = std::chrono::steady_clock::now();
     int64_t failures = 0;
+    int64_t stalls = 0;
     const bool ran = RunJobs(
         options.run.players, options.run.threads, [&](int64_t player) { return Encode(PlayOne(options.run, player)); },
         [&](int64_t, const std::string& bytes) {
@@ -272,10 +273,15 @@ int main(int argc, char** argv) {
             PolicyTally& tally = policies[result.policy];
             tally.players += 1;
             tally.books.resize(FeatureNames().size() * CURRENCY_COUNT * 2, 0.0);
+            const std::vector<std::string_view>& counts = CountNames();
+            const auto stallAt = std::find(counts.begin(), counts.end(), "stalls") - counts.begin();
             for (const DayResult& day : result.days) {
                 tally.playerDays += 1;
                 const double rounds = RoundsOf(day);
                 tally.idleDays += rounds == 0.0 ? 1 : 0;
+                if (static_cast<size_t>(stallAt) < day.counts.size()) {
+                    stalls += static_cast<int64_t>(day.counts[static_cast<size_t>(stallAt)]);
+                }
                 for (size_t i = 0; i < day.books.size() && i < tally.books.size(); ++i) {
                     tally.books[i] += day.books[i];
                 }
@@ -339,6 +345,12 @@ int main(int argc, char** argv) {
     if (summary) {
         Report(summary, options, policies, rooms, seconds, loadBefore, loadAfter);
         std::fclose(summary);
+    }
+    if (stalls > 0) {
+        std::fprintf(stderr,
+                     "zembrin-sim: %lld times a player waited for something that never came (a screen the features "
+                     "do not answer?); ZEMBRIN_SIM_TRACE=1 shows where\n",
+                     static_cast<long long>(stalls));
     }
     bool roomsOk = options.rtpRounds == 0 || !rooms.empty();
     for (const RoomRtp& room : rooms) {
