@@ -112,7 +112,7 @@ void BM_PreloadOfTheLoadingList(benchmark::State& state) {
     std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(BM_PreloadOfTheLoadingList)
-    ->ArgsProduct({{2, 3, 4}, {4}, {NONE, COLD, WARM}})
+    ->ArgsProduct({{2, 3, 4}, {4, 1}, {NONE, COLD, WARM}})
     ->ArgNames({"scale_x2", "processors", "cache"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

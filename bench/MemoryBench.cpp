@@ -30,10 +30,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SpriteCache.h"
 #include "engine/core/Statics.h"
 #include "engine/headless/HeadlessHost.h"
 #include "round/MyGameManager.h"
 #include "ui/BasePanel.h"
+#include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
 #include "ui/PanelCatalogue.h"
 
@@ -136,6 +138,9 @@ public:
         return true;
     }
     uint64_t Frames() const { return host_->FramesRun(); }
+    // What the loader and the sprite cache hold (the trace's figures).
+    static size_t AssetCount() { return Singleton<MyResourceManager>::Instance().mDicAaaet.size(); }
+    size_t SpriteCount() const { return runtime_->DecodedSprites().Count(); }
 
 private:
     static MyGameManager& Game() { return Singleton<MyGameManager>::Instance(); }
@@ -275,11 +280,11 @@ void BM_MemoryOverClassicRounds(benchmark::State& state) {
                 state.SkipWithError(("round " + std::to_string(round) + ": " + why).c_str());
                 return;
             }
-            if (std::getenv("ZEMBRIN_MEMORY_TRACE") && (round <= 10 || round % 100 == 0)) {
+            if (std::getenv("ZEMBRIN_MEMORY_TRACE") && (round <= 10 || (round <= 100 && round % 10 == 0) || round % 100 == 0)) {
                 malloc_trim(0);
                 const Memory m = Now();
-                std::fprintf(stderr, "round %d rss %.2f heap %.3f\n", round, m.resident / 1048576.0,
-                             m.heap / 1048576.0);
+                std::fprintf(stderr, "round %d rss %.2f heap %.3f assets %zu sprites %zu\n", round,
+                             m.resident / 1048576.0, m.heap / 1048576.0, session.AssetCount(), session.SpriteCount());
             }
             if (round == 1 || round == 100 || round == rounds) {
                 malloc_trim(0); // what the allocator keeps back is not the game's

@@ -70,6 +70,7 @@ protected:
         game = std::make_unique<Main>();
         Engine::HeadlessOptions options;
         options.startUtcMillis = START_MILLIS;
+        options.spritePixelsAtLoad = true; // the sprites drawn as the window's loading draws them
         host = std::make_unique<Engine::HeadlessHost>(*runtime, *game, options);
         host->Boot();
         CaptureLog(); // after the game attached its own log files

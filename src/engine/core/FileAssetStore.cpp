@@ -277,6 +277,10 @@ bool FileAssetStore::BoundRunningLoads(size_t count) {
     return true;
 }
 
+void FileAssetStore::SetSpritePixels(bool withPixels) {
+    spritePixels_ = withPixels;
+}
+
 void FileAssetStore::SetRasterCache(std::filesystem::path folder) {
     auto cache = folder.empty() ? nullptr : std::make_shared<const RasterCache>(std::move(folder));
     std::lock_guard lock(mutex_);
@@ -589,8 +593,10 @@ FileAssetStore::AtlasResult FileAssetStore::DecodeAtlas(const std::string& name)
     }
     SpriteContext context;
     std::shared_ptr<const RasterCache> cache;
-    const std::shared_ptr<const AssetDecoders> decoders = Decoders();
-    {
+    // Without pixels, every sprite is read as it is without decoders: its size only.
+    const bool withPixels = spritePixels_;
+    const std::shared_ptr<const AssetDecoders> decoders = withPixels ? Decoders() : nullptr;
+    if (withPixels) {
         std::lock_guard lock(mutex_);
         cache = rasterCache_;
     }

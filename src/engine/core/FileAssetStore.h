@@ -50,6 +50,11 @@ public:
     // started, whatever the machine's speed (the headless host's simulated frames stay reproducible). The store
     // then keeps no bound of its own on loads at once: each runs as it is started, as its starter paces them.
     void SetWaitForLoads(bool wait);
+    // Whether an atlas's sprites come with their pixels (true, the default: rasterised or decoded as the atlas
+    // loads). False loads their sizes only, nothing rasterised, decoded or read from the raster cache: whoever
+    // draws a sprite then makes its pixels from its file the first time it draws it (the headless host, whose
+    // screenshots may draw few of them or none). Set it before anything loads.
+    void SetSpritePixels(bool withPixels);
     // Where rasterised SVG sprites are kept between starts (a folder of the data folder); empty keeps none. Set
     // it before anything loads.
     void SetRasterCache(std::filesystem::path folder);
@@ -104,6 +109,7 @@ private:
     std::filesystem::path assetDir_;
     SpriteCache& sprites_;
     std::atomic<bool> waitForLoads_{false};
+    std::atomic<bool> spritePixels_{true};
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

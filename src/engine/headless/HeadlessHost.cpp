@@ -68,6 +68,7 @@ void HeadlessHost::Boot() {
     // so what a frame shows never depends on the machine's speed.
     runtime_.Assets().SetDecoders(MakeSdlAssetDecoders());
     runtime_.Assets().SetWaitForLoads(true);
+    runtime_.Assets().SetSpritePixels(options_.spritePixelsAtLoad);
     runtime_.Assets().SetRasterCache(runtime_.DataDir() / Runtime::SPRITE_CACHE_FOLDER);
     runner_.Create();
     runner_.Start();

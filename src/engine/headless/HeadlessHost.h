@@ -27,6 +27,10 @@ struct HeadlessOptions {
     // names go into the data folder and absolute ones stand as written.
     std::filesystem::path screenshotDir;
     std::optional<int64_t> startUtcMillis; // the simulated device clock's start; default: now
+    // Sprites rasterised as their atlases load, as the window does (true), instead of the first time a screenshot
+    // draws them (false, the default: a session whose screenshots show a few screens holds the pixels of those
+    // alone, and one without screenshots holds none).
+    bool spritePixelsAtLoad = false;
     // Adds the game's members to a dump ("panels", "record", "round", "time").
     std::function<void(nlohmann::ordered_json& dump)> dumpProvider;
 };
