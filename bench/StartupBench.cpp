@@ -1,9 +1,10 @@
 // The whole game as a player starts it, each run a fresh process: from process start to the lobby's first frame
-// (headless, and in a window, with the sprites drawn anew or read back from the raster cache, beside a bare SDL
+// (headless, and in a window with the sprites drawn anew or read back from the raster cache, beside a bare SDL
 // program that opens a window and presents one frame), and the peak memory of a headless run through the whole
 // first session. The game is the built zembrin-bingo; its data folder is made once with the terms accepted, so every
 // start goes through loading. A start's time is taken when the game says on its standard output that the lobby's
-// first frame is there (--quit-when-open); `exit_ms` is the whole process, its shut-down included.
+// first frame is there (--quit-when-open); `median_ms` is the median of those times, `exit_ms` the median of the
+// whole processes, their shut-down included.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -128,13 +129,27 @@ const fs::path& AcceptedDataDir() {
     return dir;
 }
 
-// The time of a run is to its mark when it has one (a start to the lobby's first frame), else to its end.
-void Report(benchmark::State& state, const ChildRun& run, std::vector<double>& exits) {
-    state.SetIterationTime(run.markSeconds >= 0 ? run.markSeconds : run.seconds);
+// The runs of one benchmark so far: their times (to the mark, else to the end) and their whole lengths.
+struct Runs {
+    std::vector<double> times;
+    std::vector<double> exits;
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The time of a run is to its mark when it has one (a start to the lobby's first frame), else to its end. The
+// medians are kept as counters, so that one slow run on a shared machine does not move the figure quoted.
+void Report(benchmark::State& state, const ChildRun& run, Runs& runs) {
+    const double time = run.markSeconds >= 0 ? run.markSeconds : run.seconds;
+    state.SetIterationTime(time);
     state.counters["peak_MB"] = static_cast<double>(run.peakKilobytes) / 1024.0;
-    exits.push_back(run.seconds * 1000.0);
-    std::sort(exits.begin(), exits.end());
-    state.counters["exit_ms"] = exits[exits.size() / 2]; // the median, so one slow shut-down does not move it
+    runs.times.push_back(time * 1000.0);
+    runs.exits.push_back(run.seconds * 1000.0);
+    state.counters["median_ms"] = Median(runs.times);
+    state.counters["exit_ms"] = Median(runs.exits);
 }
 
 // The raster cache as a start finds it: empty (the first start after installing, or on a screen of a new scale)
@@ -154,28 +169,22 @@ void UseWindowDrivers() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
+// The headless host rasterises no sprite unless a screenshot draws it, so its start does not depend on the raster
+// cache.
 void BM_HeadlessStartToLobby(benchmark::State& state) {
     const fs::path data = AcceptedDataDir() / "data";
-    RunGame({"--headless", "--data-dir", data.string(), "--quit-when-open", "LobbyPanel"}); // fills the cache
-    std::vector<double> exits;
+    Runs runs;
     for (auto _ : state) {
-        PrepareCache(data, state.range(0));
         const ChildRun run =
             RunGame({"--headless", "--data-dir", data.string(), "--quit-when-open", "LobbyPanel"}, LOBBY_MARK);
         if (!run.ok || run.markSeconds < 0) {
             state.SkipWithError("the game did not reach the lobby");
             return;
         }
-        Report(state, run, exits);
+        Report(state, run, runs);
     }
 }
-BENCHMARK(BM_HeadlessStartToLobby)
-    ->Arg(COLD)
-    ->Arg(WARM)
-    ->ArgName("warm_cache")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+BENCHMARK(BM_HeadlessStartToLobby)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Target: under 0.6 s with the raster cache warm (the game's own waits counted: the lobby opens a quarter of a
 // second after the last loading step).
@@ -183,7 +192,7 @@ void BM_WindowStartToLobby(benchmark::State& state) {
     UseWindowDrivers();
     const fs::path data = AcceptedDataDir() / "data";
     RunGame({"--data-dir", data.string(), "--quit-when-open", "LobbyPanel"}); // fills the cache at the window's scale
-    std::vector<double> exits;
+    Runs runs;
     for (auto _ : state) {
         PrepareCache(data, state.range(0));
         const ChildRun run = RunGame({"--data-dir", data.string(), "--quit-when-open", "LobbyPanel"}, LOBBY_MARK);
@@ -191,7 +200,7 @@ void BM_WindowStartToLobby(benchmark::State& state) {
             state.SkipWithError("the window did not reach the lobby");
             return;
         }
-        Report(state, run, exits);
+        Report(state, run, runs);
     }
 }
 BENCHMARK(BM_WindowStartToLobby)
@@ -206,21 +215,22 @@ BENCHMARK(BM_WindowStartToLobby)
 // its end).
 void BM_BareSdlWindow(benchmark::State& state) {
     UseWindowDrivers();
-    std::vector<double> exits;
+    Runs runs;
     for (auto _ : state) {
         const ChildRun run = Run(ZEMBRIN_BARE_WINDOW, {});
         if (!run.ok) {
             state.SkipWithError("the bare SDL program did not open its window");
             return;
         }
-        Report(state, run, exits);
+        Report(state, run, runs);
     }
 }
 BENCHMARK(BM_BareSdlWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // The peak memory of a headless first session: the terms, loading, the lobby, a four-card round played to its
 // summary, the settings and the shop (the play-through the tests run). Argument 1 keeps the script's screenshots,
-// whose renderer holds a copy of every sprite and text it drew; 0 is the game alone.
+// drawn by a renderer that rasterises each sprite it shows the first time it shows it; 0 is the game alone,
+// which then holds no sprite pixels at all.
 void BM_FourCardRoundPeakMemory(benchmark::State& state) {
     const fs::path data = AcceptedDataDir() / "round";
     const fs::path script = AcceptedDataDir() / (state.range(0) ? "session.script" : "session-noshots.script");
@@ -233,7 +243,7 @@ void BM_FourCardRoundPeakMemory(benchmark::State& state) {
             }
         }
     }
-    std::vector<double> exits;
+    Runs runs;
     for (auto _ : state) {
         fs::remove_all(data);
         const ChildRun run = RunGame({"--headless", "--data-dir", data.string(), "--seed", "7", "--script",
@@ -242,7 +252,7 @@ void BM_FourCardRoundPeakMemory(benchmark::State& state) {
             state.SkipWithError("the scripted round failed");
             return;
         }
-        Report(state, run, exits);
+        Report(state, run, runs);
     }
 }
 BENCHMARK(BM_FourCardRoundPeakMemory)

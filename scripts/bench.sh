@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the release tree and runs the benchmarks under bench/ that the README's table quotes, one after the other
+# on this machine, then prints the table from their results. Not part of the tests (scripts/test.sh).
+# Usage: scripts/bench.sh [OUTDIR]   (OUTDIR: where each benchmark's JSON goes, default build/release/bench-results;
+# JOBS=N sets the build's parallel jobs, 4 by default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-debian.sh test
+out=${1:-build/release/bench-results}
+jobs=${JOBS:-4}
+benches=(startup_bench loading_bench memory_bench)
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target zembrin-bingo bare_window "${benches[@]}"
+mkdir -p "$out"
+# Windows open on the offscreen video driver unless a display is there; sound goes nowhere.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+run() {
+    local name=$1
+    shift
+    echo "== $name" >&2
+    "build/release/bench/$name" --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@"
+}
+run startup_bench
+# The phone's four processors; the one at a time of a device reporting more than eight is in the benchmark too.
+run loading_bench
+run memory_bench
+python3 scripts/bench-table.py "$out"
