@@ -50,8 +50,9 @@ std::vector<std::pair<std::string, Engine::AssetKind>> PreloadList(size_t& missi
 enum Cache { NONE = 0, COLD = 1, WARM = 2 };
 
 // Arguments: the sprites' raster scale in halves (2: 1x, as a 720-wide screen and the headless host draw; 3: 1.5x,
-// a 1080-wide phone; 4: 2x, a 1440-wide one), the processor count the loader is told (four, a phone's; the loader
-// runs one load at a time when told more than eight), and the cache (above).
+// a 1080-wide phone; 4: 2x, a 1440-wide one), the processor count the loader is told (four, a phone's, and one: the
+// loader runs one load at a time on a device that reports more than eight, as the development machine does), and
+// the cache (above).
 void BM_PreloadOfTheLoadingList(benchmark::State& state) {
     Engine::SpriteCache::SetRasterScale(static_cast<float>(state.range(0)) / 2.0f);
     const int64_t processors = state.range(1);

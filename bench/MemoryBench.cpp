@@ -280,7 +280,8 @@ void BM_MemoryOverClassicRounds(benchmark::State& state) {
                 state.SkipWithError(("round " + std::to_string(round) + ": " + why).c_str());
                 return;
             }
-            if (std::getenv("ZEMBRIN_MEMORY_TRACE") && (round <= 10 || (round <= 100 && round % 10 == 0) || round % 100 == 0)) {
+            if (std::getenv("ZEMBRIN_MEMORY_TRACE") &&
+                (round <= 10 || (round <= 100 && round % 10 == 0) || round % 100 == 0)) {
                 malloc_trim(0);
                 const Memory m = Now();
                 std::fprintf(stderr, "round %d rss %.2f heap %.3f assets %zu sprites %zu\n", round,
