@@ -128,6 +128,35 @@ TEST_F(AnalyticsSinkTest, AFullFileIsSetAsideAndEveryLineHandedOverLandsWholeInT
     }
 }
 
+TEST_F(AnalyticsSinkTest, AFullFileThatCannotBeSetAsideGrowsOnUntilItCanLosingNoLine) {
+    constexpr uint64_t CAP = 1000;
+    const std::filesystem::path previous = Engine::AnalyticsSink::PreviousFileOf(file);
+    std::filesystem::create_directories(previous / "held"); // a folder the full file cannot be renamed onto
+    Engine::AnalyticsSink sink(file, CAP);
+    int sent = 0;
+    for (; sent < 60; ++sent) {
+        sink.Send("tap", {{"i", std::to_string(sent)}});
+        sink.Flush();
+    }
+    std::vector<std::string> lines = FileLines();
+    ASSERT_EQ(lines.size(), 60u) << "every line stays in the full file";
+    EXPECT_GT(std::filesystem::file_size(file), CAP);
+    int warnings = 0;
+    for (const auto& line : logs) {
+        warnings += line.kind == Engine::LogKind::Warning && line.text.find("cannot set") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1) << "said once, not at every batch";
+
+    // Once the way is clear the next batch sets the whole grown file aside.
+    std::filesystem::remove_all(previous);
+    sink.Send("tap", {{"i", std::to_string(sent++)}});
+    sink.Flush();
+    EXPECT_EQ(LinesOf(previous).size(), 60u);
+    lines = FileLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["params"]["i"], "60");
+}
+
 TEST_F(AnalyticsSinkTest, AFileThatCannotBeWrittenIsLoggedOnceAndNeverBlocks) {
     std::filesystem::create_directories(file); // a folder where the file should be
     Engine::AnalyticsSink sink(file);
