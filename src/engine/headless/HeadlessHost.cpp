@@ -68,8 +68,11 @@ void HeadlessHost::Boot() {
     // so what a frame shows never depends on the machine's speed.
     runtime_.Assets().SetDecoders(MakeSdlAssetDecoders());
     runtime_.Assets().SetWaitForLoads(true);
+    // Sprites get their pixels the first time a screenshot draws them, unless asked for as the atlases load.
     runtime_.Assets().SetSpritePixels(options_.spritePixelsAtLoad);
-    runtime_.Assets().SetRasterCache(runtime_.DataDir() / Runtime::SPRITE_CACHE_FOLDER);
+    if (options_.spritePixelsAtLoad) {
+        runtime_.Assets().SetRasterCache(runtime_.DataDir() / Runtime::SPRITE_CACHE_FOLDER);
+    }
     runner_.Create();
     runner_.Start();
 }
