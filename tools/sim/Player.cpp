@@ -51,7 +51,8 @@ constexpr float START_ANIMATION = ClassicGamePanel::GAME_START_DELAY;
 
 } // namespace
 
-Player::Player(const PlayerOptions& options) : policy_(*options.policy), options_(options) {
+Player::Player(const PlayerOptions& options)
+    : policy_(*options.policy), options_(options), choices_(options.seed ^ 0x5eed1e55u) {
     WorldOptions world;
     world.seed = options.seed;
     world.adverts = policy_.adverts;
@@ -212,6 +213,10 @@ bool Player::Busy() const {
         }
     }
     return false;
+}
+
+int32_t Player::Pick(int32_t n) {
+    return n <= 1 ? 0 : std::uniform_int_distribution<int32_t>(0, n - 1)(choices_);
 }
 
 bool Player::Settle(const std::function<bool()>& done, double limitSeconds) {

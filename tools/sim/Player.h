@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +91,11 @@ public:
     void Trace(const std::string& line) const;
     // Whether any dialog or side attraction is open above the lobby, or an advert shows.
     bool Busy() const;
+    // The player's own choices (the lotto's numbers): 0..n-1, from the player's seed only, so the game's own
+    // draws are left as they are.
+    int32_t Pick(int32_t n);
+    // The last day something was done (by name), 0 for never; the drivers set it.
+    int32_t& DayMark(const std::string& what) { return marks_[what]; }
 
     // A classic round from the lobby's Play button to the lobby again; false when none started.
     bool PlayClassicRound();
@@ -115,6 +122,8 @@ private:
     bool recordLoaded_ = false;
     bool trace_ = false;
     std::vector<std::weak_ptr<BasePanel>> seen_;
+    std::mt19937 choices_;
+    std::map<std::string, int32_t> marks_;
 };
 
 } // namespace Zembrin::Sim
