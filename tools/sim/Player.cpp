@@ -191,10 +191,8 @@ bool Player::FirstSight(BasePanel& panel) {
 }
 
 void Player::BackKey() {
-    Engine::Input& input = world_->Runtime().GetInput();
-    input.KeyDown(Engine::Keys::BACK);
-    world_->Frame(WAIT_FRAME);
-    input.KeyUp(Engine::Keys::BACK);
+    // A tap of the key, down and up within one frame (the game's frame hears a held key again every frame).
+    world_->Runtime().GetInput().TapKey(Engine::Keys::BACK);
     world_->Frame(WAIT_FRAME);
 }
 

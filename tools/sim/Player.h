@@ -38,9 +38,9 @@ struct PlayerOptions {
 
 class Player {
 public:
-    // Frames while a dialog, a side attraction or an advert is on screen and the player waits for it, and while
-    // nothing happens at all. Every animation and reel of the game keeps its pace whatever the frame's length;
-    // what a frame's length changes is only when the game next looks at the time.
+    // How long the player lets the game run before looking again while a dialog, a side attraction or an advert
+    // is on screen and the player waits for it, and while nothing happens at all: the game runs on in frames of
+    // a slow phone (World::SLOWEST_FRAME) meanwhile.
     static constexpr float WAIT_FRAME = 0.5f;
     static constexpr float IDLE_FRAME = 1.0f;
     // In a round, a frame lands on every ball's time, and, when a ball set something off (a power-up that fires
