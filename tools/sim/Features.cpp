@@ -392,26 +392,26 @@ bool AnswerExtraBalls(Player& player, BasePanel& panel) {
 
 // The 90-ball round the player's tickets afford at the highest bet: the fewest cards a room sells, in the room and
 // at the bet multiplier with the highest price per card that the tickets still pay for.
-bool PlayNinety(Player& player) {
-    if (!player.Plays().ninety) {
-        return false;
-    }
+Player::NinetyChoice HighestAffordable() {
     const MyConfigManager& config = Config();
     const int32_t cards = config.UKBuyCardCount.front();
     int64_t best = 0;
-    int32_t bestRoom = 0;
-    int32_t bestBet = 0;
+    Player::NinetyChoice choice;
     for (size_t room = 0; room < config.UKConfig.configs.size(); ++room) {
         for (size_t bet = 0; bet < config.UKBetMulti.size(); ++bet) {
             const int64_t perCard = static_cast<int64_t>(config.UKConfig.configs[room].bet) * config.UKBetMulti[bet];
             if (perCard * cards <= Wallet().UKTickets && perCard > best) {
                 best = perCard;
-                bestRoom = static_cast<int32_t>(room) + 1;
-                bestBet = static_cast<int32_t>(bet);
+                choice.room = static_cast<int32_t>(room) + 1;
+                choice.bet = static_cast<int32_t>(bet);
             }
         }
     }
-    return bestRoom > 0 && player.PlayNinetyRound(bestRoom, bestBet, cards);
+    return choice;
+}
+
+bool PlayNinety(Player& player) {
+    return player.Plays().ninety && player.PlayNinetyRounds(&HighestAffordable);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -490,7 +490,7 @@ const std::vector<Feature>& Features() {
         {"card_videos", {"GetCardByAdsPanel"}, nullptr, &AnswerCardVideos},
         {"extra_balls", {"AddBallPanel"}, nullptr, &AnswerExtraBalls},
         {"slots", {"SlotsPanel"}, nullptr, &AnswerSlots},
-        {"ninety", {}, &PlayNinety, nullptr},
+        {"ninety", {"UKMainPanel"}, &PlayNinety, nullptr},
     };
     return table;
 }

@@ -14,7 +14,6 @@
 
 #include "ClassicStandIn.h"
 #include "Features.h"
-#include "NinetyWorld.h"
 #include "app/ConstData.h"
 #include "app/Singleton.h"
 #include "classic/ClassicGameCard.h"
@@ -26,6 +25,8 @@
 #include "engine/core/SandboxAds.h"
 #include "engine/core/SandboxStore.h"
 #include "lobby/LobbyPanel.h"
+#include "ninety/UKBuyCardPanel.h"
+#include "ninety/UKMainPanel.h"
 #include "round/MyGameManager.h"
 #include "services/MyAdManager.h"
 #include "ui/BasePanel.h"
@@ -48,6 +49,8 @@ constexpr Engine::Vec2 OFF_SCREEN_TAP{5000.0f, 5000.0f};
 
 // Seconds from a round's set-up to its first ball: the start animation (the auto-daub offer is answered at once).
 constexpr float START_ANIMATION = ClassicGamePanel::GAME_START_DELAY;
+
+const std::string LOBBY_PATH = "Background/LobbyPanel/";
 
 } // namespace
 
@@ -89,7 +92,6 @@ void Player::Trace(const std::string& line) const {
 
 Player::~Player() {
     classic_.reset();
-    ninety_.reset();
     ledger_.reset();
     world_.reset();
 }
@@ -206,7 +208,8 @@ bool Player::Busy() const {
     }
     for (const auto& panel : ui.openedPanel) {
         const std::string& name = panel->ClassName();
-        if (!panel->IsClosed() && name != "LobbyPanel" && name != "TopPanel" && name != "PeripheralsEntrancePanel") {
+        if (!panel->IsClosed() && name != "LobbyPanel" && name != "TopPanel" && name != "PeripheralsEntrancePanel" &&
+            name != "UKMainPanel") {
             return true;
         }
     }
@@ -269,6 +272,10 @@ bool Player::PlayClassicRound() {
         return false;
     }
     Ledger::Scope scope(*ledger_, "classic");
+    // The lobby shows the 90-ball rooms after one: the mode switch back to the classic rooms.
+    if (!Round().IsClassicMode) {
+        Press(LOBBY_PATH + "node_mode/node_switch/btn_classic");
+    }
     // The card count, by the lobby's buttons.
     const std::string buyCard = "Background/LobbyPanel/node_classic/item_scene/node_buycard/";
     for (int i = 0; i < 3 && lobby->ClassicCardCount() != policy_.classicCards; ++i) {
@@ -387,48 +394,104 @@ void Player::Daub(int32_t number) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// 90-ball round
+// 90-ball rounds
 
-bool Player::PlayNinetyRound(int32_t room, int32_t betIdx, int32_t cards) {
-    const MyConfigManager& config = Singleton<MyConfigManager>::Instance();
-    const SceneConfig& table = config.UKConfig.configs.at(static_cast<size_t>(room - 1));
-    const int64_t price = static_cast<int64_t>(table.bet) * config.UKBetMulti[static_cast<size_t>(betIdx)] * cards;
-    if (Wallet().UKTickets < price) {
+bool Player::PlayNinetyRounds(const std::function<NinetyChoice()>& choose) {
+    LobbyPanel* lobby = Lobby();
+    NinetyChoice choice = choose();
+    if (!lobby || choice.room <= 0) {
         return false;
     }
     Ledger::Scope scope(*ledger_, "ninety");
-    MyGameManager& game = Round();
-    game.CurrentSceneType(ENUM_SCENE_TYPE::UKBuyCard);
-    ninety_ = std::make_unique<Bench::NinetyRoom>(room);
-    world_->beforeFrame = [room = ninety_.get()](float dt) { room->Update(dt); };
-    // The room's purchase: the price in tickets, then the round bought as the room buys it.
-    Wallet::Add(Wallet().UKTickets, -price);
-    Singleton<MySaveManager>::Instance().SavePlayerData(false);
-    ninety_->Buy(cards, betIdx);
-    const int64_t giveUp = world_->Now() + static_cast<int64_t>(ROUND_LIMIT_SECONDS);
-    while (!ninety_->round->IsRoundOver() && world_->Now() < giveUp) {
-        world_->Frame(RoundFrame());
+    // The lobby's mode switch, the room list moved to the room by its arrows, and the room's Play button.
+    if (Round().IsClassicMode) {
+        Press(LOBBY_PATH + "node_mode/node_switch/btn_uk");
     }
-    // The round-over banner, then the prize in tickets (the room's summary, once it exists, pays this and the
-    // coin and cash squares).
-    world_->Frame(Zembrin::UKRound::ROUND_OVER_SECONDS);
-    const int32_t prize = game.UKResultTickets;
-    Wallet::Add(Wallet().UKTickets, prize);
-    Singleton<MySaveManager>::Instance().SavePlayerData(false);
-    RoundBooks& books = ledger_->Round("ninety_" + std::to_string(room) + "_" + std::to_string(betIdx));
-    books.rounds += 1;
-    books.staked += static_cast<double>(price);
-    books.returned[static_cast<size_t>(Amount::Tickets)] += prize;
-    ledger_->Count("ninety_rounds");
-    Trace("90-ball round in room " + std::to_string(room) + " at bet x" + std::to_string(1 << betIdx) + ": " +
-          std::to_string(cards) + " cards for " + std::to_string(price) + " tickets, prize " + std::to_string(prize));
-    world_->beforeFrame = nullptr;
-    if (game.gamePanel == &ninety_->panel) {
-        game.gamePanel = nullptr;
+    for (int i = 0; i < 4 && lobby->UkSceneIndex() != choice.room; ++i) {
+        Press(LOBBY_PATH + (lobby->UkSceneIndex() > choice.room ? "btn_left" : "btn_right"));
     }
-    ninety_.reset();
-    game.BackToLobby();
-    return true;
+    if (lobby->UkSceneIndex() != choice.room || !Press(LOBBY_PATH + "node_uk/btn_play")) {
+        Trace("no 90-ball room " + std::to_string(choice.room));
+        return false;
+    }
+    const auto room = [this] { return world_->Panel<UKMainPanel>(); };
+    const auto buying = [this, &room] {
+        const UKMainPanel* main = room();
+        return main && main->Loaded() && !main->Buying() && Round().CurrentSceneType() == ENUM_SCENE_TYPE::UKBuyCard &&
+               Round().GameStatus == ENUM_GAME_STATUS::BuyCard && !Busy();
+    };
+    if (!Settle([&] { return room() && room()->Loaded(); }, 60.0) || !Settle(buying, 60.0)) {
+        Trace("the room did not open");
+        return false;
+    }
+    const std::string buy = PathOf(*room()) + "/UKBuyCard/content/";
+    const int32_t cards = Singleton<MyConfigManager>::Instance().UKBuyCardCount.front();
+    int32_t played = 0;
+    // Rounds in this room while the policy's choice stays in it.
+    for (; !SessionOver() && choice.room == room()->roomId; choice = choose()) {
+        UKBuyCardPanel& view = *room()->buyCardPanel;
+        for (int i = 0; i < 8 && view.curBetIdx != choice.bet; ++i) {
+            Press(buy + (view.curBetIdx < choice.bet ? "change_bet/btn+" : "change_bet/btn-"));
+        }
+        const int64_t price = UKBuyCardPanel::Price(room()->sceneConfig.bet, cards, view.curBetIdx);
+        const int32_t ticketsBefore = Wallet().UKTickets;
+        if (view.curBetIdx != choice.bet || !Press(buy + "buy_card/area/card_1")) {
+            break;
+        }
+        // The ready animation, then the purchase and the go animation; a purchase the tickets no longer pay
+        // shows a message instead, and the purchase view stays.
+        if (!Settle(
+                [this, &room] {
+                    return Round().CurrentSceneType() == ENUM_SCENE_TYPE::UKGame || !room() || !room()->Buying();
+                },
+                30.0) ||
+            Round().CurrentSceneType() != ENUM_SCENE_TYPE::UKGame) {
+            Trace("no 90-ball round bought");
+            break;
+        }
+        const std::string kind = "ninety_" + std::to_string(choice.room) + "_" + std::to_string(choice.bet);
+        RoundBooks& books = ledger_->Round(kind);
+        books.rounds += 1;
+        books.staked += static_cast<double>(ticketsBefore - Wallet().UKTickets);
+        ledger_->Count("ninety_rounds");
+        const Amounts before = Ledger::Read();
+        Trace("90-ball round in room " + std::to_string(choice.room) + " at bet x" + std::to_string(1 << choice.bet) +
+              ": " + std::to_string(cards) + " cards for " + std::to_string(price) + " tickets");
+        // The round plays itself (the cards are marked as the balls are called); its summary is answered as it
+        // shows, and its close brings the purchase view back.
+        const int64_t giveUp = world_->Now() + static_cast<int64_t>(ROUND_LIMIT_SECONDS);
+        while (!buying() && world_->Now() < giveUp && room()) {
+            if (Busy()) {
+                if (!Answer()) {
+                    world_->Frame(WAIT_FRAME);
+                }
+                continue;
+            }
+            world_->Frame(RoundFrame());
+        }
+        if (!buying()) {
+            ledger_->Count("stalls");
+            Trace("the 90-ball round did not end");
+            break;
+        }
+        const Amounts after = Ledger::Read();
+        for (size_t k = 0; k < AMOUNT_COUNT; ++k) {
+            books.returned[k] += std::max(0.0, after[k] - before[k]);
+        }
+        ++played;
+    }
+    // Out of the room: the back key, and yes to leaving it.
+    if (room()) {
+        BackKey();
+        Settle([this] { return world_->IsOpen("GamePausePanel") || !Busy(); }, 10.0);
+        PressFirst("Top/GamePause/node_main/btn_yes");
+        Settle([this, &room] { return !room() && !Busy(); }, 60.0);
+    }
+    if (room()) {
+        ledger_->Count("stalls");
+        Trace("the room did not close");
+    }
+    return played > 0;
 }
 
 } // namespace Zembrin::Sim

@@ -20,7 +20,6 @@ class BasePanel;
 class LobbyPanel;
 namespace Bench {
 class ClassicStandIn;
-struct NinetyRoom;
 } // namespace Bench
 } // namespace Zembrin
 
@@ -99,9 +98,17 @@ public:
 
     // A classic round from the lobby's Play button to the lobby again; false when none started.
     bool PlayClassicRound();
-    // A 90-ball round of `cards` cards in room `room` at bet index `betIdx`, bought, played and paid; false when
-    // the tickets do not buy it.
-    bool PlayNinetyRound(int32_t room, int32_t betIdx, int32_t cards);
+    // 90-ball rounds of the fewest cards a room sells, from the lobby's mode switch and room list to the room's
+    // purchase view, its round and summary, and out again by the back key; `choose` names the room and bet of
+    // the next round (room 0: none), and the player stays for as long as it names the same room. False when
+    // no round was played.
+    struct NinetyChoice {
+        int32_t room = 0;
+        int32_t bet = 0;
+    };
+    bool PlayNinetyRounds(const std::function<NinetyChoice()>& choose);
+    // A press on the node at `path` when it shows; false when it does not.
+    bool PressFirst(const std::string& path) { return world_->Shown(path) && Press(path); }
 
 private:
     // The length of the next frame of a round that is being played.
@@ -114,8 +121,6 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<Ledger> ledger_;
     std::shared_ptr<Bench::ClassicStandIn> classic_;
-    // Whether nothing the last ball set off is still to come (the next ball may be the next frame).
-    std::unique_ptr<Bench::NinetyRoom> ninety_;
     int32_t day_ = 0;
     int64_t sessionEnd_ = 0;
     bool roundStarted_ = false;
