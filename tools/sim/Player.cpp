@@ -31,6 +31,7 @@
 #include "services/MyAdManager.h"
 #include "ui/BasePanel.h"
 #include "ui/MyUIManager.h"
+#include "ui/widgets/Widgets.h"
 
 namespace Zembrin::Sim {
 
@@ -116,7 +117,8 @@ void Player::PlayDays(int32_t days) {
         }
         ledger_->Settle();
         if (trace_) {
-            Trace("day over, " + std::to_string(world_->Runtime().Time().frameCount) + " frames so far");
+            Trace("day over, " + std::to_string(world_->Frames()) + " frames so far, " +
+                  std::to_string(Widgets::Count()) + " widgets alive");
         }
         if (onDayEnd) {
             onDayEnd(d);
@@ -306,7 +308,7 @@ bool Player::PlayClassicRound() {
     const Amounts before = Ledger::Read();
     ledger_->Count("classic_rounds");
 
-    // The round: frames that land on every ball's time, whatever is on screen answered as it shows.
+    // The round: frames of a slow phone, whatever is on screen answered as it shows.
     const auto ended = [this] {
         return Round().isShowResult && Round().CurrentSceneType() == ENUM_SCENE_TYPE::Lobby && !Busy();
     };
@@ -318,7 +320,7 @@ bool Player::PlayClassicRound() {
             }
             continue;
         }
-        world_->Frame(RoundFrame());
+        world_->Frame(World::SLOWEST_FRAME);
     }
     if (!ended()) {
         ledger_->Count("stalls");
@@ -336,23 +338,6 @@ bool Player::PlayClassicRound() {
     classic_.reset();
     Trace("round over: " + std::string(ToString(Round().GameStatus)));
     return true;
-}
-
-float Player::RoundFrame() const {
-    const MyGameManager& game = Round();
-    if (game.GameStatus != ENUM_GAME_STATUS::Playing || game.BallsCount <= 0 || game.currentBallIndex == 0) {
-        return IDLE_FRAME;
-    }
-    const float speed = game.SpeedFactor();
-    const float since = game.ballCreateTimer / speed;
-    // A tenth of a millisecond past the moment, so the ball's clock surely reaches it.
-    const float due = (Singleton<MyConfigManager>::Instance().BallInterval - game.ballCreateTimer) / speed + 1e-4f;
-    // The 90-ball round's displays run on timers of their own: its frames never pass over a ball's aftermath.
-    const bool quiet = classic_ && classic_->pending == 0 && !game.isSkillCooldown;
-    if (since < AFTER_BALL_SECONDS && !quiet) {
-        return std::max(std::min(AFTER_BALL_SECONDS - since + 1e-4f, due), 0.01f);
-    }
-    return std::max(due, 0.01f);
 }
 
 void Player::StartClassicRound() {
@@ -467,7 +452,7 @@ bool Player::PlayNinetyRounds(const std::function<NinetyChoice()>& choose) {
                 }
                 continue;
             }
-            world_->Frame(RoundFrame());
+            world_->Frame(World::SLOWEST_FRAME);
         }
         if (!buying()) {
             ledger_->Count("stalls");

@@ -42,10 +42,6 @@ public:
     // a slow phone (World::SLOWEST_FRAME) meanwhile.
     static constexpr float WAIT_FRAME = 0.5f;
     static constexpr float IDLE_FRAME = 1.0f;
-    // In a round, a frame lands on every ball's time, and, when a ball set something off (a power-up that fires
-    // after 0.16 s, the puzzle boxes that open 1.7 s after a third clover), one this long after it, so that it has
-    // run before the next ball, as on a phone. (A bingo pauses the round at once.)
-    static constexpr float AFTER_BALL_SECONDS = 2.0f;
     // How long a round may take at most.
     static constexpr double ROUND_LIMIT_SECONDS = 1800.0;
 
@@ -111,8 +107,6 @@ public:
     bool PressFirst(const std::string& path) { return world_->Shown(path) && Press(path); }
 
 private:
-    // The length of the next frame of a round that is being played.
-    float RoundFrame() const;
     void StartClassicRound();
     void Daub(int32_t number);
 
