@@ -436,11 +436,16 @@ bool AnswerMessage(Player& player, BasePanel& panel) {
 
 bool AnswerSummary(Player& player, BasePanel& panel) {
     auto& summary = static_cast<PayoutsPanel&>(panel);
+    // The classic summary's counts, or the 90-ball room's (the summary that opens over a room).
+    const bool ninety = player.Game().IsOpen("UKMainPanel");
     if (summary.PaidMultiple() > 0) {
         // Paid: what it showed is what it paid, once; then it closes by itself (at once when it paid nothing).
         if (player.FirstSight(panel)) {
-            player.Books().Count("payout_shown_coin", summary.Payout().coins);
-            player.Books().Count("payout_shown_cash", summary.Payout().cash);
+            player.Books().Count(ninety ? "ninety_shown_coin" : "payout_shown_coin", summary.Payout().coins);
+            player.Books().Count(ninety ? "ninety_shown_cash" : "payout_shown_cash", summary.Payout().cash);
+            if (ninety) {
+                player.Books().Count("ninety_shown_tickets", summary.Payout().tickets);
+            }
         }
         return false;
     }
@@ -450,7 +455,7 @@ bool AnswerSummary(Player& player, BasePanel& panel) {
     const bool pressed = VideoOrPlain(player, panel, {"node_main/node_group/node_reward/btn_more"},
                                       {"node_main/node_group/btn_collect"}, "payout_videos");
     if (pressed) {
-        player.Books().Count("payouts");
+        player.Books().Count(ninety ? "ninety_payouts" : "payouts");
     }
     return pressed;
 }
@@ -525,12 +530,37 @@ const std::vector<std::string_view>& FeatureNames() {
 }
 
 const std::vector<std::string_view>& CountNames() {
-    static const std::vector<std::string_view> names = {
-        "sessions",          "classic_rounds", "ninety_rounds",   "payouts",      "payout_videos",  "payout_shown_coin",
-        "payout_shown_cash", "slots_spins",    "slots_videos",    "extra_balls",  "card_videos",    "gifts",
-        "lobby_videos",      "balloons",       "tasks_collected", "puzzle_boxes", "starter_offers", "starter_buys",
-        "starter_bundles",   "spins",          "spin_videos",     "spin_refills", "bubbles",        "fruit_videos",
-        "lotto_tickets",     "adverts",        "stalls"};
+    static const std::vector<std::string_view> names = {"sessions",
+                                                        "classic_rounds",
+                                                        "ninety_rounds",
+                                                        "payouts",
+                                                        "payout_videos",
+                                                        "payout_shown_coin",
+                                                        "payout_shown_cash",
+                                                        "slots_spins",
+                                                        "slots_videos",
+                                                        "extra_balls",
+                                                        "card_videos",
+                                                        "gifts",
+                                                        "lobby_videos",
+                                                        "balloons",
+                                                        "tasks_collected",
+                                                        "puzzle_boxes",
+                                                        "starter_offers",
+                                                        "starter_buys",
+                                                        "starter_bundles",
+                                                        "ninety_payouts",
+                                                        "ninety_shown_coin",
+                                                        "ninety_shown_cash",
+                                                        "ninety_shown_tickets",
+                                                        "spins",
+                                                        "spin_videos",
+                                                        "spin_refills",
+                                                        "bubbles",
+                                                        "fruit_videos",
+                                                        "lotto_tickets",
+                                                        "adverts",
+                                                        "stalls"};
     return names;
 }
 
