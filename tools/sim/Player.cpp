@@ -71,6 +71,8 @@ Player::Player(const PlayerOptions& options)
             ledger_->ClaimPanel(panel, feature.name);
         }
     }
+    // The round summary pays the round being played, even when it opens over the slot machine after a bingo.
+    ledger_->ClaimPanel("PayoutsPanel", "");
     // A change the game announced to nobody is put down at the end of its frame at the latest.
     world_->afterFrame = [this] { ledger_->Settle(); };
     // The books open on the new player's record, as the first start makes it.
