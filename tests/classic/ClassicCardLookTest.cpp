@@ -315,8 +315,8 @@ TEST_F(ClassicCardLookTest, EverySquareSitsOnTheCardsLightPanel) {
                              " cards, scene " + std::to_string(scene));
                 Stop();
                 Start(height);
-                renderer = std::make_unique<Engine::SoftwareRenderer>(
-                    720, static_cast<int>(runtime->Canvas().Size().y), ZEMBRIN_DEFAULT_ASSET_DIR);
+                renderer = std::make_unique<Engine::SoftwareRenderer>(720, static_cast<int>(runtime->Canvas().Size().y),
+                                                                      ZEMBRIN_DEFAULT_ASSET_DIR);
                 Game().CurrentSceneId = scene;
                 Open(cards);
                 Decline();
@@ -340,9 +340,9 @@ TEST_F(ClassicCardLookTest, EverySquareSitsOnTheCardsLightPanel) {
                         for (const auto& [x, y] : points) {
                             const Engine::SoftwareRenderer::Rgba p = renderer->PixelAt(x, y);
                             const bool light = p.r > 220 && p.g > 220 && p.b > 200;
-                            EXPECT_TRUE(light) << "number " << square->CardNum << " at (" << x << ", " << y
-                                               << ") lies on rgb(" << int(p.r) << ", " << int(p.g) << ", "
-                                               << int(p.b) << "), not on the card's panel";
+                            EXPECT_TRUE(light)
+                                << "number " << square->CardNum << " at (" << x << ", " << y << ") lies on rgb("
+                                << int(p.r) << ", " << int(p.g) << ", " << int(p.b) << "), not on the card's panel";
                             under += light ? 1 : 0;
                         }
                     }
