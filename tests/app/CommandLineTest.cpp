@@ -97,8 +97,8 @@ TEST_F(CommandLineTest, TheFrameRateSetsHowLongEachSimulatedFrameIs) {
     for (const bool slow : {true, false}) {
         SCOPED_TRACE(slow ? "--fps 10" : "default rate");
         const fs::path data = dir / (slow ? "slow" : "default");
-        std::vector<std::string> args = {"--headless", "--data-dir", data.string(), "--script", script.string(),
-                                         "--frames", "12"};
+        std::vector<std::string> args = {"--headless",    "--data-dir", data.string(), "--script",
+                                         script.string(), "--frames",   "12"};
         if (slow) {
             args.insert(args.end(), {"--fps", "10"});
         }
