@@ -18,6 +18,7 @@
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "dialogs/RewardPanel.h"
 #include "engine/core/Log.h"
 #include "engine/core/NodeTweens.h"
@@ -752,7 +753,7 @@ void SpinPanel::AddReward(bool isMulti) {
     }
     case ENUM_REWARD::Cash: {
         const float amount = rewardCount * static_cast<float>(m);
-        player.Cash += amount;
+        Wallet::Add(player.Cash, amount);
         save.SavePlayerData(true);
         MyEventHandler::Brocast(
             ConstData::EVENTS_ON_START_REWARD_FLY, MyEventHandler::ALL,

@@ -19,6 +19,7 @@
 #include "app/Singleton.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
+#include "data/Wallet.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "round/MyGameManager.h"
@@ -85,7 +86,7 @@ std::function<void()> TaskPayment(int32_t r, int32_t amount, int32_t day, std::s
             notice(ENUM_REWARD::Coin, static_cast<float>(amount), 0, "");
         }
         PlayerData& player = save.PlayerData();
-        player.Coin += amount;
+        Wallet::Add(player.Coin, amount);
         save.SavePlayerData(true);
         BIManager& bi = Singleton<BIManager>::Instance();
         bi.SendCoinChange(BIEvents::SOURCE_TASK, amount, player.Coin);

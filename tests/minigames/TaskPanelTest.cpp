@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,21 @@ TEST_F(TaskPanelTest, CollectPaysTheScaledRewardOnceAndTheMultiplierThreePaysItT
     EXPECT_FALSE(IsOpen("RewardPanel"));
     EXPECT_EQ(Player().Coin, 95 + 3 * reward);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+// A reward taken with the coin count near its top (a record that holds that many) fills the count and goes no
+// further: the wallet's sum, never a wrap to a negative balance.
+TEST_F(TaskPanelTest, ARewardTakenAtTheTopOfTheCoinCountFillsItAndNeverWraps) {
+    Boot();
+    SetDay(1, 0);
+    OpenTasks();
+    Player().Coin = std::numeric_limits<int32_t>::max() - 10;
+    Tap(RowPath(0) + "/btn_collect");
+    ASSERT_TRUE(Until([] { return IsOpen("RewardPanel"); }));
+    Seconds(1.0f);
+    PayThrough("Top/RewardPanel", Pay::Collect);
+    EXPECT_EQ(Player().Coin, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Save().DailyTaskRewardClicked(), (std::vector<int32_t>{1, 0, 0, 0}));
 }
 
 // Two reward dialogs open for the same task (however the second came to be) pay it once, whichever way each of

@@ -88,6 +88,7 @@ TEST_F(SimulationTest, TinyRunKeepsTheBooks) {
     std::map<std::string, const Row*> before; // each player's previous row
     std::map<std::string, double> bundles;
     std::map<std::string, double> played; // rounds of either variant, per policy
+    double ninety = 0;
     for (const Row& row : rows) {
         const std::string player = row.Text("player");
         const int day = static_cast<int>(row["day"]);
@@ -119,6 +120,19 @@ TEST_F(SimulationTest, TinyRunKeepsTheBooks) {
         EXPECT_EQ(row["classic_coin_gain"], row["payout_shown_coin"]);
         EXPECT_NEAR(row["classic_cash_gain"], row["payout_shown_cash"], 1e-4);
         EXPECT_EQ(row["classic_card_tickets_spend"], row["classic_rounds"] * (row.Text("policy") == "grinder" ? 4 : 1));
+        // The 90-ball room's summary too, with its tickets.
+        EXPECT_EQ(row["ninety_payouts"], row["ninety_rounds"]);
+        EXPECT_EQ(row["ninety_coin_gain"], row["ninety_shown_coin"]);
+        EXPECT_NEAR(row["ninety_cash_gain"], row["ninety_shown_cash"], 1e-4);
+        EXPECT_EQ(row["ninety_tickets_gain"], row["ninety_shown_tickets"]);
+        // The side attractions by their daily rules: a lotto ticket a day, six bubbles and a free fruit at most, and
+        // both only for a player who watches the videos they need.
+        const bool videos = row.Text("policy") != "no-adverts";
+        EXPECT_EQ(row["lotto_tickets"], 1.0);
+        EXPECT_EQ(row["bubbles"], videos ? 6.0 : 0.0);
+        EXPECT_EQ(row["fruit_videos"], videos ? 1.0 : 0.0);
+        EXPECT_EQ(row["record_fruit_videos"], row["fruit_videos"]);
+        EXPECT_LE(row["spin_refills"], row.Text("policy") == "grinder" ? 10.0 : 0.0);
         EXPECT_EQ(row["gift_coin_gain"], 100.0 * row["gifts"]);
         EXPECT_LE(row["tasks_collected"], 4.0);
         EXPECT_EQ(row["record_tasks_taken"], row["tasks_collected"]) << "a task's reward taken twice or lost";
@@ -132,6 +146,7 @@ TEST_F(SimulationTest, TinyRunKeepsTheBooks) {
         EXPECT_EQ(row["record_reset_day"], day == 1 ? firstDay : last["record_reset_day"] + 1) << "one reset a day";
         EXPECT_LE(row["record_card_videos"], 20.0);
         played[row.Text("policy")] += row["classic_rounds"] + row["ninety_rounds"];
+        ninety += row["ninety_rounds"];
         before[player] = &row;
     }
     for (const auto& [player, count] : bundles) {
@@ -142,6 +157,7 @@ TEST_F(SimulationTest, TinyRunKeepsTheBooks) {
         EXPECT_GT(played[policy], 0.0) << policy << " played no round";
     }
     EXPECT_GT(played["grinder"], played["casual"]);
+    EXPECT_GT(ninety, 0.0) << "the grinder played no 90-ball round";
 }
 
 TEST_F(SimulationTest, SameSeedSameCsvWhateverTheWorkers) {

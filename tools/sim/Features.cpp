@@ -2,7 +2,7 @@
 //
 // Sections:
 //   the lobby's timers and gifts    gift box, advert rewards, balloon, starter bundle
-//   side attractions                daily tasks, puzzle boxes, slot machine
+//   side attractions                daily tasks, puzzle boxes, prize wheel, bubbles, fruit, lotto, slot machine
 //   rounds                          classic (with its card videos and extra balls), 90-ball
 //   shared dialogs                  reward dialogs, message box, round summary
 //   the table
@@ -18,10 +18,15 @@
 #include "dialogs/PayoutsPanel.h"
 #include "dialogs/RewardPanel.h"
 #include "lobby/LobbyPanel.h"
+#include "minigames/BubblePanel.h"
+#include "minigames/FruitPanel.h"
+#include "minigames/LottoPanel.h"
 #include "minigames/PeripheralsEntrancePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
+#include "minigames/SpinPanel.h"
 #include "minigames/TaskPanel.h"
+#include "services/MyAdManager.h"
 #include "ui/BasePanel.h"
 
 namespace Zembrin::Sim {
@@ -69,10 +74,11 @@ bool VideoOrPlain(Player& player, BasePanel& panel, std::initializer_list<const 
     return PressFirst(player, panel, plain) == Pressed::Done;
 }
 
-// Opens a side attraction by its entrance when its dot shows, and answers it until it has closed.
-bool VisitEntrance(Player& player, int32_t entrance, const char* feature) {
+// Opens a side attraction by its entrance when its dot shows (or, without `needDot`, whenever it is there), and
+// answers it until it has closed.
+bool VisitEntrance(Player& player, int32_t entrance, const char* feature, bool needDot = true) {
     const std::string path = "Popup/PeripheralsEntrancePanel/node_peripherals_" + std::to_string(entrance + 1);
-    if (!player.Game().Shown(path + "/img_dot")) {
+    if (needDot ? !player.Game().Shown(path + "/img_dot") : !player.Game().Shown(path)) {
         return false;
     }
     Ledger::Scope scope(player.Books(), feature);
@@ -198,6 +204,149 @@ bool AnswerPuzzle(Player& player, BasePanel& panel) {
     return true;
 }
 
+// The prize wheel, while its dot says spins are held: every spin, the coin and cash prizes multiplied by video
+// for a player who watches them, and the refill video as often as the policy wants it today.
+bool PlaySpin(Player& player) {
+    return VisitEntrance(player, PeripheralsEntrancePanel::SPIN, "spin");
+}
+
+bool AnswerSpin(Player& player, BasePanel& panel) {
+    auto& wheel = static_cast<SpinPanel&>(panel);
+    if (wheel.isMultiSpinning) {
+        return false; // the multiplier reel, then its count-up
+    }
+    // A coin or cash prize: its multiplier for a video, or taken as it is.
+    const std::string ads = player.PathOf(panel) + "/node_main/node_ads/";
+    if (player.Game().Shown(ads + "btn_no")) {
+        if (player.Plays().adverts && player.Game().Shown(ads + "btn_ads")) {
+            const bool pressed = player.PressIn(panel, "node_main/node_ads/btn_ads");
+            if (pressed) {
+                player.Books().Count("spin_videos");
+            }
+            return pressed;
+        }
+        return player.PressIn(panel, "node_main/node_ads/btn_no");
+    }
+    if (wheel.isSpin) {
+        return false; // the wheel turning, or the spin page on its way back
+    }
+    if (player.Game().Shown(player.PathOf(panel) + "/node_main/btn_spin")) {
+        if (Wallet().SpinCount > 0) {
+            const bool pressed = player.PressIn(panel, "node_main/btn_spin");
+            if (pressed) {
+                player.Books().Count("spins");
+            }
+            return pressed;
+        }
+        // No spin held: the button asks for the refill video.
+        const auto refills = player.Books().Today().counts.find("spin_refills");
+        const double refilled = refills == player.Books().Today().counts.end() ? 0 : refills->second;
+        if (player.Plays().adverts && refilled < player.Plays().spinRefills &&
+            Save().GetSpinByAdsTimes() < SpinPanel::MAX_SPIN_ADS_PER_DAY) {
+            const bool pressed = player.PressIn(panel, "node_main/btn_spin");
+            if (pressed) {
+                player.Books().Count("spin_refills");
+            }
+            return pressed;
+        }
+    }
+    return PressFirst(player, panel, {"node_main/btn_close"}) == Pressed::Done;
+}
+
+// The bubbles, while today's are not all popped: only a player who watches adverts pops them (a bubble's prize
+// needs a video, and a bubble popped without one is lost for the day).
+bool PlayBubbles(Player& player) {
+    return player.Plays().adverts && VisitEntrance(player, PeripheralsEntrancePanel::BUBBLES, "bubbles");
+}
+
+bool AnswerBubbles(Player& player, BasePanel& panel) {
+    for (int32_t k = 0; k < BubblePanel::BUBBLE_COUNT; ++k) {
+        const std::string bubble = "node_reward/item_" + std::to_string(k + 1);
+        if (!BubblePanel::IsTaken(k) && player.Game().Shown(player.PathOf(panel) + "/" + bubble)) {
+            const bool pressed = player.PressIn(panel, bubble);
+            if (pressed) {
+                player.Books().Count("bubbles");
+            }
+            return pressed;
+        }
+    }
+    player.BackKey();
+    return true;
+}
+
+// The fruit, while today's free fruit waits: a player who watches adverts takes it by its video.
+bool PlayFruit(Player& player) {
+    return player.Plays().adverts && VisitEntrance(player, PeripheralsEntrancePanel::FRUIT, "fruit");
+}
+
+bool AnswerFruit(Player& player, BasePanel& panel) {
+    // The free fruit shown large: its collect button flies it into the grid.
+    if (PressFirst(player, panel, {"RewardPanel/btn_close"}) != Pressed::None) {
+        return true;
+    }
+    if (Singleton<MyAdManager>::Instance().IsRewardedPending()) {
+        return false;
+    }
+    if (FruitPanel::CanGetFruitByAds() && player.Plays().adverts) {
+        const Pressed pressed = PressFirst(player, panel, {"node_main/btn_add"});
+        if (pressed == Pressed::Done) {
+            player.Books().Count("fruit_videos");
+        }
+        if (pressed != Pressed::None) {
+            return pressed == Pressed::Done;
+        }
+    }
+    player.BackKey();
+    return true;
+}
+
+// The lotto, once a day for a player who plays it: yesterday's draw when a ticket waits for it, then a new
+// ticket of numbers of the player's own choosing.
+bool PlayLotto(Player& player) {
+    int32_t& visited = player.DayMark("lotto");
+    if (!player.Plays().lotto || visited == player.Day()) {
+        return false;
+    }
+    visited = player.Day();
+    return VisitEntrance(player, PeripheralsEntrancePanel::LOTTO, "lotto", false);
+}
+
+bool AnswerLotto(Player& player, BasePanel& panel) {
+    auto& lotto = static_cast<LottoPanel&>(panel);
+    if (lotto.isLotteryDraw) {
+        return false; // the balls rolling out
+    }
+    if (lotto.isSubmit) {
+        if (lotto.lottoResult >= 0) {
+            return false; // the draw's prize on its way
+        }
+        player.BackKey(); // today's ticket is in
+        return true;
+    }
+    const std::vector<int32_t>& numbers = lotto.lottoNumber;
+    const auto normals = numbers.begin() + LottoPanel::specialNumIndex;
+    std::string item;
+    if (std::find(numbers.begin(), normals, -1) != normals) {
+        // A normal number not on the ticket yet.
+        int32_t n = 1 + player.Pick(LottoTicket::NORMAL_MAX);
+        while (std::find(numbers.begin(), normals, n) != normals) {
+            n = n % LottoTicket::NORMAL_MAX + 1;
+        }
+        item = "node_main/Viewport/Content/node_normal/item_" + std::to_string(n);
+    } else if (numbers[LottoPanel::specialNumIndex] == -1) {
+        item =
+            "node_main/Viewport/Content/node_special/item_" + std::to_string(1 + player.Pick(LottoTicket::SPECIAL_MAX));
+    } else {
+        const bool pressed = player.PressIn(panel, "btn_submit");
+        if (pressed) {
+            player.Books().Count("lotto_tickets");
+        }
+        return pressed;
+    }
+    // The board turns to the special numbers by itself: a number not in view yet is pressed once it is.
+    return player.PressIn(panel, item);
+}
+
 bool AnswerSlots(Player& player, BasePanel& panel) {
     if (player.FirstSight(panel)) {
         player.Books().Count("slots_spins");
@@ -243,26 +392,26 @@ bool AnswerExtraBalls(Player& player, BasePanel& panel) {
 
 // The 90-ball round the player's tickets afford at the highest bet: the fewest cards a room sells, in the room and
 // at the bet multiplier with the highest price per card that the tickets still pay for.
-bool PlayNinety(Player& player) {
-    if (!player.Plays().ninety) {
-        return false;
-    }
+Player::NinetyChoice HighestAffordable() {
     const MyConfigManager& config = Config();
     const int32_t cards = config.UKBuyCardCount.front();
     int64_t best = 0;
-    int32_t bestRoom = 0;
-    int32_t bestBet = 0;
+    Player::NinetyChoice choice;
     for (size_t room = 0; room < config.UKConfig.configs.size(); ++room) {
         for (size_t bet = 0; bet < config.UKBetMulti.size(); ++bet) {
             const int64_t perCard = static_cast<int64_t>(config.UKConfig.configs[room].bet) * config.UKBetMulti[bet];
             if (perCard * cards <= Wallet().UKTickets && perCard > best) {
                 best = perCard;
-                bestRoom = static_cast<int32_t>(room) + 1;
-                bestBet = static_cast<int32_t>(bet);
+                choice.room = static_cast<int32_t>(room) + 1;
+                choice.bet = static_cast<int32_t>(bet);
             }
         }
     }
-    return bestRoom > 0 && player.PlayNinetyRound(bestRoom, bestBet, cards);
+    return choice;
+}
+
+bool PlayNinety(Player& player) {
+    return player.Plays().ninety && player.PlayNinetyRounds(&HighestAffordable);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -287,11 +436,16 @@ bool AnswerMessage(Player& player, BasePanel& panel) {
 
 bool AnswerSummary(Player& player, BasePanel& panel) {
     auto& summary = static_cast<PayoutsPanel&>(panel);
+    // The classic summary's counts, or the 90-ball room's (the summary that opens over a room).
+    const bool ninety = player.Game().IsOpen("UKMainPanel");
     if (summary.PaidMultiple() > 0) {
         // Paid: what it showed is what it paid, once; then it closes by itself (at once when it paid nothing).
         if (player.FirstSight(panel)) {
-            player.Books().Count("payout_shown_coin", summary.Payout().coins);
-            player.Books().Count("payout_shown_cash", summary.Payout().cash);
+            player.Books().Count(ninety ? "ninety_shown_coin" : "payout_shown_coin", summary.Payout().coins);
+            player.Books().Count(ninety ? "ninety_shown_cash" : "payout_shown_cash", summary.Payout().cash);
+            if (ninety) {
+                player.Books().Count("ninety_shown_tickets", summary.Payout().tickets);
+            }
         }
         return false;
     }
@@ -301,7 +455,7 @@ bool AnswerSummary(Player& player, BasePanel& panel) {
     const bool pressed = VideoOrPlain(player, panel, {"node_main/node_group/node_reward/btn_more"},
                                       {"node_main/node_group/btn_collect"}, "payout_videos");
     if (pressed) {
-        player.Books().Count("payouts");
+        player.Books().Count(ninety ? "ninety_payouts" : "payouts");
     }
     return pressed;
 }
@@ -331,13 +485,17 @@ const std::vector<Feature>& Features() {
         {"lobby_video", {}, &PlayLobbyVideo, nullptr},
         {"tasks", {"TaskPanel"}, &PlayTasks, &AnswerTasks},
         {"puzzle", {"PuzzlePanel"}, &PlayPuzzle, &AnswerPuzzle},
+        {"spin", {"SpinPanel"}, &PlaySpin, &AnswerSpin},
+        {"bubbles", {"BubblePanel"}, &PlayBubbles, &AnswerBubbles},
+        {"fruit", {"FruitPanel"}, &PlayFruit, &AnswerFruit},
+        {"lotto", {"LottoPanel"}, &PlayLotto, &AnswerLotto},
         {"balloon", {}, &PlayBalloon, nullptr},
         {"shop", {"PromotionPanel"}, &PlayShop, &AnswerPromotion},
         {"classic", {}, &PlayClassic, nullptr},
         {"card_videos", {"GetCardByAdsPanel"}, nullptr, &AnswerCardVideos},
         {"extra_balls", {"AddBallPanel"}, nullptr, &AnswerExtraBalls},
         {"slots", {"SlotsPanel"}, nullptr, &AnswerSlots},
-        {"ninety", {}, &PlayNinety, nullptr},
+        {"ninety", {"UKMainPanel"}, &PlayNinety, nullptr},
     };
     return table;
 }
@@ -372,11 +530,37 @@ const std::vector<std::string_view>& FeatureNames() {
 }
 
 const std::vector<std::string_view>& CountNames() {
-    static const std::vector<std::string_view> names = {
-        "sessions",          "classic_rounds", "ninety_rounds",   "payouts",      "payout_videos",  "payout_shown_coin",
-        "payout_shown_cash", "slots_spins",    "slots_videos",    "extra_balls",  "card_videos",    "gifts",
-        "lobby_videos",      "balloons",       "tasks_collected", "puzzle_boxes", "starter_offers", "starter_buys",
-        "starter_bundles",   "adverts",        "stalls"};
+    static const std::vector<std::string_view> names = {"sessions",
+                                                        "classic_rounds",
+                                                        "ninety_rounds",
+                                                        "payouts",
+                                                        "payout_videos",
+                                                        "payout_shown_coin",
+                                                        "payout_shown_cash",
+                                                        "slots_spins",
+                                                        "slots_videos",
+                                                        "extra_balls",
+                                                        "card_videos",
+                                                        "gifts",
+                                                        "lobby_videos",
+                                                        "balloons",
+                                                        "tasks_collected",
+                                                        "puzzle_boxes",
+                                                        "starter_offers",
+                                                        "starter_buys",
+                                                        "starter_bundles",
+                                                        "ninety_payouts",
+                                                        "ninety_shown_coin",
+                                                        "ninety_shown_cash",
+                                                        "ninety_shown_tickets",
+                                                        "spins",
+                                                        "spin_videos",
+                                                        "spin_refills",
+                                                        "bubbles",
+                                                        "fruit_videos",
+                                                        "lotto_tickets",
+                                                        "adverts",
+                                                        "stalls"};
     return names;
 }
 

@@ -129,7 +129,10 @@ std::string Ledger::Claimant() const {
             const auto claim =
                 std::find_if(panels_.begin(), panels_.end(), [&](const auto& entry) { return entry.first == name; });
             if (claim != panels_.end()) {
-                return claim->second;
+                // A round's own dialog goes to the round that opened it, whatever is under it.
+                return !claim->second.empty() ? claim->second
+                       : scopes_.empty()      ? std::string(UNCLAIMED)
+                                              : scopes_.back();
             }
         }
     }

@@ -79,7 +79,9 @@ public:
     // before any listener that may change the wallet again in answer (the lobby's refill does).
     void Relisten();
 
-    // Names a panel class as a feature's: while one is open, changes go to its feature.
+    // Names a panel class as a feature's: while one is open, changes go to its feature. An empty feature names a
+    // round's own dialog (the summary): its changes go to what the driver is doing, even when the dialog opened
+    // over another feature's panel.
     void ClaimPanel(std::string className, std::string feature);
     // What the driver is doing, innermost last; changes go to it when no claimed panel is open.
     class Scope {

@@ -14,7 +14,6 @@
 
 #include "ClassicStandIn.h"
 #include "Features.h"
-#include "NinetyWorld.h"
 #include "app/ConstData.h"
 #include "app/Singleton.h"
 #include "classic/ClassicGameCard.h"
@@ -26,10 +25,13 @@
 #include "engine/core/SandboxAds.h"
 #include "engine/core/SandboxStore.h"
 #include "lobby/LobbyPanel.h"
+#include "ninety/UKBuyCardPanel.h"
+#include "ninety/UKMainPanel.h"
 #include "round/MyGameManager.h"
 #include "services/MyAdManager.h"
 #include "ui/BasePanel.h"
 #include "ui/MyUIManager.h"
+#include "ui/widgets/Widgets.h"
 
 namespace Zembrin::Sim {
 
@@ -49,9 +51,12 @@ constexpr Engine::Vec2 OFF_SCREEN_TAP{5000.0f, 5000.0f};
 // Seconds from a round's set-up to its first ball: the start animation (the auto-daub offer is answered at once).
 constexpr float START_ANIMATION = ClassicGamePanel::GAME_START_DELAY;
 
+const std::string LOBBY_PATH = "Background/LobbyPanel/";
+
 } // namespace
 
-Player::Player(const PlayerOptions& options) : policy_(*options.policy), options_(options) {
+Player::Player(const PlayerOptions& options)
+    : policy_(*options.policy), options_(options), choices_(options.seed ^ 0x5eed1e55u) {
     WorldOptions world;
     world.seed = options.seed;
     world.adverts = policy_.adverts;
@@ -66,6 +71,8 @@ Player::Player(const PlayerOptions& options) : policy_(*options.policy), options
             ledger_->ClaimPanel(panel, feature.name);
         }
     }
+    // The round summary pays the round being played, even when it opens over the slot machine after a bingo.
+    ledger_->ClaimPanel("PayoutsPanel", "");
     // A change the game announced to nobody is put down at the end of its frame at the latest.
     world_->afterFrame = [this] { ledger_->Settle(); };
     // The books open on the new player's record, as the first start makes it.
@@ -88,7 +95,6 @@ void Player::Trace(const std::string& line) const {
 
 Player::~Player() {
     classic_.reset();
-    ninety_.reset();
     ledger_.reset();
     world_.reset();
 }
@@ -113,7 +119,8 @@ void Player::PlayDays(int32_t days) {
         }
         ledger_->Settle();
         if (trace_) {
-            Trace("day over, " + std::to_string(world_->Runtime().Time().frameCount) + " frames so far");
+            Trace("day over, " + std::to_string(world_->Frames()) + " frames so far, " +
+                  std::to_string(Widgets::Count()) + " widgets alive");
         }
         if (onDayEnd) {
             onDayEnd(d);
@@ -190,10 +197,8 @@ bool Player::FirstSight(BasePanel& panel) {
 }
 
 void Player::BackKey() {
-    Engine::Input& input = world_->Runtime().GetInput();
-    input.KeyDown(Engine::Keys::BACK);
-    world_->Frame(WAIT_FRAME);
-    input.KeyUp(Engine::Keys::BACK);
+    // A tap of the key, down and up within one frame (the game's frame hears a held key again every frame).
+    world_->Runtime().GetInput().TapKey(Engine::Keys::BACK);
     world_->Frame(WAIT_FRAME);
 }
 
@@ -207,11 +212,16 @@ bool Player::Busy() const {
     }
     for (const auto& panel : ui.openedPanel) {
         const std::string& name = panel->ClassName();
-        if (!panel->IsClosed() && name != "LobbyPanel" && name != "TopPanel" && name != "PeripheralsEntrancePanel") {
+        if (!panel->IsClosed() && name != "LobbyPanel" && name != "TopPanel" && name != "PeripheralsEntrancePanel" &&
+            name != "UKMainPanel") {
             return true;
         }
     }
     return false;
+}
+
+int32_t Player::Pick(int32_t n) {
+    return n <= 1 ? 0 : std::uniform_int_distribution<int32_t>(0, n - 1)(choices_);
 }
 
 bool Player::Settle(const std::function<bool()>& done, double limitSeconds) {
@@ -266,6 +276,10 @@ bool Player::PlayClassicRound() {
         return false;
     }
     Ledger::Scope scope(*ledger_, "classic");
+    // The lobby shows the 90-ball rooms after one: the mode switch back to the classic rooms.
+    if (!Round().IsClassicMode) {
+        Press(LOBBY_PATH + "node_mode/node_switch/btn_classic");
+    }
     // The card count, by the lobby's buttons.
     const std::string buyCard = "Background/LobbyPanel/node_classic/item_scene/node_buycard/";
     for (int i = 0; i < 3 && lobby->ClassicCardCount() != policy_.classicCards; ++i) {
@@ -296,7 +310,7 @@ bool Player::PlayClassicRound() {
     const Amounts before = Ledger::Read();
     ledger_->Count("classic_rounds");
 
-    // The round: frames that land on every ball's time, whatever is on screen answered as it shows.
+    // The round: frames of a slow phone, whatever is on screen answered as it shows.
     const auto ended = [this] {
         return Round().isShowResult && Round().CurrentSceneType() == ENUM_SCENE_TYPE::Lobby && !Busy();
     };
@@ -308,7 +322,7 @@ bool Player::PlayClassicRound() {
             }
             continue;
         }
-        world_->Frame(RoundFrame());
+        world_->Frame(World::SLOWEST_FRAME);
     }
     if (!ended()) {
         ledger_->Count("stalls");
@@ -326,23 +340,6 @@ bool Player::PlayClassicRound() {
     classic_.reset();
     Trace("round over: " + std::string(ToString(Round().GameStatus)));
     return true;
-}
-
-float Player::RoundFrame() const {
-    const MyGameManager& game = Round();
-    if (game.GameStatus != ENUM_GAME_STATUS::Playing || game.BallsCount <= 0 || game.currentBallIndex == 0) {
-        return IDLE_FRAME;
-    }
-    const float speed = game.SpeedFactor();
-    const float since = game.ballCreateTimer / speed;
-    // A tenth of a millisecond past the moment, so the ball's clock surely reaches it.
-    const float due = (Singleton<MyConfigManager>::Instance().BallInterval - game.ballCreateTimer) / speed + 1e-4f;
-    // The 90-ball round's displays run on timers of their own: its frames never pass over a ball's aftermath.
-    const bool quiet = classic_ && classic_->pending == 0 && !game.isSkillCooldown;
-    if (since < AFTER_BALL_SECONDS && !quiet) {
-        return std::max(std::min(AFTER_BALL_SECONDS - since + 1e-4f, due), 0.01f);
-    }
-    return std::max(due, 0.01f);
 }
 
 void Player::StartClassicRound() {
@@ -384,48 +381,104 @@ void Player::Daub(int32_t number) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// 90-ball round
+// 90-ball rounds
 
-bool Player::PlayNinetyRound(int32_t room, int32_t betIdx, int32_t cards) {
-    const MyConfigManager& config = Singleton<MyConfigManager>::Instance();
-    const SceneConfig& table = config.UKConfig.configs.at(static_cast<size_t>(room - 1));
-    const int64_t price = static_cast<int64_t>(table.bet) * config.UKBetMulti[static_cast<size_t>(betIdx)] * cards;
-    if (Wallet().UKTickets < price) {
+bool Player::PlayNinetyRounds(const std::function<NinetyChoice()>& choose) {
+    LobbyPanel* lobby = Lobby();
+    NinetyChoice choice = choose();
+    if (!lobby || choice.room <= 0) {
         return false;
     }
     Ledger::Scope scope(*ledger_, "ninety");
-    MyGameManager& game = Round();
-    game.CurrentSceneType(ENUM_SCENE_TYPE::UKBuyCard);
-    ninety_ = std::make_unique<Bench::NinetyRoom>(room);
-    world_->beforeFrame = [room = ninety_.get()](float dt) { room->Update(dt); };
-    // The room's purchase: the price in tickets, then the round bought as the room buys it.
-    Wallet::Add(Wallet().UKTickets, -price);
-    Singleton<MySaveManager>::Instance().SavePlayerData(false);
-    ninety_->Buy(cards, betIdx);
-    const int64_t giveUp = world_->Now() + static_cast<int64_t>(ROUND_LIMIT_SECONDS);
-    while (!ninety_->round->IsRoundOver() && world_->Now() < giveUp) {
-        world_->Frame(RoundFrame());
+    // The lobby's mode switch, the room list moved to the room by its arrows, and the room's Play button.
+    if (Round().IsClassicMode) {
+        Press(LOBBY_PATH + "node_mode/node_switch/btn_uk");
     }
-    // The round-over banner, then the prize in tickets (the room's summary, once it exists, pays this and the
-    // coin and cash squares).
-    world_->Frame(Zembrin::UKRound::ROUND_OVER_SECONDS);
-    const int32_t prize = game.UKResultTickets;
-    Wallet::Add(Wallet().UKTickets, prize);
-    Singleton<MySaveManager>::Instance().SavePlayerData(false);
-    RoundBooks& books = ledger_->Round("ninety_" + std::to_string(room) + "_" + std::to_string(betIdx));
-    books.rounds += 1;
-    books.staked += static_cast<double>(price);
-    books.returned[static_cast<size_t>(Amount::Tickets)] += prize;
-    ledger_->Count("ninety_rounds");
-    Trace("90-ball round in room " + std::to_string(room) + " at bet x" + std::to_string(1 << betIdx) + ": " +
-          std::to_string(cards) + " cards for " + std::to_string(price) + " tickets, prize " + std::to_string(prize));
-    world_->beforeFrame = nullptr;
-    if (game.gamePanel == &ninety_->panel) {
-        game.gamePanel = nullptr;
+    for (int i = 0; i < 4 && lobby->UkSceneIndex() != choice.room; ++i) {
+        Press(LOBBY_PATH + (lobby->UkSceneIndex() > choice.room ? "btn_left" : "btn_right"));
     }
-    ninety_.reset();
-    game.BackToLobby();
-    return true;
+    if (lobby->UkSceneIndex() != choice.room || !Press(LOBBY_PATH + "node_uk/btn_play")) {
+        Trace("no 90-ball room " + std::to_string(choice.room));
+        return false;
+    }
+    const auto room = [this] { return world_->Panel<UKMainPanel>(); };
+    const auto buying = [this, &room] {
+        const UKMainPanel* main = room();
+        return main && main->Loaded() && !main->Buying() && Round().CurrentSceneType() == ENUM_SCENE_TYPE::UKBuyCard &&
+               Round().GameStatus == ENUM_GAME_STATUS::BuyCard && !Busy();
+    };
+    if (!Settle([&] { return room() && room()->Loaded(); }, 60.0) || !Settle(buying, 60.0)) {
+        Trace("the room did not open");
+        return false;
+    }
+    const std::string buy = PathOf(*room()) + "/UKBuyCard/content/";
+    const int32_t cards = Singleton<MyConfigManager>::Instance().UKBuyCardCount.front();
+    int32_t played = 0;
+    // Rounds in this room while the policy's choice stays in it.
+    for (; !SessionOver() && choice.room == room()->roomId; choice = choose()) {
+        UKBuyCardPanel& view = *room()->buyCardPanel;
+        for (int i = 0; i < 8 && view.curBetIdx != choice.bet; ++i) {
+            Press(buy + (view.curBetIdx < choice.bet ? "change_bet/btn+" : "change_bet/btn-"));
+        }
+        const int64_t price = UKBuyCardPanel::Price(room()->sceneConfig.bet, cards, view.curBetIdx);
+        const int32_t ticketsBefore = Wallet().UKTickets;
+        if (view.curBetIdx != choice.bet || !Press(buy + "buy_card/area/card_1")) {
+            break;
+        }
+        // The ready animation, then the purchase and the go animation; a purchase the tickets no longer pay
+        // shows a message instead, and the purchase view stays.
+        if (!Settle(
+                [this, &room] {
+                    return Round().CurrentSceneType() == ENUM_SCENE_TYPE::UKGame || !room() || !room()->Buying();
+                },
+                30.0) ||
+            Round().CurrentSceneType() != ENUM_SCENE_TYPE::UKGame) {
+            Trace("no 90-ball round bought");
+            break;
+        }
+        const std::string kind = "ninety_" + std::to_string(choice.room) + "_" + std::to_string(choice.bet);
+        RoundBooks& books = ledger_->Round(kind);
+        books.rounds += 1;
+        books.staked += static_cast<double>(ticketsBefore - Wallet().UKTickets);
+        ledger_->Count("ninety_rounds");
+        const Amounts before = Ledger::Read();
+        Trace("90-ball round in room " + std::to_string(choice.room) + " at bet x" + std::to_string(1 << choice.bet) +
+              ": " + std::to_string(cards) + " cards for " + std::to_string(price) + " tickets");
+        // The round plays itself (the cards are marked as the balls are called); its summary is answered as it
+        // shows, and its close brings the purchase view back.
+        const int64_t giveUp = world_->Now() + static_cast<int64_t>(ROUND_LIMIT_SECONDS);
+        while (!buying() && world_->Now() < giveUp && room()) {
+            if (Busy()) {
+                if (!Answer()) {
+                    world_->Frame(WAIT_FRAME);
+                }
+                continue;
+            }
+            world_->Frame(World::SLOWEST_FRAME);
+        }
+        if (!buying()) {
+            ledger_->Count("stalls");
+            Trace("the 90-ball round did not end");
+            break;
+        }
+        const Amounts after = Ledger::Read();
+        for (size_t k = 0; k < AMOUNT_COUNT; ++k) {
+            books.returned[k] += std::max(0.0, after[k] - before[k]);
+        }
+        ++played;
+    }
+    // Out of the room: the back key, and yes to leaving it.
+    if (room()) {
+        BackKey();
+        Settle([this] { return world_->IsOpen("GamePausePanel") || !Busy(); }, 10.0);
+        PressFirst("Top/GamePause/node_main/btn_yes");
+        Settle([this, &room] { return !room() && !Busy(); }, 60.0);
+    }
+    if (room()) {
+        ledger_->Count("stalls");
+        Trace("the room did not close");
+    }
+    return played > 0;
 }
 
 } // namespace Zembrin::Sim

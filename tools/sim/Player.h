@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,6 @@ class BasePanel;
 class LobbyPanel;
 namespace Bench {
 class ClassicStandIn;
-struct NinetyRoom;
 } // namespace Bench
 } // namespace Zembrin
 
@@ -36,15 +37,11 @@ struct PlayerOptions {
 
 class Player {
 public:
-    // Frames while a dialog, a side attraction or an advert is on screen and the player waits for it, and while
-    // nothing happens at all. Every animation and reel of the game keeps its pace whatever the frame's length;
-    // what a frame's length changes is only when the game next looks at the time.
+    // How long the player lets the game run before looking again while a dialog, a side attraction or an advert
+    // is on screen and the player waits for it, and while nothing happens at all: the game runs on in frames of
+    // a slow phone (World::SLOWEST_FRAME) meanwhile.
     static constexpr float WAIT_FRAME = 0.5f;
     static constexpr float IDLE_FRAME = 1.0f;
-    // In a round, a frame lands on every ball's time, and, when a ball set something off (a power-up that fires
-    // after 0.16 s, the puzzle boxes that open 1.7 s after a third clover), one this long after it, so that it has
-    // run before the next ball, as on a phone. (A bingo pauses the round at once.)
-    static constexpr float AFTER_BALL_SECONDS = 2.0f;
     // How long a round may take at most.
     static constexpr double ROUND_LIMIT_SECONDS = 1800.0;
 
@@ -89,16 +86,27 @@ public:
     void Trace(const std::string& line) const;
     // Whether any dialog or side attraction is open above the lobby, or an advert shows.
     bool Busy() const;
+    // The player's own choices (the lotto's numbers): 0..n-1, from the player's seed only, so the game's own
+    // draws are left as they are.
+    int32_t Pick(int32_t n);
+    // The last day something was done (by name), 0 for never; the drivers set it.
+    int32_t& DayMark(const std::string& what) { return marks_[what]; }
 
     // A classic round from the lobby's Play button to the lobby again; false when none started.
     bool PlayClassicRound();
-    // A 90-ball round of `cards` cards in room `room` at bet index `betIdx`, bought, played and paid; false when
-    // the tickets do not buy it.
-    bool PlayNinetyRound(int32_t room, int32_t betIdx, int32_t cards);
+    // 90-ball rounds of the fewest cards a room sells, from the lobby's mode switch and room list to the room's
+    // purchase view, its round and summary, and out again by the back key; `choose` names the room and bet of
+    // the next round (room 0: none), and the player stays for as long as it names the same room. False when
+    // no round was played.
+    struct NinetyChoice {
+        int32_t room = 0;
+        int32_t bet = 0;
+    };
+    bool PlayNinetyRounds(const std::function<NinetyChoice()>& choose);
+    // A press on the node at `path` when it shows; false when it does not.
+    bool PressFirst(const std::string& path) { return world_->Shown(path) && Press(path); }
 
 private:
-    // The length of the next frame of a round that is being played.
-    float RoundFrame() const;
     void StartClassicRound();
     void Daub(int32_t number);
 
@@ -107,14 +115,14 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<Ledger> ledger_;
     std::shared_ptr<Bench::ClassicStandIn> classic_;
-    // Whether nothing the last ball set off is still to come (the next ball may be the next frame).
-    std::unique_ptr<Bench::NinetyRoom> ninety_;
     int32_t day_ = 0;
     int64_t sessionEnd_ = 0;
     bool roundStarted_ = false;
     bool recordLoaded_ = false;
     bool trace_ = false;
     std::vector<std::weak_ptr<BasePanel>> seen_;
+    std::mt19937 choices_;
+    std::map<std::string, int32_t> marks_;
 };
 
 } // namespace Zembrin::Sim

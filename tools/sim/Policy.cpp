@@ -14,7 +14,8 @@ const std::vector<Policy>& Policies() {
         casual.classicSpeed = 0;
 
         // Plays every session until no ticket of either kind buys a round (at most an hour), four classic cards
-        // at the fastest speed, then 90-ball at the highest bet affordable; buys extra balls with coins.
+        // at the fastest speed, then 90-ball at the highest bet affordable; buys extra balls with coins and
+        // refills the prize wheel by video as often as the day allows.
         Policy grinder = casual;
         grinder.name = "grinder";
         grinder.sessionMinutes = 60;
@@ -23,6 +24,7 @@ const std::vector<Policy>& Policies() {
         grinder.ninety = true;
         grinder.untilBroke = true;
         grinder.extraBallsCoinFloor = 20000;
+        grinder.spinRefills = 10;
 
         // The casual player who never watches an advert.
         Policy noAdverts = casual;

@@ -26,6 +26,10 @@ struct Policy {
     bool ninety = false;
     // Ends a session early once neither card tickets nor tickets buy another round.
     bool untilBroke = false;
+    // Watches the prize wheel's refill video (three spins) this many times a day once its spins are spent.
+    int32_t spinRefills = 0;
+    // Takes a lotto ticket every day (and sees the draw of the day before).
+    bool lotto = true;
     // Spends coins on the extra balls at a round's end when it holds at least this many coins (0: never).
     int32_t extraBallsCoinFloor = 0;
 };

@@ -4,6 +4,7 @@
 //
 //   zembrin-sim [--players N] [--days D] [--policy NAME|all] [--seed S] [--threads T] [--out DIR]
 //               [--rtp-rounds N]
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Features.h"
@@ -130,6 +132,19 @@ double Percentile(std::vector<double> values, double p) {
     return values[low] + (values[high] - values[low]) * (at - static_cast<double>(low));
 }
 
+// CPU seconds used by this process and by its children that have ended.
+double CpuSeconds() {
+    double total = 0.0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        struct rusage usage {};
+        if (::getrusage(who, &usage) == 0) {
+            total += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        }
+    }
+    return total;
+}
+
 // The rounds of either variant a day's counts hold.
 double RoundsOf(const DayResult& day) {
     double rounds = 0;
@@ -155,7 +170,7 @@ struct PolicyTally {
 };
 
 void Report(std::FILE* out, const Options& options, const std::map<std::string, PolicyTally>& policies,
-            const std::vector<RoomRtp>& rooms, double seconds, const std::string& loadBefore,
+            const std::vector<RoomRtp>& rooms, double seconds, double cpuSeconds, const std::string& loadBefore,
             const std::string& loadAfter) {
     const double playerDays = static_cast<double>(options.run.players) * options.run.days;
     std::fprintf(out, "Economy run: %lld players x %d days, policy %s, seed %u, %d worker processes\n",
@@ -163,6 +178,12 @@ void Report(std::FILE* out, const Options& options, const std::map<std::string, 
                  options.run.seed, options.run.threads);
     std::fprintf(out, "Players played in %.1f s: %.0f player-days per second (load average before %s, after %s)\n\n",
                  seconds, playerDays / std::max(seconds, 1e-9), loadBefore.c_str(), loadAfter.c_str());
+    // What the machine's cores would do with nothing else running: the run's CPU time is what the players cost.
+    const double cpuPerDay = cpuSeconds / std::max(playerDays, 1.0);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    std::fprintf(out,
+                 "CPU time %.1f s: %.2f ms per player-day; %u idle cores would play %.0f player-days per second\n\n",
+                 cpuSeconds, cpuPerDay * 1000.0, cores, static_cast<double>(cores) / std::max(cpuPerDay, 1e-9));
 
     std::fprintf(out, "Wallet after the last day (median, 10th-90th percentile):\n");
     std::fprintf(out, "| policy | players | coins | cash | tickets | card tickets | rounds day 1 | rounds last day | "
@@ -260,6 +281,7 @@ int main(int argc, char** argv) {
     std::map<std::string, PolicyTally> policies;
     const std::string loadBefore = LoadAverage();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
     int64_t failures = 0;
     int64_t stalls = 0;
     const bool ran = RunJobs(
@@ -301,6 +323,7 @@ int main(int argc, char** argv) {
             }
         });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpuSeconds = CpuSeconds() - cpuStart;
     const std::string loadAfter = LoadAverage();
     csv.close();
     for (auto& [name, tally] : policies) {
@@ -341,9 +364,9 @@ int main(int argc, char** argv) {
     }
 
     std::FILE* summary = std::fopen((out / "summary.txt").string().c_str(), "w");
-    Report(stdout, options, policies, rooms, seconds, loadBefore, loadAfter);
+    Report(stdout, options, policies, rooms, seconds, cpuSeconds, loadBefore, loadAfter);
     if (summary) {
-        Report(summary, options, policies, rooms, seconds, loadBefore, loadAfter);
+        Report(summary, options, policies, rooms, seconds, cpuSeconds, loadBefore, loadAfter);
         std::fclose(summary);
     }
     if (stalls > 0) {

@@ -1,6 +1,7 @@
 // One simulated player's game: its set-up, frames, presses, starts and closes, and the clock.
 #include "World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -105,11 +106,19 @@ void World::Frame_::OnUpdate() {
 }
 
 void World::Frame(float dt) {
-    dt_ = dt;
-    runtime_->Step(dt, &app_);
-    if (afterFrame) {
-        afterFrame();
+    dt = std::max(dt, FASTEST_FRAME);
+    const auto frames = static_cast<int32_t>(std::ceil(dt / SLOWEST_FRAME - 1e-4f));
+    dt_ = dt / static_cast<float>(std::max(frames, 1));
+    for (int32_t i = 0; i < std::max(frames, 1); ++i) {
+        runtime_->Step(dt_, &app_);
+        if (afterFrame) {
+            afterFrame();
+        }
     }
+}
+
+uint64_t World::Frames() const {
+    return runtime_->Time().frameCount;
 }
 
 void World::Run(double seconds, float dt) {

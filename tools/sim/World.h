@@ -41,10 +41,17 @@ public:
 
     Engine::Runtime& Runtime() { return *runtime_; }
 
-    // One frame of the game of `dt` seconds: the resource loader, the panels, the save manager, the round manager,
-    // the back key (and, first, whatever the current round's stand-in screen adds). The log flush is left out:
-    // the log goes nowhere.
+    // A phone's frames are 1/120 s to 1/10 s long: a wait longer than the slowest frame is stepped through in
+    // frames of at most SLOWEST_FRAME, a frame shorter than the fastest is made that long.
+    static constexpr float SLOWEST_FRAME = 0.1f;
+    static constexpr float FASTEST_FRAME = 1.0f / 120.0f;
+
+    // `dt` seconds of the game in frames of equal length, as few as the frame rates allow: each is the resource
+    // loader, the panels, the save manager, the round manager, the back key (and, first, whatever the current
+    // round's stand-in screen adds). The log flush is left out: the log goes nowhere.
     void Frame(float dt);
+    // Frames stepped since the world was made.
+    uint64_t Frames() const;
     // Frames of `dt` seconds until `seconds` have passed.
     void Run(double seconds, float dt);
     // Frames of `dt` until `done` holds, for at most `limitSeconds`; false when it never did.
