@@ -1,6 +1,7 @@
 // The composition root: reads the command line, builds the runtime and the game, and hands them to the
 // window host or the headless host.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@ constexpr const char* USAGE = R"(usage: zembrin-bingo [options]
   --screenshot-dir DIR  where shot and dump write their files, never outside it (headless; default: the data
                         folder)
   --frames N            stop after N frames (headless; without it a script run stops at its end)
+  --fps N               simulated frames a second, 10 to 240 (headless; default 60)
   --screen WxH          the screen's pixel size (at most 8192 a side and 4 times as tall as wide); its
                         shape sets the canvas height (default 720x1280)
   --asset-dir DIR       load the game's assets from the folder DIR
@@ -37,6 +39,9 @@ constexpr const char* USAGE = R"(usage: zembrin-bingo [options]
 
 // The largest screen side taken: beyond every real display, and a canvas of that shape still fits in memory.
 constexpr int MAX_SCREEN_SIDE = 8192;
+// The simulated frame rates taken: a slow phone's to a fast display's.
+constexpr int MIN_FPS = 10;
+constexpr int MAX_FPS = 240;
 // The tallest screen shape taken (height to width); phones are below 3.
 constexpr int MAX_SCREEN_SHAPE = 4;
 
@@ -53,6 +58,7 @@ struct CommandLine {
     int screenWidth = 720;
     int screenHeight = 1280;
     bool screenGiven = false;
+    bool fpsGiven = false;
     std::string quitWhenOpen;
 };
 
@@ -109,6 +115,15 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
                 return std::nullopt;
             }
             cl.headlessOptions.frames = frames;
+        } else if (arg == "--fps") {
+            const char* v = value("--fps");
+            int fps = 0;
+            if (!v || !ParseNumber(v, fps) || fps < MIN_FPS || fps > MAX_FPS) {
+                std::fprintf(stderr, "--fps needs a whole number from %d to %d\n", MIN_FPS, MAX_FPS);
+                return std::nullopt;
+            }
+            cl.headlessOptions.step = 1.0f / static_cast<float>(fps);
+            cl.fpsGiven = true;
         } else if (arg == "--screen") {
             const char* v = value("--screen");
             if (!v)
@@ -140,8 +155,8 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (!cl.headless && (!cl.headlessOptions.script.empty() || cl.headlessOptions.frames)) {
-        std::fprintf(stderr, "--script and --frames need --headless\n");
+    if (!cl.headless && (!cl.headlessOptions.script.empty() || cl.headlessOptions.frames || cl.fpsGiven)) {
+        std::fprintf(stderr, "--script, --frames and --fps need --headless\n");
         return std::nullopt;
     }
     if (cl.headless && cl.headlessOptions.script.empty() && !cl.headlessOptions.frames && cl.quitWhenOpen.empty()) {
@@ -165,7 +180,7 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
     }
     if (cl.headless && cl.headlessOptions.script.empty() && !cl.headlessOptions.frames) {
         // Waiting for a panel: a minute of game time at most.
-        cl.headlessOptions.frames = 3600;
+        cl.headlessOptions.frames = static_cast<uint64_t>(std::lround(60.0 / cl.headlessOptions.step));
     }
     return cl;
 }

@@ -47,6 +47,9 @@ void HelpPanel::InitPanel(Engine::Node* obj) {
     Engine::Node* viewport = FindChild("node_main/scroll_main/Viewport");
     if (viewport && content) {
         scroll_ = std::make_unique<LiteScroll>(*viewport, *content, true);
+        // Measured now that the items are stacked: without it the list knew no range and never moved, and the
+        // tips below the first screenful could not be read.
+        scroll_->Init(false);
     }
 }
 

@@ -1,6 +1,7 @@
 // The settings panel: switches stored at once, entries to the other setting screens, the legal pages.
 #include "settings/SettingPanel.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/ConstData.h"
@@ -22,6 +23,7 @@
 #include "settings/RateUsPanel.h"
 #include "ui/MyAudioManager.h"
 #include "ui/MyUIManager.h"
+#include "ui/widgets/EnPreferredLayout.h"
 
 namespace Zembrin {
 
@@ -95,6 +97,23 @@ void SettingPanel::InitPanel(Engine::Node* obj) {
         label("btn_privacy/txt_label", ConstData::SETTINGS_BUTTON_PRIVACY_TXT);
         AddButtonClick(privacy, [this] { OpenLegalPage(PRIVACY_URL_SETTING); });
     }
+}
+
+void SettingPanel::Update() {
+    // A label changes with the language while the panel is open; its underline follows it.
+    FitUnderline(FindChild("btn_terms"), termsRevision_);
+    FitUnderline(FindChild("btn_privacy"), privacyRevision_);
+}
+
+void SettingPanel::FitUnderline(Engine::Node* link, uint64_t& revision) {
+    Engine::Node* label = link ? FindChild(link, "txt_label") : nullptr;
+    Engine::Node* line = link ? FindChild(link, "img_line") : nullptr;
+    if (!label || !line || !label->Text() || label->Text()->revision == revision) {
+        return;
+    }
+    revision = label->Text()->revision;
+    const float width = EnPreferredLayout::MeasureText(*label->Text(), 0.0f).x;
+    line->SetSize({std::clamp(width, 0.0f, label->Size().x), line->Size().y});
 }
 
 void SettingPanel::InitSwitch(Switch& sw, const char* rowPath, const char* prefKey, const char* eventName,

@@ -26,6 +26,7 @@ public:
     static void NewPanel();
 
     void InitPanel(Engine::Node* obj) override;
+    void Update() override;
 
     bool IsSoundOn() const { return isSoundOn_; }
     bool IsMusicOn() const { return isMusicOn_; }
@@ -44,11 +45,16 @@ private:
     void Toggle(Switch& sw, bool& state, bool isMusic);
     void OpenLegalPage(const char* settingKey);
     void OnBack();
+    // Makes a legal link's underline as wide as its label reads in the current language.
+    void FitUnderline(Engine::Node* link, uint64_t& revision);
 
     Switch sound_;
     Switch music_;
     bool isSoundOn_ = true;
     bool isMusicOn_ = true;
+    // The label revisions the underlines were last fitted to.
+    uint64_t termsRevision_ = UINT64_MAX;
+    uint64_t privacyRevision_ = UINT64_MAX;
 };
 
 } // namespace Zembrin

@@ -57,6 +57,10 @@ TEST_F(CommandLineTest, EachMistakeExitsWithTwoAndSaysWhatIsWrong) {
         {{"--headless", "--frames", "1", "--asset-dir", script}, "is not a folder"},
         {{"--headless", "--script", (dir / "missing.script").string()}, "is not a file that can be read"},
         {{"--headless", "--script", (dir / "a-folder").string()}, "is not a file that can be read"},
+        {{"--headless", "--frames", "1", "--fps", "9"}, "--fps needs a whole number from 10 to 240"},
+        {{"--headless", "--frames", "1", "--fps", "241"}, "--fps needs a whole number from 10 to 240"},
+        {{"--headless", "--frames", "1", "--fps", "30.5"}, "--fps needs a whole number from 10 to 240"},
+        {{"--fps", "30"}, "--script, --frames and --fps need --headless"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -84,6 +88,24 @@ TEST_F(CommandLineTest, AScriptThatAsksTooMuchStopsAtOnceWithItsLine) {
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("long.script:2: wait is at most 86400 seconds"), std::string::npos) << run.output;
+}
+
+TEST_F(CommandLineTest, TheFrameRateSetsHowLongEachSimulatedFrameIs) {
+    // A second of the script is ten frames at 10 frames a second, sixty at the default rate: within a budget of
+    // twelve frames only the slow run reaches its dump.
+    const fs::path script = Write("second.script", "wait 1\ndump second.json\n");
+    for (const bool slow : {true, false}) {
+        SCOPED_TRACE(slow ? "--fps 10" : "default rate");
+        const fs::path data = dir / (slow ? "slow" : "default");
+        std::vector<std::string> args = {"--headless",    "--data-dir", data.string(), "--script",
+                                         script.string(), "--frames",   "12"};
+        if (slow) {
+            args.insert(args.end(), {"--fps", "10"});
+        }
+        const Testing::ProgramRun run = Game(args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(fs::exists(data / "second.json"), slow) << run.output;
+    }
 }
 
 TEST_F(CommandLineTest, WithoutAScreenshotFolderShotsAndDumpsLandInTheDataFolder) {

@@ -2,7 +2,7 @@
 // renderer. Every number stands out from its square by at least 4.5:1 (the relative-luminance contrast ratio) in
 // every state a square takes: plain, carrying a prize, hinted (at the top of its blink and at rest), after a bad
 // call, daubed, and lit by a bingo. Prize icons keep to their corner, clear of the number; a bad call shakes its
-// square and shows its cross for a moment.
+// square and shows its cross for a moment. Every square sits on the card's light panel, none hanging over its rim.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -301,6 +301,60 @@ TEST_F(ClassicCardLookTest, EveryNumberStandsOutFromItsSquareInEveryStateOnEvery
         Shot("card-look-scene" + std::to_string(scene) + ".png");
         Ui().BackToLobby();
         Frame(2);
+    }
+}
+
+// The card's art is a rim with a light panel for the numbers: drawn without its squares, the panel lies under every
+// edge of every square (a bottom row that hung over the rim read as cut off), on one card and on four, on the phone's
+// canvas and the tall one, on every scene.
+TEST_F(ClassicCardLookTest, EverySquareSitsOnTheCardsLightPanel) {
+    for (const float height : {1280.0f, 1600.0f}) {
+        for (const int32_t cards : {1, 4}) {
+            for (const int32_t scene : {1, 2, 3}) {
+                SCOPED_TRACE("canvas " + std::to_string(static_cast<int>(height)) + ", " + std::to_string(cards) +
+                             " cards, scene " + std::to_string(scene));
+                Stop();
+                Start(height);
+                renderer = std::make_unique<Engine::SoftwareRenderer>(720, static_cast<int>(runtime->Canvas().Size().y),
+                                                                      ZEMBRIN_DEFAULT_ASSET_DIR);
+                Game().CurrentSceneId = scene;
+                Open(cards);
+                Decline();
+                WaitForPlay();
+                // The pair of cards in view; with four, the first pair.
+                for (size_t c = 0; c < std::min<size_t>(2, Game().gameCards.size()); ++c) {
+                    ClassicGameCard& card = static_cast<ClassicGameCard&>(*Game().gameCards.at(c));
+                    ASSERT_EQ(card.allCardNums.size(), 25u);
+                    for (const auto& square : card.allCardNums) {
+                        square->Root()->SetActive(false);
+                    }
+                    renderer->Render(runtime->Canvas());
+                    int under = 0;
+                    for (const auto& square : card.allCardNums) {
+                        const PixelBox box = ToPixels(*square->Root());
+                        const int midX = (box.x0 + box.x1) / 2;
+                        const int midY = (box.y0 + box.y1) / 2;
+                        // One pixel inside each edge of the square's box, at the edge's middle.
+                        const std::pair<int, int> points[] = {
+                            {midX, box.y0 + 1}, {midX, box.y1 - 2}, {box.x0 + 1, midY}, {box.x1 - 2, midY}};
+                        for (const auto& [x, y] : points) {
+                            const Engine::SoftwareRenderer::Rgba p = renderer->PixelAt(x, y);
+                            const bool light = p.r > 220 && p.g > 220 && p.b > 200;
+                            EXPECT_TRUE(light)
+                                << "number " << square->CardNum << " at (" << x << ", " << y << ") lies on rgb("
+                                << int(p.r) << ", " << int(p.g) << ", " << int(p.b) << "), not on the card's panel";
+                            under += light ? 1 : 0;
+                        }
+                    }
+                    EXPECT_EQ(under, 100);
+                    for (const auto& square : card.allCardNums) {
+                        square->Root()->SetActive(true);
+                    }
+                }
+                Ui().BackToLobby();
+                Frame(2);
+            }
+        }
     }
 }
 

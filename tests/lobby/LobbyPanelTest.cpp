@@ -13,6 +13,7 @@
 #include "lobby/MoreGamePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "services/Localization.h"
+#include "support/GameHostTest.h"
 #include "support/LayoutCheck.h"
 #include "ui/widgets/EnPreferredLayout.h"
 #include "ui/widgets/EventTriggerListener.h"
@@ -710,6 +711,65 @@ TEST_F(LobbyPanelTest, NothingOverlapsEveryTextFitsAndTargetsAreLargeEnoughAtBot
         }
         texts.SetLanguage(Localization::ENGLISH);
     }
+}
+
+// The game itself, as a player meets the free card tickets: after a round has spent some, the lobby counts down to
+// the next one where it can be seen, drawn over the scene's frame rather than under it, on the phone's canvas and the
+// tall one.
+class LobbyFreeCardCountdownTest : public Testing::GameHostTest {
+protected:
+    void ExpectCountdownInSight(float height, float fps) {
+        const std::string classic = "Background/LobbyPanel/node_classic/";
+        Boot(Testing::HOST_T0_MILLIS, fps, height);
+        // Four cards played and given up: two of the six card tickets are left.
+        for (const std::string& line : std::vector<std::string>{
+                 "tap " + classic + "item_scene/node_buycard/btn_add",
+                 "tap " + classic + "item_scene/node_buycard/btn_add", "tap " + classic + "btn_play", "wait 3",
+                 "tap Top/AutoDaubPanel/node_main/btn_close", "wait 5", "tap Top/TopPanel/node_main/btn_quit", "wait 1",
+                 "tap Top/GamePause/node_main/btn_yes", "wait 6", "tap Overlay/btn_close", "wait 1.5"}) {
+            ASSERT_TRUE(Run(line)) << line << ": " << host->LastError();
+        }
+        ASSERT_EQ(Player().CardTickets, 2);
+        Engine::Node* countdown = Find(classic + "node_cards/node_countdown");
+        ASSERT_NE(countdown, nullptr);
+        ASSERT_TRUE(countdown->ActiveInHierarchy());
+        EXPECT_EQ(TextAt(classic + "node_cards/node_countdown/txt_countdown").substr(0, 4), "00:0");
+
+        // The countdown's pixels change when it is hidden: nothing lies over it.
+        Engine::SoftwareRenderer renderer(720, static_cast<int>(height), ZEMBRIN_DEFAULT_ASSET_DIR);
+        const Engine::Rect box = Testing::WorldBox(*countdown);
+        const auto grab = [&] {
+            renderer.Render(runtime->Canvas());
+            std::vector<Engine::SoftwareRenderer::Rgba> pixels;
+            for (int y = static_cast<int>(height / 2 - box.y - box.h); y < static_cast<int>(height / 2 - box.y); ++y) {
+                for (int x = static_cast<int>(box.x + 360); x < static_cast<int>(box.x + box.w + 360); ++x) {
+                    pixels.push_back(renderer.PixelAt(x, y));
+                }
+            }
+            return pixels;
+        };
+        const std::vector<Engine::SoftwareRenderer::Rgba> shown = grab();
+        countdown->SetActive(false);
+        const std::vector<Engine::SoftwareRenderer::Rgba> hidden = grab();
+        countdown->SetActive(true);
+        ASSERT_EQ(shown.size(), hidden.size());
+        size_t changed = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const int difference = std::abs(shown[i].r - hidden[i].r) + std::abs(shown[i].g - hidden[i].g) +
+                                   std::abs(shown[i].b - hidden[i].b);
+            changed += difference > 60 ? 1 : 0;
+        }
+        EXPECT_GT(changed, shown.size() / 2)
+            << "the countdown's tag and digits show, " << changed << " of " << shown.size() << " pixels";
+    }
+};
+
+TEST_F(LobbyFreeCardCountdownTest, OnThePhonesCanvasTheCountdownIsDrawnOverTheScenesFrame) {
+    ExpectCountdownInSight(1280.0f, 30.0f);
+}
+
+TEST_F(LobbyFreeCardCountdownTest, OnTheTallCanvasTheCountdownIsInSightToo) {
+    ExpectCountdownInSight(1600.0f, 120.0f);
 }
 
 } // namespace

@@ -95,6 +95,35 @@ TEST_F(SettingPanelTest, ChoosingFrenchRelabelsTheOpenSettingsAndEnglishBringsTh
               "User ID: " + std::to_string(Save().PlayerData().UserID));
 }
 
+// Each legal link is underlined as wide as its label reads, in the language the player picks while the panel is
+// open: a long German label once ran far past a line cut for the English one.
+TEST_F(SettingPanelTest, TheLegalLinksAreUnderlinedAcrossTheirWholeLabelInEveryLanguage) {
+    OpenSettings();
+    Testing::TtfMeasure measure;
+    for (const char* code : {"de", "fr", "zh", "tr", "en"}) {
+        SCOPED_TRACE(code);
+        Tap(std::string(SETTINGS) + "/node_main/btn_language");
+        ASSERT_TRUE(FramesUntil([this] { return OpenPanel<LanguageSelectPanel>() != nullptr; }));
+        Seconds(0.5f);
+        Tap(std::string("Top/LanguageSelectPanel/node_main/node_nation/node_") + code);
+        ASSERT_TRUE(FramesUntil([this] { return !Ui().IsPanelExist<LanguageSelectPanel>(); }));
+        Frame(2);
+        for (const char* link : {"btn_terms", "btn_privacy"}) {
+            SCOPED_TRACE(link);
+            const Engine::Node* label = At(std::string(SETTINGS) + "/" + link + "/txt_label");
+            const Engine::Node* line = At(std::string(SETTINGS) + "/" + link + "/img_line");
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(line, nullptr);
+            const float text = measure(*label->Text(), 0.0f).x;
+            ASSERT_GT(text, 0.0f) << label->GetText();
+            EXPECT_NEAR(line->Size().x, std::min(text, label->Size().x), 1.0f) << label->GetText();
+            const Engine::Rect labelBox = WorldBox(*label);
+            const Engine::Rect lineBox = WorldBox(*line);
+            EXPECT_NEAR(lineBox.x + lineBox.w / 2, labelBox.x + labelBox.w / 2, 1.0f) << "centred under the label";
+        }
+    }
+}
+
 TEST_F(SettingPanelTest, EveryLanguageButtonStoresItsNumber) {
     for (const auto& [code, language] : LanguageSelectPanel::LANGUAGE_CODES) {
         SCOPED_TRACE(std::string(code));
