@@ -137,7 +137,7 @@ struct World {
 
 // A four-card round in play on the real classic screen at 720x1280, opened as the lobby opens it, with the top
 // bar above it: the auto-daub offer declined, eight balls called (the rail full), nothing daubed, so the called
-// numbers on the cards blink. The caller then stops (no balls left) with the newest ring given an hour to run,
+// numbers on the cards blink. The caller then stops (no balls left) with the newest ring given a day to run,
 // so every frame measured is the same steady frame of play: the ring, the blinks, the switch highlight.
 struct ClassicScreen {
     std::filesystem::path dataDir;
@@ -200,13 +200,14 @@ struct ClassicScreen {
         for (int i = 0; i < 600 && game.GameStatus != ENUM_GAME_STATUS::Playing; ++i) {
             Frames(1);
         }
-        // Seven balls at the game's pace, the eighth with an hour-long ring, then the caller stops.
+        // Seven balls at the game's pace, the eighth with a day-long ring (longer than any run of the benchmark
+        // at 60 frames a second), then the caller stops.
         // (The seventh's ring must have started with the game's length, or it would stay on screen.)
         for (int i = 0; i < 60 * 120 && !(game.currentBallIndex >= 7 && screen->actingBall->Running()); ++i) {
             Frames(1);
         }
-        // (The ring's length stays an hour: the ring's fill is its time left over it.)
-        Singleton<MyConfigManager>::Instance().BallsCountdown = 3600.0f;
+        // (The ring's length stays a day: the ring's fill is its time left over it.)
+        Singleton<MyConfigManager>::Instance().BallsCountdown = 86400.0f;
         for (int i = 0; i < 60 * 20 && game.currentBallIndex < 8; ++i) {
             Frames(1);
         }

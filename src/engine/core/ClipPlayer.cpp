@@ -84,7 +84,10 @@ void Walk(Node& node, float deltaTime, std::vector<Completion>& completed) {
         Advance(node, *clip, deltaTime, completed);
     }
     for (const auto& child : node.Children()) {
-        Walk(*child, deltaTime, completed);
+        // Most of a screen carries no clip: those branches are not entered.
+        if (child->ClipNodesInSubtree() > 0) {
+            Walk(*child, deltaTime, completed);
+        }
     }
 }
 
@@ -120,8 +123,14 @@ void ClipPlayer::Stop(Node& node) {
 }
 
 void ClipPlayer::Update(Node& root, float deltaTime) {
-    // Stays empty (and allocates nothing) on frames where no clip ends.
-    std::vector<Completion> completed;
+    if (root.ClipNodesInSubtree() == 0) {
+        return;
+    }
+    // The list of a frame where clips ended is kept for the next, so ending clips allocates nothing once it has
+    // grown (taken out while in use, in case a notice updates clips itself).
+    static std::vector<Completion> spare;
+    std::vector<Completion> completed = std::move(spare);
+    completed.clear();
     Walk(root, deltaTime, completed);
     for (auto& [handle, name] : completed) {
         Node* node = handle.Get();
@@ -132,6 +141,8 @@ void ClipPlayer::Update(Node& root, float deltaTime) {
         const auto notice = node->Clip()->onComplete;
         notice(name);
     }
+    completed.clear();
+    spare = std::move(completed);
 }
 
 void ClipPlayer::Pose(Node& node, const ClipAnimation& animation, float time) {
