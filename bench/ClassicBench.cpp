@@ -36,8 +36,10 @@
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "support/GameFrame.h"
+#include "ui/BasePanel.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
+#include "ui/PanelCatalogue.h"
 
 #include "CountingAllocator.h"
 
@@ -147,7 +149,11 @@ struct ClassicScreen {
     int32_t blinking = 0;
     const float BALLS_COUNTDOWN = Singleton<MyConfigManager>::Instance().BallsCountdown;
 
-    ClassicScreen() {
+    // How far the constructor takes the round: the screen just opened (the offer before the round on its way),
+    // or the steady frame of play described above.
+    enum class Stage { Opened, Steady };
+
+    explicit ClassicScreen(Stage stage = Stage::Steady) {
         Engine::Statics::ResetAll();
         TestReset();
         Main::BindSeams();
@@ -188,7 +194,7 @@ struct ClassicScreen {
                 screen = found;
             }
         }
-        if (!screen) {
+        if (!screen || stage == Stage::Opened) {
             return;
         }
         // The offer before the round, declined by a tap on its close button.
@@ -263,6 +269,145 @@ struct ClassicScreen {
     }
 };
 
+// A player through a whole round on the classic screen: declines the offers, daubs every called number on the
+// cards in view (a tap every tenth of a second), turns to the other two cards when only they have numbers to
+// daub, closes whatever the round opens as the screen catalogue says a player closes it, and stops when the
+// round's summary opens. Every frame's heap allocations are counted, apart for the frames in which a panel
+// opened or closed (building a panel from its template allocates by nature).
+struct ClassicRoundPlayer {
+    ClassicScreen& world;
+    long long frames = 0;
+    long long allocations = 0;
+    long long panelFrames = 0;
+    long long panelAllocations = 0;
+    std::string fault;
+
+    static constexpr int TAP_GAP_FRAMES = 6;
+    static constexpr int MAX_FRAMES = 60 * 900;
+
+    static size_t PanelCount() {
+        const MyUIManager& ui = Singleton<MyUIManager>::Instance();
+        return ui.openedPanel.size() + ui.waitPanel.size() + ui.deletePanel.size();
+    }
+    static BasePanel* Open(std::string_view className) {
+        for (const auto& panel : Singleton<MyUIManager>::Instance().openedPanel) {
+            if (panel->ClassName() == className && !panel->IsClosed()) {
+                return panel.get();
+            }
+        }
+        return nullptr;
+    }
+    // The shown node of that name under `root`, depth first.
+    static Engine::Node* Shown(Engine::Node* root, std::string_view name) {
+        if (!root || !root->ActiveInHierarchy()) {
+            return nullptr;
+        }
+        if (root->Name() == name) {
+            return root;
+        }
+        for (size_t i = 0; i < root->ChildCount(); ++i) {
+            if (Engine::Node* found = Shown(root->Child(i), name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    void Frame() {
+        const size_t panels = PanelCount();
+        const long long before = allocationCount.load(std::memory_order_relaxed);
+        world.Frames(1);
+        const long long made = allocationCount.load(std::memory_order_relaxed) - before;
+        ++frames;
+        if (PanelCount() != panels) {
+            ++panelFrames;
+            panelAllocations += made;
+        } else {
+            allocations += made;
+        }
+    }
+    void TapAt(Engine::Vec2 at) {
+        world.runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Down, at});
+        Frame();
+        world.runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Up, at});
+        Frame();
+    }
+    // Closes an advert on screen (once its close button shows), else the newest panel that is not the round's
+    // screen or the top bar; false when there is none.
+    bool CloseADialog() {
+        if (world.runtime->Ads().IsShowing()) {
+            if (Engine::Node* close = world.runtime->Overlay().Find("btn_close"); close && close->ActiveInHierarchy()) {
+                TapAt(close->WorldCenter());
+                return true;
+            }
+            return false;
+        }
+        const auto& opened = Singleton<MyUIManager>::Instance().openedPanel;
+        for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
+            BasePanel& panel = **it;
+            const std::string& name = panel.ClassName();
+            if (panel.IsClosed() || name == "ClassicGamePanel" || name == "TopPanel") {
+                continue;
+            }
+            const PanelEntry* entry = PanelCatalogue::Find(name);
+            const std::string_view closeBy = entry ? entry->closeBy : std::string_view{};
+            if (closeBy.rfind("tap ", 0) == 0) {
+                const std::string_view button = closeBy.substr(4, closeBy.find(';') - 4);
+                if (Engine::Node* node = Shown(panel.Root(), button)) {
+                    TapAt(node->WorldCenter());
+                    return true;
+                }
+                return false; // its button is not shown yet (it is still appearing)
+            }
+            if (closeBy == "key back") {
+                world.runtime->GetInput().TapKey(Engine::Keys::BACK);
+                Frame();
+                return true;
+            }
+            fault = "no way to close " + name;
+            return false;
+        }
+        return false;
+    }
+    // Daubs one called number on the cards in view, or turns to the other cards; false when there is nothing to do.
+    bool Daub() {
+        MyGameManager& game = Singleton<MyGameManager>::Instance();
+        bool elsewhere = false;
+        for (const auto& card : game.gameCards) {
+            for (const auto& square : static_cast<ClassicGameCard&>(*card).allCardNums) {
+                if (!square->IsHint) {
+                    continue;
+                }
+                Engine::Node* node = square->Root();
+                if (node && node->ActiveInHierarchy()) {
+                    TapAt(node->WorldCenter());
+                    return true;
+                }
+                elsewhere = true;
+            }
+        }
+        if (Engine::Node* turn = world.runtime->Canvas().FindDeep("node_switch");
+            elsewhere && turn && turn->ActiveInHierarchy()) {
+            TapAt(turn->WorldCenter());
+            return true;
+        }
+        return false;
+    }
+    void Play() {
+        while (frames < MAX_FRAMES && !Open("PayoutsPanel") && fault.empty()) {
+            if (!CloseADialog() && !Daub()) {
+                Frame();
+            }
+            for (int i = 0; i < TAP_GAP_FRAMES - 2; ++i) {
+                Frame();
+            }
+        }
+        if (fault.empty() && !Open("PayoutsPanel")) {
+            fault = std::string("the round did not end: ") + ToString(Singleton<MyGameManager>::Instance().GameStatus);
+        }
+    }
+};
+
 constexpr int COUNTED_FRAMES = 600;
 
 // One steady frame of the round's update: the runtime's step with the game's frame (log, loader, panels, save,
@@ -331,6 +476,42 @@ void BM_ClassicScreenRender(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(renderAllocations) / static_cast<double>(COUNTED_FRAMES));
 }
 BENCHMARK(BM_ClassicScreenRender)->Unit(benchmark::kMillisecond);
+// Whole four-card rounds on the classic screen with the top bar, played as a player plays them (see
+// ClassicRoundPlayer), from the screen's opening to the summary, at the game's own speed and 60 frames a second.
+// The heap allocations per frame are counted over every frame but those in which a panel opened or closed.
+// Target: under 0.1 a frame.
+void BM_ClassicRoundOnScreen(benchmark::State& state) {
+    long long frames = 0;
+    long long allocations = 0;
+    long long panelFrames = 0;
+    long long panelAllocations = 0;
+    for (auto _ : state) {
+        ClassicScreen world(ClassicScreen::Stage::Opened);
+        if (!world.screen) {
+            state.SkipWithError("the classic screen did not open");
+            return;
+        }
+        ClassicRoundPlayer player{world};
+        player.Play();
+        if (!player.fault.empty()) {
+            state.SkipWithError(player.fault.c_str());
+            return;
+        }
+        frames += player.frames;
+        allocations += player.allocations;
+        panelFrames += player.panelFrames;
+        panelAllocations += player.panelAllocations;
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<long long>(1, frames - panelFrames));
+    state.counters["frames_per_round"] = static_cast<double>(frames) / rounds;
+    state.counters["panel_frames_per_round"] = static_cast<double>(panelFrames) / rounds;
+    state.counters["allocs_per_panel_frame"] =
+        static_cast<double>(panelAllocations) / static_cast<double>(std::max<long long>(1, panelFrames));
+}
+BENCHMARK(BM_ClassicRoundOnScreen)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // Whole four-card rounds with auto-daub at speed x4, from set-up to result, headless.
 void BM_WholeRoundsHeadless(benchmark::State& state) {
     World world;

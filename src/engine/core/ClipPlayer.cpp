@@ -137,9 +137,14 @@ void ClipPlayer::Update(Node& root, float deltaTime) {
         if (!node || !node->Clip() || !node->Clip()->onComplete) {
             continue;
         }
-        // A copy, so a notice that replaces its own callback does not pull it from under itself.
-        const auto notice = node->Clip()->onComplete;
+        // Taken out while it runs, so a notice that replaces its own callback does not pull it from under itself,
+        // and put back unless it did (moved, not copied: a copy of a callback may allocate).
+        auto notice = std::move(node->Clip()->onComplete);
+        node->Clip()->onComplete = nullptr;
         notice(name);
+        if (Node* still = handle.Get(); still && still->Clip() && !still->Clip()->onComplete) {
+            still->Clip()->onComplete = std::move(notice);
+        }
     }
     completed.clear();
     spare = std::move(completed);
