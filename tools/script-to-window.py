@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Turns a headless automation script into steps for tools/window-play.sh: the script is run headless once with a
-dump before every tap, and each tap becomes a click at the point the dump gives for its node.
+dump before every tap and drag, and each tap becomes a click at the point the dump gives for its node (a drag
+starts at the point the dump's "dragCentres" give).
 The first wait after the first click gets LOADING_SLACK more seconds (the window loads for real, at the machine's
 pace, while the headless host's loads take a fixed number of frames).
 Usage: tools/script-to-window.py GAME SCRIPT WIDTHxHEIGHT OUT_STEPS LOADING_SLACK [extra game arguments]"""
@@ -14,7 +15,7 @@ work = tempfile.mkdtemp(prefix='zembrin-window-steps-')
 probe = []
 taps = 0
 for line in lines:
-    if line.startswith('tap '):
+    if line.startswith('tap ') or line.startswith('drag '):
         probe.append('dump tap%03d.json' % taps)
         taps += 1
     if not line.startswith('dump '):
@@ -48,6 +49,15 @@ for line in lines:
         steps.append('# %s' % words[1])
         steps.append('click %d %d' % (x, y))
         slack_pending = slack_pending or taps == 1
+        steps.append('wait 0.1')
+    elif words[0] == 'drag':
+        dump = json.load(open(os.path.join(work, 'tap%03d.json' % taps)))
+        taps += 1
+        at = dump.get('dragCentres', {}).get(words[1]) or dump['centres'].get(words[1])
+        if at is None:
+            sys.exit("drag %d: %s takes no drags in the dump before it" % (taps - 1, words[1]))
+        steps.append('# drag %s' % words[1])
+        steps.append('drag %d %d %s %s %s' % (at[0], at[1], words[2], words[3], words[4]))
         steps.append('wait 0.1')
     elif words[0] == 'key' and words[1] == 'back':
         steps.append('key Escape')

@@ -6,6 +6,7 @@
 #   wait SECONDS         let the game run
 #   click X Y            a click at a point of the canvas, in canvas pixels from its top-left corner (as the
 #                        headless dump's "centres" give them); converted to the window's pixels here
+#   drag X Y DX DY SECS  a press at X Y, a move by DX DY (canvas pixels) over SECS seconds, a release
 #   key NAME             an X key name (Escape is the back key)
 #   shot NAME.png        a screenshot of the window into OUTDIR
 set -euo pipefail
@@ -34,7 +35,7 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 read -r scale offx offy < <(awk -v w="$WIDTH" -v h="$HEIGHT" -v x="$X" -v y="$Y" 'BEGIN {
     if (h * 9 >= w * 16) { s = w / 720; printf "%f %f %f\n", s, x, y }
     else { s = h / 1280; printf "%f %f %f\n", s, x + (w - 720 * s) / 2, y } }')
-while read -r cmd a b || [ -n "${cmd:-}" ]; do
+while read -r cmd a b c d e || [ -n "${cmd:-}" ]; do
     case "$cmd" in
     ''|'#'*) ;;
     wait) sleep "$a" ;;
@@ -42,6 +43,20 @@ while read -r cmd a b || [ -n "${cmd:-}" ]; do
         x=$(awk -v v="$a" -v s="$scale" -v o="$offx" 'BEGIN { printf "%d", o + v * s }')
         y=$(awk -v v="$b" -v s="$scale" -v o="$offy" 'BEGIN { printf "%d", o + v * s }')
         xdotool mousemove "$x" "$y" click 1 ;;
+    drag)
+        x=$(awk -v v="$a" -v s="$scale" -v o="$offx" 'BEGIN { printf "%d", o + v * s }')
+        y=$(awk -v v="$b" -v s="$scale" -v o="$offy" 'BEGIN { printf "%d", o + v * s }')
+        # A finger moves a little every frame: one step every 1/60 s (a few big jumps would be a violent flick).
+        n=$(awk -v t="$e" 'BEGIN { n = int(t * 60); printf "%d", n < 1 ? 1 : n }')
+        xdotool mousemove "$x" "$y" mousedown 1
+        for k in $(seq 1 "$n"); do
+            # The pointer stays on the screen (a drag past its edge stops there).
+            mx=$(awk -v x="$x" -v d="$c" -v s="$scale" -v k="$k" -v n="$n" 'BEGIN { v = x + d * s * k / n; printf "%d", v < 0 ? 0 : v }')
+            my=$(awk -v y="$y" -v d="$d" -v s="$scale" -v k="$k" -v n="$n" 'BEGIN { v = y + d * s * k / n; printf "%d", v < 0 ? 0 : v }')
+            sleep "$(awk -v t="$e" -v n="$n" 'BEGIN { printf "%f", t / n }')"
+            xdotool mousemove -- "$mx" "$my"
+        done
+        xdotool mouseup 1 ;;
     key) xdotool key "$a" ;;
     shot) import -window root "$outdir/$a"; echo "wrote $outdir/$a" ;;
     *) echo "window-play: unknown step '$cmd'" >&2; exit 2 ;;

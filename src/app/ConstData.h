@@ -49,6 +49,8 @@ inline constexpr const char* EVENTS_ON_PAY_SUCCESS = "EventsOnPaySuccess";
 inline constexpr const char* EVENTS_CLOSE_PANEL = "ClosePanel";           // [string: the closed panel's class]
 inline constexpr const char* EVENTS_MORE_GAME_UPDATE = "MoreGame_Update"; // the more-games list changed
 inline constexpr const char* EVENTS_UK_RESUME_BALL = "UKResumeBall";      // the 90-ball jackpot dialog closed
+// The player chose another language (no values): what writes numbers in the language's way writes them again.
+inline constexpr const char* EVENTS_ON_LANGUAGE_CHANGED = "EventsOnLanguageChanged";
 
 // --- Keys of the localized texts ---
 inline constexpr const char* FIRST_PAGE_BUTTON_PLAY = "FIRST_PAGE_BUTTON_PLAY";
@@ -792,6 +794,19 @@ inline constexpr const char* CLASSIC_ADDBALL_NO_COINS = "CLASSIC_ADDBALL_NO_COIN
 inline constexpr const char* PUZZLE_BOX_GRAND_PRIZES = "PUZZLE_BOX_GRAND_PRIZES";
 inline constexpr const char* PUZZLE_BOX_NO_CLOVER = "PUZZLE_BOX_NO_CLOVER";
 
+// Bubbles: the screen's title, the line above the bubbles, and what shows once all six are taken today.
+inline constexpr const char* BUBBLE_TITLE = "BUBBLE_TITLE";
+inline constexpr const char* BUBBLE_HINT = "BUBBLE_HINT";
+inline constexpr const char* BUBBLE_ALL_TAKEN = "BUBBLE_ALL_TAKEN";
+// The fruit collection: its title, the free fruit's button, the line in its place once today's is taken, the
+// redeem button and its note, and the title over a free fruit.
+inline constexpr const char* FRUIT_TITLE = "FRUIT_TITLE";
+inline constexpr const char* FRUIT_FREE_BUTTON = "FRUIT_FREE_BUTTON";
+inline constexpr const char* FRUIT_FREE_TOMORROW = "FRUIT_FREE_TOMORROW";
+inline constexpr const char* FRUIT_REDEEM_BUTTON = "FRUIT_REDEEM_BUTTON";
+inline constexpr const char* FRUIT_REDEEM_TIPS = "FRUIT_REDEEM_TIPS";
+inline constexpr const char* FRUIT_REWARD_TITLE = "FRUIT_REWARD_TITLE";
+
 // The store: a purchase that went through but could not be saved on the device.
 inline constexpr const char* PAY_NOT_SAVED_TXT = "PAY_NOT_SAVED_TXT";
 // The summary's offer to double the round's pay for a video, and the lobby's question before the game quits.
@@ -812,6 +827,72 @@ inline constexpr const char* SPIN_COUNT_TITLE = "SPIN_COUNT_TITLE";
 inline constexpr const char* SPIN_SEGMENT_NONE = "SPIN_SEGMENT_NONE";
 inline constexpr const char* SPIN_REFILL_TIPS = "SPIN_REFILL_TIPS";
 inline constexpr const char* SPIN_NO_SPINS_TIPS = "SPIN_NO_SPINS_TIPS";
+
+// What a player sees and touches: the bingo's display, the slot machine's title, state and result, the lobby's
+// labels, the gift box's wait, and the sandbox advert and purchase overlays.
+inline constexpr const char* CLASSIC_BINGO_DOUBLE = "CLASSIC_BINGO_DOUBLE";         // "Double bingo!"
+inline constexpr const char* CLASSIC_BINGO_FULL_HOUSE = "CLASSIC_BINGO_FULL_HOUSE"; // "Full house!"
+inline constexpr const char* SLOTS_TITLE = "SLOTS_TITLE";                           // "Lucky Slots"
+inline constexpr const char* SLOTS_SPINNING = "SLOTS_SPINNING";                     // "Spinning..."
+inline constexpr const char* SLOTS_RESULT_THREE = "SLOTS_RESULT_THREE";             // "3 x {0}!"
+inline constexpr const char* SLOTS_RESULT_BOOST = "SLOTS_RESULT_BOOST";             // "{0} on your cards!"
+inline constexpr const char* SLOTS_RESULT_LOSS = "SLOTS_RESULT_LOSS";               // "No luck this time"
+inline constexpr const char* SLOTS_RESPIN_OFFER = "SLOTS_RESPIN_OFFER";             // "Watch a video to spin again"
+inline constexpr const char* SLOTS_MULTI_OFFER = "SLOTS_MULTI_OFFER";               // "... multiply your prize ..."
+// The slot machine's symbols by name, for its result: "Coins", "x2 Coins", "+5 Cash".
+inline constexpr const char* SLOTS_SYMBOL_COIN = "SLOTS_SYMBOL_COIN";
+inline constexpr const char* SLOTS_SYMBOL_CASH = "SLOTS_SYMBOL_CASH";
+inline constexpr const char* SLOTS_SYMBOL_CARD = "SLOTS_SYMBOL_CARD";
+inline constexpr const char* SLOTS_SYMBOL_PUZZLE = "SLOTS_SYMBOL_PUZZLE";
+inline constexpr const char* SLOTS_SYMBOL_FRUIT = "SLOTS_SYMBOL_FRUIT";
+inline constexpr const char* SLOTS_SYMBOL_DOUBLE_COIN = "SLOTS_SYMBOL_DOUBLE_COIN";
+inline constexpr const char* SLOTS_SYMBOL_TRIPLE_COIN = "SLOTS_SYMBOL_TRIPLE_COIN";
+inline constexpr const char* SLOTS_SYMBOL_ADD5_COIN = "SLOTS_SYMBOL_ADD5_COIN";
+inline constexpr const char* SLOTS_SYMBOL_DOUBLE_CASH = "SLOTS_SYMBOL_DOUBLE_CASH";
+inline constexpr const char* SLOTS_SYMBOL_TRIPLE_CASH = "SLOTS_SYMBOL_TRIPLE_CASH";
+inline constexpr const char* SLOTS_SYMBOL_ADD5_CASH = "SLOTS_SYMBOL_ADD5_CASH";
+// The lobby: the card-ticket counter's and the card-count stepper's labels, the round's price on the Play button
+// ("1 card ticket", "{0} card tickets"), and the gift box's and the video reward's labels with the gift box's wait.
+inline constexpr const char* LOBBY_CARD_TICKETS_LABEL = "LOBBY_CARD_TICKETS_LABEL";
+inline constexpr const char* LOBBY_CARD_COUNT_LABEL = "LOBBY_CARD_COUNT_LABEL";
+inline constexpr const char* LOBBY_PLAY_COST_ONE = "LOBBY_PLAY_COST_ONE";
+inline constexpr const char* LOBBY_PLAY_COST_MANY = "LOBBY_PLAY_COST_MANY";
+inline constexpr const char* LOBBY_GIFT_LABEL = "LOBBY_GIFT_LABEL";
+inline constexpr const char* LOBBY_GIFT_WAIT = "LOBBY_GIFT_WAIT";
+inline constexpr const char* LOBBY_VIDEO_LABEL = "LOBBY_VIDEO_LABEL";
+// The sandbox advert's and purchase's overlay texts (the engine asks for them through its text hook).
+inline constexpr const char* SANDBOX_AD_TITLE = "SANDBOX_AD_TITLE";
+inline constexpr const char* SANDBOX_AD_BODY = "SANDBOX_AD_BODY";
+inline constexpr const char* SANDBOX_AD_REWARD_IN = "SANDBOX_AD_REWARD_IN";
+inline constexpr const char* SANDBOX_AD_REWARD_EARNED = "SANDBOX_AD_REWARD_EARNED";
+inline constexpr const char* SANDBOX_AD_ENDS_IN = "SANDBOX_AD_ENDS_IN";
+inline constexpr const char* SANDBOX_AD_THANKS = "SANDBOX_AD_THANKS";
+inline constexpr const char* SANDBOX_AD_CLOSE = "SANDBOX_AD_CLOSE";
+inline constexpr const char* SANDBOX_BANNER = "SANDBOX_BANNER";
+inline constexpr const char* SANDBOX_STORE_MARK = "SANDBOX_STORE_MARK";
+inline constexpr const char* SANDBOX_STORE_BODY = "SANDBOX_STORE_BODY";
+inline constexpr const char* SANDBOX_STORE_BUY = "SANDBOX_STORE_BUY";
+inline constexpr const char* SANDBOX_STORE_CANCEL = "SANDBOX_STORE_CANCEL";
+
+// The 90-ball room: the card's badge after the numbers it still needs ("to go"), the jackpot dialog's title and
+// line, and the give-up dialog's question in the purchase view, where no cards are at stake yet.
+inline constexpr const char* UK_TOGO_TXT = "UK_TOGO_TXT";
+inline constexpr const char* UK_JACKPOT_TITLE = "UK_JACKPOT_TITLE";
+inline constexpr const char* UK_JACKPOT_TXT = "UK_JACKPOT_TXT";
+inline constexpr const char* UK_LEAVE_ROOM_TXT = "UK_LEAVE_ROOM_TXT";
+// the lotto
+inline constexpr const char* LOTTO_JACKPOT_TITLE = "LOTTO_JACKPOT_TITLE";
+inline constexpr const char* LOTTO_NEXT_DRAW = "LOTTO_NEXT_DRAW";
+inline constexpr const char* LOTTO_PAGE_NORMAL = "LOTTO_PAGE_NORMAL";
+inline constexpr const char* LOTTO_PAGE_SPECIAL = "LOTTO_PAGE_SPECIAL";
+inline constexpr const char* LOTTO_TICKET_TITLE = "LOTTO_TICKET_TITLE";
+inline constexpr const char* LOTTO_TICKET_SUBMITTED = "LOTTO_TICKET_SUBMITTED";
+inline constexpr const char* LOTTO_BUTTON_SUBMIT = "LOTTO_BUTTON_SUBMIT";
+inline constexpr const char* LOTTO_TIPS_INCOMPLETE = "LOTTO_TIPS_INCOMPLETE";
+inline constexpr const char* LOTTO_JACKPOT_WON = "LOTTO_JACKPOT_WON";
+inline constexpr const char* LOTTO_JACKPOT_TXT = "LOTTO_JACKPOT_TXT"; // {0}: the jackpot's cash
+inline constexpr const char* LOTTO_NO_PRIZE_TXT = "LOTTO_NO_PRIZE_TXT";
+inline constexpr const char* LOTTO_DRAW_TITLE = "LOTTO_DRAW_TITLE";
 
 // Every added key, checked against the tables like ALL_TEXT_KEYS.
 inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
@@ -840,6 +921,9 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     CLASSIC_ADDBALL_NO_COINS,
     // puzzle boxes
     PUZZLE_BOX_GRAND_PRIZES, PUZZLE_BOX_NO_CLOVER,
+    // bubbles and the fruit collection
+    BUBBLE_TITLE, BUBBLE_HINT, BUBBLE_ALL_TAKEN, FRUIT_TITLE, FRUIT_FREE_BUTTON, FRUIT_FREE_TOMORROW,
+    FRUIT_REDEEM_BUTTON, FRUIT_REDEEM_TIPS, FRUIT_REWARD_TITLE,
     // the store
     PAY_NOT_SAVED_TXT,
     // the prize wheel
@@ -850,6 +934,21 @@ inline constexpr auto ADDED_TEXT_KEYS = std::to_array<std::string_view>({
     SUMMARY_ADS_DOUBLE_TXT, LOBBY_LEAVE_GAME_TITLE, LOBBY_LEAVE_GAME_TXT,
     // side-feature entrances and daily tasks
     ENTRANCE_TASKS, ENTRANCE_BUBBLES, ENTRANCE_SPIN, ENTRANCE_LOTTO, DAILY_TASK_TITLE,
+    // the bingo's display, the slot machine, the lobby's labels, the sandbox overlays
+    CLASSIC_BINGO_DOUBLE, CLASSIC_BINGO_FULL_HOUSE, SLOTS_TITLE, SLOTS_SPINNING, SLOTS_RESULT_THREE,
+    SLOTS_RESULT_BOOST, SLOTS_RESULT_LOSS, SLOTS_RESPIN_OFFER, SLOTS_MULTI_OFFER, SLOTS_SYMBOL_COIN, SLOTS_SYMBOL_CASH,
+    SLOTS_SYMBOL_CARD, SLOTS_SYMBOL_PUZZLE, SLOTS_SYMBOL_FRUIT, SLOTS_SYMBOL_DOUBLE_COIN, SLOTS_SYMBOL_TRIPLE_COIN,
+    SLOTS_SYMBOL_ADD5_COIN, SLOTS_SYMBOL_DOUBLE_CASH, SLOTS_SYMBOL_TRIPLE_CASH, SLOTS_SYMBOL_ADD5_CASH,
+    LOBBY_CARD_TICKETS_LABEL, LOBBY_CARD_COUNT_LABEL, LOBBY_PLAY_COST_ONE, LOBBY_PLAY_COST_MANY, LOBBY_GIFT_LABEL,
+    LOBBY_GIFT_WAIT, LOBBY_VIDEO_LABEL, SANDBOX_AD_TITLE, SANDBOX_AD_BODY, SANDBOX_AD_REWARD_IN,
+    SANDBOX_AD_REWARD_EARNED, SANDBOX_AD_ENDS_IN, SANDBOX_AD_THANKS, SANDBOX_AD_CLOSE, SANDBOX_BANNER,
+    SANDBOX_STORE_MARK, SANDBOX_STORE_BODY, SANDBOX_STORE_BUY, SANDBOX_STORE_CANCEL,
+    // the 90-ball room
+    UK_TOGO_TXT, UK_JACKPOT_TITLE, UK_JACKPOT_TXT, UK_LEAVE_ROOM_TXT,
+    // the lotto
+    LOTTO_JACKPOT_TITLE, LOTTO_NEXT_DRAW, LOTTO_PAGE_NORMAL, LOTTO_PAGE_SPECIAL, LOTTO_TICKET_TITLE,
+    LOTTO_TICKET_SUBMITTED, LOTTO_BUTTON_SUBMIT, LOTTO_TIPS_INCOMPLETE, LOTTO_JACKPOT_WON, LOTTO_JACKPOT_TXT,
+    LOTTO_NO_PRIZE_TXT, LOTTO_DRAW_TITLE,
 });
 
 } // namespace Zembrin::ConstData

@@ -7,6 +7,7 @@
 #include "app/Singleton.h"
 #include "classic/AddBallPanel.h"
 #include "classic/ClassicGameCard.h"
+#include "classic/GamePausePanel.h"
 #include "config/ConfigMgr.h"
 #include "data/DataStorage.h"
 #include "data/HttpRequest.h"
@@ -14,11 +15,17 @@
 #include "dialogs/TipsPanel.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/OverlayKit.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SandboxAds.h"
+#include "engine/core/SandboxStore.h"
 #include "lobby/LoadingPanel.h"
 #include "lobby/PayDialogPresenter.h"
 #include "lobby/PrivacyPanel.h"
+#include "minigames/BubblePanel.h"
+#include "minigames/FruitPanel.h"
+#include "minigames/LottoPanel.h"
 #include "minigames/PeripheralsEntrancePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
@@ -55,6 +62,7 @@ void Main::OnCreate() {
     Singleton<MyAdManager>::Instance().Init();
     Singleton<MyPayManager>::Instance().Init();
     BindSeams();
+    BindOverlayWords(runtime);
 
     // The request runner's and the remote configuration's host, then the server clock.
     HttpRequest::SetHost(&runtime);
@@ -65,6 +73,7 @@ void Main::OnCreate() {
 void Main::BindSeams() {
     MyGameManager& game = Singleton<MyGameManager>::Instance();
     game.Dialogs.AddBalls = [] { AddBallPanel::NewPanel(); };
+    game.Dialogs.GiveUp = [](const char* contentKey) { GamePausePanel::NewPanel(contentKey); };
     game.Dialogs.Slots = [] { SlotsPanel::NewPanel(); };
     game.Dialogs.Puzzle = [] { PuzzlePanel::NewPanel(); };
     game.Dialogs.ShowMessage = [](const RoundDialogs::Message& message) {
@@ -74,14 +83,63 @@ void Main::BindSeams() {
     game.Dialogs.IsSlotsOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<SlotsPanel>(); };
     game.Dialogs.IsPuzzleOpen = [] { return Singleton<MyUIManager>::Instance().IsPanelExist<PuzzlePanel>(); };
     game.NewClassicCard = &ClassicGameCard::ForScene;
-    // The side-feature entrances. An attraction whose screen does not exist yet is left unbound: its entrance
+    // The side-feature entrances. An attraction whose screen does not exist is left unbound: its entrance
     // shows greyed out and opens nothing.
     PeripheralsEntrancePanel::Openers& entrances = PeripheralsEntrancePanel::Seams();
     entrances.Tasks = [] { TaskPanel::NewPanel(); };
     entrances.Puzzle = [] { PuzzlePanel::NewPanel(); };
+    entrances.Bubbles = [] { BubblePanel::NewPanel(); };
+    entrances.Fruit = [] { FruitPanel::NewPanel(); };
     entrances.Spin = [] { SpinPanel::NewPanel(); };
+    entrances.Lotto = [] { LottoPanel::NewPanel(); };
+    entrances.LottoWaiting = [] { return LottoPanel::HasTicketWaiting(Singleton<MySaveManager>::Instance().Record()); };
     Singleton<MyUIManager>::Instance().OnBackToLobby = [] { Singleton<MyGameManager>::Instance().BackToLobby(); };
     PayDialogPresenter::Bind();
+}
+
+namespace {
+
+const char* OverlayKey(Engine::OverlayKit::Word word) {
+    using Engine::OverlayKit::Word;
+    switch (word) {
+    case Word::AdvertTitle:
+        return ConstData::SANDBOX_AD_TITLE;
+    case Word::AdvertBody:
+        return ConstData::SANDBOX_AD_BODY;
+    case Word::RewardIn:
+        return ConstData::SANDBOX_AD_REWARD_IN;
+    case Word::RewardEarned:
+        return ConstData::SANDBOX_AD_REWARD_EARNED;
+    case Word::EndsIn:
+        return ConstData::SANDBOX_AD_ENDS_IN;
+    case Word::Thanks:
+        return ConstData::SANDBOX_AD_THANKS;
+    case Word::Close:
+        return ConstData::SANDBOX_AD_CLOSE;
+    case Word::Banner:
+        return ConstData::SANDBOX_BANNER;
+    case Word::PurchaseMark:
+        return ConstData::SANDBOX_STORE_MARK;
+    case Word::StoreBody:
+        return ConstData::SANDBOX_STORE_BODY;
+    case Word::Buy:
+        return ConstData::SANDBOX_STORE_BUY;
+    case Word::Cancel:
+        return ConstData::SANDBOX_STORE_CANCEL;
+    }
+    return "";
+}
+
+} // namespace
+
+void Main::BindOverlayWords(Engine::Runtime& runtime) {
+    const Engine::OverlayKit::WordSource words = [](Engine::OverlayKit::Word word) {
+        Localization& texts = Singleton<Localization>::Instance();
+        const char* key = OverlayKey(word);
+        return texts.HasKey(key) ? texts.GetText(key) : std::string();
+    };
+    runtime.Ads().SetWords(words);
+    runtime.Store().SetWords(words);
 }
 
 void Main::OnStart() {

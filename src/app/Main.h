@@ -10,6 +10,10 @@
 
 namespace Zembrin {
 
+namespace Engine {
+class Runtime;
+}
+
 class Main : public Engine::Application {
 public:
     // The language at start when none is stored (English).
@@ -25,6 +29,8 @@ public:
     // the puzzle boxes, the message box), the classic cards it deals, the screens of the side-feature entrances,
     // the game's half of the way back to the lobby and the store's messages. Run at creation; tests that build the managers themselves run it too.
     static void BindSeams();
+    // Gives the engine's sandbox advert and purchase overlays the game's words for them, in the player's language.
+    static void BindOverlayWords(Engine::Runtime& runtime);
 
     // Opens the first screen: the loading panel once the terms were accepted, the privacy panel before.
     void StartGame();

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/ConstData.h"
 #include "app/Singleton.h"
+#include "classic/BingoBurst.h"
 #include "classic/ClassicGameCard1.h"
 #include "classic/ClassicGameCard2.h"
 #include "classic/ClassicGameCard3.h"
@@ -24,6 +26,7 @@
 #include "engine/core/Runtime.h"
 #include "round/GamePanel.h"
 #include "round/MyGameManager.h"
+#include "services/Localization.h"
 #include "ui/MyResourceManager.h"
 
 namespace Zembrin {
@@ -364,32 +367,86 @@ void ClassicGameCard::FinishBingo(int32_t& bingo_count, int32_t& blackout_count)
     bingoedPatterns = matchedPatterns;
 }
 
+void ClassicGameCard::Celebrate(int32_t bingo, const std::shared_ptr<Celebration>& celebration) {
+    MyGameManager& game = Game();
+    Engine::Node* card = Root();
+    if (card && !card->ActiveInHierarchy() && game.gamePanel) {
+        game.gamePanel->ShowHiddenBingo(Tag);
+    }
+    Engine::Node* root = bingoRoot.Get();
+    if (!root) {
+        return;
+    }
+    const Engine::NodeHandle rootHandle = root->Handle();
+    std::weak_ptr<bool> alive = alive_;
+    Singleton<MyResourceManager>::Instance().Load(
+        BingoAnimation(bingo),
+        [this, bingo, rootHandle, celebration, alive](const std::shared_ptr<const Engine::Asset>& asset) {
+            Engine::Node* parent = rootHandle.Get();
+            if (alive.expired() || !parent || !asset || !asset->prototype || celebration->over ||
+                celebration->node.Get()) {
+                return;
+            }
+            Engine::Node* node = parent->AddChild(asset->prototype->Clone());
+            Engine::AnimatorParams& animator = node->Animator() ? *node->Animator() : node->AddAnimator();
+            animator.ints["AnimIndex"] = bingo >= 3 ? 3 : 1;
+            if (Engine::Node* sub = node->Find("txt_sub")) {
+                Singleton<Localization>::Instance().SetLabel(*sub, bingo >= 3 ? ConstData::CLASSIC_BINGO_FULL_HOUSE
+                                                                              : ConstData::CLASSIC_BINGO_DOUBLE);
+            }
+            if (Engine::Node* done = node->Find("node_done/txt_done")) {
+                Singleton<Localization>::Instance().SetLabel(*done, ConstData::CLASSIC_BINGO_FULL_HOUSE);
+            }
+            // The card comes in front of its neighbour, so the burst flies over it.
+            if (Engine::Node* own = Root(); own && own->Parent()) {
+                own->Parent()->SetAsLastSibling();
+            }
+            if (Engine::Node* particles = node->Find("node_particles")) {
+                const Engine::NodeHandle holder = particles->Handle();
+                Sched().DelayedCall(
+                    BINGO_BURST_DELAY,
+                    [this, holder] {
+                        if (Engine::Node* at = holder.Get()) {
+                            BingoBurst::Throw(*at, this);
+                        }
+                    },
+                    this);
+            }
+            celebration->node = node->Handle();
+            if (bingo >= 3) {
+                bingoEffect_ = node->Handle();
+            }
+        });
+}
+
+void ClassicGameCard::SettleFullHouse(Engine::Node& display) {
+    Engine::Scheduler& scheduler = Sched();
+    for (const char* part : {"img_rays", "img_burst", "txt_title_shadow", "txt_title", "img_sub", "txt_sub"}) {
+        if (Engine::Node* node = display.Find(part)) {
+            scheduler.PlayTween(Engine::NodeTweens::Fade(node->Handle(), 0.0f, FULL_HOUSE_SETTLE_SECONDS));
+        }
+    }
+    if (Engine::Node* done = display.Find("node_done")) {
+        done->SetActive(true);
+        done->scale = {0.3f, 0.3f};
+        scheduler.PlayTween(
+            Engine::NodeTweens::Scale(done->Handle(), 1.0f, FULL_HOUSE_SETTLE_SECONDS, Engine::Ease::OutBack));
+    }
+}
+
 void ClassicGameCard::EffectBingo(int32_t bingo, int32_t singleBingo) {
     MyGameManager& game = Game();
     game.GamePause(false);
-    std::shared_ptr<Engine::NodeHandle> copy = std::make_shared<Engine::NodeHandle>();
-    if (Engine::Node* root = bingoRoot.Get()) {
-        const Engine::NodeHandle rootHandle = root->Handle();
-        std::weak_ptr<bool> alive = alive_;
-        Singleton<MyResourceManager>::Instance().Load(
-            BingoAnimation(bingo), [rootHandle, copy, alive](const std::shared_ptr<const Engine::Asset>& asset) {
-                Engine::Node* parent = rootHandle.Get();
-                if (alive.expired() || !parent || !asset || !asset->prototype || copy->Get()) {
-                    return;
-                }
-                Engine::Node* node = parent->AddChild(asset->prototype->Clone());
-                Engine::AnimatorParams& animator = node->Animator() ? *node->Animator() : node->AddAnimator();
-                animator.ints["AnimIndex"] = 1;
-                *copy = node->Handle();
-            });
-    }
+    auto celebration = std::make_shared<Celebration>();
+    Celebrate(bingo, celebration);
     Sched().DelayedCall(
-        BINGO_EFFECT_SECONDS,
-        [copy, singleBingo] {
-            if (Engine::Node* node = copy->Get()) {
+        BINGO_CELEBRATION_SECONDS,
+        [celebration, singleBingo] {
+            celebration->over = true;
+            if (Engine::Node* node = celebration->node.Get()) {
                 node->Destroy();
             }
-            *copy = Engine::NodeHandle();
+            celebration->node = Engine::NodeHandle();
             Singleton<MyGameManager>::Instance().OweSlotSpins(singleBingo);
         },
         this);
@@ -398,23 +455,19 @@ void ClassicGameCard::EffectBingo(int32_t bingo, int32_t singleBingo) {
 void ClassicGameCard::EffectFullHouse() {
     MyGameManager& game = Game();
     game.GamePause(false);
-    if (Engine::Node* root = bingoRoot.Get()) {
-        const Engine::NodeHandle rootHandle = root->Handle();
-        std::weak_ptr<bool> alive = alive_;
-        Singleton<MyResourceManager>::Instance().Load(
-            BingoAnimation(3), [this, rootHandle, alive](const std::shared_ptr<const Engine::Asset>& asset) {
-                Engine::Node* parent = rootHandle.Get();
-                if (alive.expired() || !parent || !asset || !asset->prototype) {
-                    return;
-                }
-                Engine::Node* node = parent->AddChild(asset->prototype->Clone());
-                Engine::AnimatorParams& animator = node->Animator() ? *node->Animator() : node->AddAnimator();
-                animator.ints["AnimIndex"] = 3;
-                bingoEffect_ = node->Handle();
-            });
-    }
+    auto celebration = std::make_shared<Celebration>();
+    Celebrate(3, celebration);
     Sched().DelayedCall(
-        BINGO_EFFECT_SECONDS, [] { Singleton<MyGameManager>::Instance().OweSlotSpins(1); }, this);
+        BINGO_CELEBRATION_SECONDS,
+        [celebration] {
+            celebration->over = true;
+            // The display stays on the finished card, as its ribbon.
+            if (Engine::Node* node = celebration->node.Get()) {
+                SettleFullHouse(*node);
+            }
+            Singleton<MyGameManager>::Instance().OweSlotSpins(1);
+        },
+        this);
 }
 
 void ClassicGameCard::HideBingoEffect() {

@@ -18,7 +18,13 @@ class ClassicGameCard : public GameCard {
 public:
     // The card of a classic scene (1 to 3 have their own templates and squares; any other gets the plain card).
     static std::shared_ptr<GameCard> ForScene(int32_t sceneId);
-    static constexpr float BINGO_EFFECT_SECONDS = 0.83f;
+    // How long a bingo is celebrated (its display with its burst, while the pattern lights) before its slot spins
+    // are owed and the slot machine opens.
+    static constexpr float BINGO_CELEBRATION_SECONDS = 1.5f;
+    // The pattern lights first; the display bursts this much later, with the bingo's sound.
+    static constexpr float BINGO_BURST_DELAY = 0.4f;
+    // A finished card's display then gives way to the ribbon on its header over this long.
+    static constexpr float FULL_HOUSE_SETTLE_SECONDS = 0.3f;
 
     ClassicGameCard() = default;
     ~ClassicGameCard() override;
@@ -67,6 +73,17 @@ public:
     virtual const char* BingoAnimation(int32_t bingo) const;
 
 private:
+    // One bingo's display under the card's bingo root; `over` once its celebration has ended, so a display whose
+    // template arrives late is not placed at all.
+    struct Celebration {
+        Engine::NodeHandle node;
+        bool over = false;
+    };
+    // Shows the display of bingo `bingo` (1, 2, or 3 for the finishing one) with its burst, or tells the screen
+    // when the card is not on it.
+    void Celebrate(int32_t bingo, const std::shared_ptr<Celebration>& celebration);
+    // The finished card's display: the burst goes and the ribbon on the card's header stays.
+    static void SettleFullHouse(Engine::Node& display);
     void Build(Engine::Node* copy, int32_t index);
     // A pooled prize icon under the card's bingo root at `pos` (the power-up icon's place), showing `sprite`.
     Engine::Node* FlyingIcon(Engine::Vec2 pos, const std::string& sprite, float scale);

@@ -9,6 +9,8 @@
 //   prizes        Available, the prize sprites, PutItem, and the prizes changed by power-ups and the slot machine
 #include "classic/ClassicGameNum.h"
 
+#include <cmath>
+
 #include "app/Singleton.h"
 #include "classic/ClassicGameCard.h"
 #include "engine/core/ClipPlayer.h"
@@ -69,6 +71,8 @@ void ClassicGameNum::Init(Engine::Node* trans, ClassicGameCard* card) {
         numTxt = find("txt_num");
         selectedNumTxt = find("img_selected/txt_num");
         hintTxt = find("txt_num_hint");
+        hintImg = find("img_hint");
+        badcallImg = find("img_badcall");
         for (Engine::NodeHandle* text : {&numTxt, &hintTxt, &selectedNumTxt}) {
             if (Engine::Node* node = text->Get(); node && node->Text()) {
                 node->Text()->font = FontName();
@@ -103,8 +107,11 @@ void ClassicGameNum::Reset() {
     if (Engine::Node* node = Root()) {
         node->SetActive(true);
         node->scale = {1.0f, 1.0f};
+        node->anchoredPosition.x = 0.0f;
     }
     Show(selectedImg, false);
+    Show(hintImg, false);
+    Show(badcallImg, false);
     Show(rewardImg, false);
     Show(itemImg, false);
     Show(hintTxt, false);
@@ -176,22 +183,29 @@ bool ClassicGameNum::CheckClick(bool manual) {
         }
         if (Engine::Node* node = Root()) {
             node->scale = {1.0f, 1.0f};
+            node->anchoredPosition.x = 0.0f;
             if (Engine::Node* text = numTxt.Get()) {
                 text->color = badcallColor;
             }
             const Engine::NodeHandle self = transform;
             const Engine::NodeHandle text = numTxt;
+            const Engine::NodeHandle cross = badcallImg;
             const Engine::Color back = defaultColor;
             badcallSeq = Sched().CreateSequence(this);
             badcallSeq.Append(Engine::NodeTweens::Scale(self, 0.9f, 0.15f))
                 .AppendInterval(0.05f)
                 .Append(Engine::NodeTweens::Scale(self, 1.0f, 0.15f))
                 .AppendInterval(0.5f)
-                .AppendCallback([text, back] {
+                .AppendCallback([self, text, cross, back] {
                     if (Engine::Node* t = text.Get()) {
                         t->color = back;
                     }
+                    if (Engine::Node* square = self.Get()) {
+                        square->anchoredPosition.x = 0.0f;
+                    }
+                    Show(cross, false);
                 });
+            ShowBadCall();
         }
         if (gameCard) {
             gameCard->BadCall(Tag);
@@ -246,9 +260,17 @@ void ClassicGameNum::ShowHint(float /*delay*/) {
     }
     text->SetActive(true);
     text->color = defaultHintColor;
+    // The ring round the square blinks with the number, and never quite goes, so a called number is found at a
+    // glance whenever the player looks.
+    if (Engine::Node* ring = hintImg.Get()) {
+        ring->SetActive(true);
+        ring->alpha = HINT_RING_LOW_ALPHA;
+    }
     hintSeq = Sched().CreateSequence(this);
     hintSeq.Append(Engine::NodeTweens::Tint(hintTxt, hintColor, 0.3f))
+        .Join(Engine::NodeTweens::Fade(hintImg, 1.0f, 0.3f))
         .Append(Engine::NodeTweens::Tint(hintTxt, defaultHintColor, 0.3f))
+        .Join(Engine::NodeTweens::Fade(hintImg, HINT_RING_LOW_ALPHA, 0.3f))
         .AppendInterval(0.5f)
         .SetLoops(-1);
 }
@@ -260,6 +282,7 @@ void ClassicGameNum::HideHint() {
     }
     hintSeq = {};
     Show(hintTxt, false);
+    Show(hintImg, false);
     if (Engine::Node* node = numTxt.Get()) {
         node->color = defaultColor;
     }
@@ -332,9 +355,8 @@ void ClassicGameNum::MarkEffect() {
     Engine::Node* text = numTxt.Get();
     Engine::Node* effect = text ? Game().GetObj(CARD_EFFECT, text) : nullptr;
     if (effect) {
-        if (Engine::Node* at = rewardImg.Get()) {
-            effect->SetWorldPosition(at->WorldPosition());
-        }
+        // The ring spreads from the middle of the square, where the daub lands.
+        effect->SetWorldPosition(text->WorldPosition());
         const Engine::NodeHandle effectHandle = effect->Handle();
         const Engine::NodeHandle textHandle = numTxt;
         auto done = [effectHandle, textHandle](const std::string&) {
@@ -353,13 +375,13 @@ void ClassicGameNum::MarkEffect() {
     } else if (text) {
         text->SetActive(false);
     }
-    Engine::SequenceHandle grow = Sched().CreateSequence(this);
-    grow.AppendInterval(0.16f).Append(Engine::NodeTweens::Scale(selectedImg, 1.0f, 0.16f));
+    markSeq_ = Sched().CreateSequence(this);
+    markSeq_.AppendInterval(0.16f).Append(Engine::NodeTweens::Scale(selectedImg, 1.0f, 0.16f));
 }
 
 void ClassicGameNum::UpdateSelectedImg(int32_t /*bingo_patterns_matched*/, float delay, int32_t bingo_count,
                                        bool animate, bool is_play_audio) {
-    Show(selectedNumTxt, false);
+    // The number stays on the highlight: the player sees which numbers made the bingo.
     bingoMarked = true;
     if (!animate) {
         return;
@@ -372,6 +394,15 @@ void ClassicGameNum::UpdateSelectedImg(int32_t /*bingo_patterns_matched*/, float
                 Game().PlaySound("sound_bingo");
             }
             SetSprite(selectedImg, HighlightSprite());
+            if (Engine::Node* mark = selectedImg.Get()) {
+                if (markSeq_.IsActive()) {
+                    markSeq_.Kill();
+                }
+                mark->SetActive(true);
+                mark->scale = {BINGO_POP_SCALE, BINGO_POP_SCALE};
+                markSeq_ = Sched().CreateSequence(this);
+                markSeq_.Append(Engine::NodeTweens::Scale(selectedImg, 1.0f, BINGO_POP_SECONDS, Engine::Ease::OutBack));
+            }
         },
         this);
 }
@@ -453,14 +484,35 @@ void ClassicGameNum::PutItem(ENUM_REWARD item, Engine::Node* parent, float delay
         } else {
             seq.AppendInterval(delay + 0.45f);
         }
-        seq.Append(Engine::NodeTweens::Fade(imageHandle, 0.5f, 0.25f));
+        seq.Append(Engine::NodeTweens::Fade(imageHandle, REWARD_ICON_ALPHA, 0.25f));
         return;
     }
     if (effect) {
         PlayCardEffect(gameCard ? gameCard->markRoot.Get() : nullptr);
     }
     Engine::SequenceHandle seq = Sched().CreateSequence(this);
-    seq.AppendInterval(0.5f).Append(Engine::NodeTweens::Fade(imageHandle, 0.5f, 0.25f));
+    seq.AppendInterval(0.5f).Append(Engine::NodeTweens::Fade(imageHandle, REWARD_ICON_ALPHA, 0.25f));
+}
+
+void ClassicGameNum::ShowBadCall() {
+    if (Engine::Node* cross = badcallImg.Get()) {
+        cross->SetActive(true);
+        cross->scale = {0.3f, 0.3f};
+        Engine::SequenceHandle pop = Sched().CreateSequence(this);
+        pop.Append(Engine::NodeTweens::Scale(badcallImg, 1.0f, 0.15f, Engine::Ease::OutBack));
+    }
+    // A sideways shake that dies away where the square belongs, as part of the bad call's own sequence (a new
+    // bad call stops it with the rest).
+    const Engine::NodeHandle self = transform;
+    badcallSeq.Insert(0.0f, Engine::Tween::Custom(
+                                BADCALL_SHAKE_SECONDS,
+                                [self](float t) {
+                                    if (Engine::Node* node = self.Get()) {
+                                        node->anchoredPosition.x =
+                                            BADCALL_SHAKE_PIXELS * (1.0f - t) * std::sin(t * 6.0f * 3.14159265f);
+                                    }
+                                },
+                                Engine::Ease::Linear));
 }
 
 void ClassicGameNum::ShowRaisedIcon() {

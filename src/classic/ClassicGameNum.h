@@ -20,6 +20,17 @@ public:
     static constexpr const char* ITEM_COLLECTED = "Items/ClassicGame/ItemCollected";
     static constexpr const char* CARD_EFFECT = "card_effect";
     static constexpr const char* CARD_EFFECT_CLIP = "dianji";
+    // A prize icon, small in its corner, shows in full once it has landed.
+    static constexpr float REWARD_ICON_ALPHA = 1.0f;
+    // A bad call: the square shakes sideways this far and this long, and its red cross shows as long as the
+    // number stays red.
+    static constexpr float BADCALL_SHAKE_PIXELS = 7.0f;
+    static constexpr float BADCALL_SHAKE_SECONDS = 0.35f;
+    // A square of a new bingo pops from this scale as it lights.
+    static constexpr float BINGO_POP_SCALE = 1.3f;
+    static constexpr float BINGO_POP_SECONDS = 0.25f;
+    // The hint's ring stays at least this visible between its blinks.
+    static constexpr float HINT_RING_LOW_ALPHA = 0.45f;
 
     ClassicGameNum() = default;
     ~ClassicGameNum() override;
@@ -38,6 +49,9 @@ public:
     Engine::NodeHandle numTxt;
     Engine::NodeHandle selectedNumTxt;
     Engine::NodeHandle hintTxt;
+    // The ring round a called number not yet daubed ("img_hint"), and the bad call's cross ("img_badcall").
+    Engine::NodeHandle hintImg;
+    Engine::NodeHandle badcallImg;
     bool bingoMarked = false;
     bool collected = false;
     bool collectEffected = false;
@@ -90,6 +104,10 @@ public:
 
 private:
     void ShowRaisedIcon();
+    // The bad call's look: the cross, and the square shaken sideways back to its place.
+    void ShowBadCall();
+    // The daub mark's grow, stopped when a bingo lights the mark before it has grown.
+    Engine::SequenceHandle markSeq_;
     void PlayCardEffect(Engine::Node* parent);
 };
 

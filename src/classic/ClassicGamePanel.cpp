@@ -16,6 +16,8 @@
 #include "app/MyEventHandler.h"
 #include "app/Singleton.h"
 #include "classic/AutoDaubPanel.h"
+#include "classic/BingoBurst.h"
+#include "classic/ClassicGameCard.h"
 #include "classic/GamePausePanel.h"
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
@@ -87,6 +89,7 @@ void ClassicGamePanel::InitPanel(Engine::Node* obj) {
 
     cardsNode = HandleOf(FindChild("node_cards"));
     ballsNode = HandleOf(FindChild("node_balls"));
+    ShowSceneBackground();
 
     overNode = HandleOf(FindChild("node_over"));
     Show(overNode, false);
@@ -98,6 +101,8 @@ void ClassicGamePanel::InitPanel(Engine::Node* obj) {
     AddButtonClick(switchCardBtn.Get(), [this] { SwitchCardIndex(); });
     Show(switchCardBtn, cardNum == 4);
     Show(switchHighlight, false);
+    hiddenBingo_ = HandleOf(FindChild("node_switch/node_bingo"));
+    Show(hiddenBingo_, false);
 
     Show(HandleOf(FindChild("node_skill/img_bg_1")), cardNum != 4);
     Show(HandleOf(FindChild("node_skill/img_bg_2")), cardNum == 4);
@@ -136,6 +141,7 @@ void ClassicGamePanel::InitPanel(Engine::Node* obj) {
     Label(FindChild("node_start/txt_ready"), ConstData::CLASSIC_START_READY);
     Label(FindChild("node_start/txt_go"), ConstData::CLASSIC_START_GO);
 
+    FitCardsToScreen();
     game.ClassicGameAddCards();
 
     startAnimator = HandleOf(FindChild("node_start"));
@@ -186,8 +192,123 @@ void ClassicGamePanel::GamePause() {
     GamePausePanel::NewPanel();
 }
 
+void ClassicGamePanel::ShowSceneBackground() {
+    Engine::Node* bg = FindChild("img_bg");
+    if (!bg) {
+        return;
+    }
+    // The scenes' pictures come in threes: a scene past them takes the picture of its place in the three.
+    const int32_t scene = (std::max(1, Game().CurrentSceneId) - 1) % SCENE_BACKGROUNDS + 1;
+    Engine::ImageComponent& image = bg->Image() ? *bg->Image() : bg->AddImage();
+    image.sprite = "Background/classic_bg_" + std::to_string(scene);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Cards
+
+namespace {
+
+// The vertical extent of a node on the canvas, in world units (up from the canvas's middle).
+struct Span {
+    float bottom = 0.0f;
+    float top = 0.0f;
+};
+
+Span WorldSpan(const Engine::Node& node) {
+    const Engine::Rect r = node.LocalRect();
+    const Engine::Affine m = node.LocalToWorld();
+    const float y0 = m.Apply({r.x, r.y}).y;
+    const float y1 = m.Apply({r.x, r.y + r.h}).y;
+    return {std::min(y0, y1), std::max(y0, y1)};
+}
+
+} // namespace
+
+void ClassicGamePanel::FitCardsToScreen() {
+    Engine::Node* cards = cardsNode.Get();
+    const Engine::Node* rail = FindChild("node_balls/img_rail");
+    const Engine::Node* controls = FindChild("node_skill");
+    const float height = Engine::Runtime::Get().CanvasHeight();
+    if (!cards || !rail || !controls || height <= DESIGN_HEIGHT + 0.5f) {
+        return;
+    }
+    // The auto-daub badge sits just above the controls; the cards take the band between it and the rail.
+    float bandBottom = WorldSpan(*controls).top + CARD_MARGIN;
+    if (Engine::Node* badge = autoDaubTrans.Get()) {
+        const Span span = WorldSpan(*badge);
+        const float half = (span.top - span.bottom) / 2.0f;
+        const float y = bandBottom + half;
+        badge->anchoredPosition.y += y - (span.bottom + half);
+        autoDaubTransDefaultPos = badge->anchoredPosition;
+        bandBottom = y + half + CARD_MARGIN;
+    }
+    // The lowest of the rail and what hangs under it (the balls-left count, the speed button).
+    float railBottom = WorldSpan(*rail).bottom;
+    if (const Engine::Node* balls = FindChild("node_balls")) {
+        for (size_t i = 0; i < balls->ChildCount(); ++i) {
+            const Engine::Node* part = balls->Child(i);
+            if (part->ActiveInHierarchy() && part->Image()) {
+                railBottom = std::min(railBottom, WorldSpan(*part).bottom);
+            }
+        }
+    }
+    // Cards across the whole width leave the side-feature entrances a row under the rail; a pair one above the
+    // other leaves them the columns at the sides. Whichever shows the cards larger is taken.
+    const float fullTop = railBottom - CARD_MARGIN;
+    const float rowTop = railBottom - ENTRANCE_ROW_HEIGHT - CARD_MARGIN;
+    const float width = Engine::Runtime::CANVAS_WIDTH - 2.0f * CARD_MARGIN;
+    const float narrow = Engine::Runtime::CANVAS_WIDTH - 2.0f * ENTRANCE_COLUMN_WIDTH;
+    const float cardsY = cards->WorldPosition().y;
+    const auto place = [&](const char* name, Engine::Vec2 at, float scale) {
+        if (Engine::Node* slot = FindChild(cards, name)) {
+            slot->scale = {scale, scale};
+            slot->anchoredPosition = {at.x, at.y - cardsY};
+        }
+    };
+    const EntranceSpot row{EntranceSpot::Kind::Row, railBottom - ENTRANCE_ROW_HEIGHT / 2.0f};
+    float middle = (rowTop + bandBottom) / 2.0f;
+    if (cardNum == 1) {
+        const float scale = std::min(width / CARD_SIZE.x, (rowTop - bandBottom) / CARD_SIZE.y);
+        place("pos_card1_1", {0.0f, middle}, scale);
+        entrances_ = row;
+    } else {
+        const float side = std::min((width - CARD_GAP) / (2.0f * CARD_SIZE.x), (rowTop - bandBottom) / CARD_SIZE.y);
+        const float stacked =
+            std::min(narrow / CARD_SIZE.x, (fullTop - bandBottom - CARD_GAP) / (2.0f * CARD_SIZE.y));
+        if (stacked >= side * STACK_GAIN) {
+            middle = (fullTop + bandBottom) / 2.0f;
+            const float dy = (CARD_SIZE.y * stacked + CARD_GAP) / 2.0f;
+            for (const char* upper : {"pos_card2_1", "pos_card2_3"}) {
+                place(upper, {0.0f, middle + dy}, stacked);
+            }
+            for (const char* lower : {"pos_card2_2", "pos_card2_4"}) {
+                place(lower, {0.0f, middle - dy}, stacked);
+            }
+            entrances_ = {EntranceSpot::Kind::Columns, 0.0f};
+        } else {
+            const float dx = (CARD_SIZE.x * side + CARD_GAP) / 2.0f;
+            for (const char* left : {"pos_card2_1", "pos_card2_3"}) {
+                place(left, {-dx, middle}, side);
+            }
+            for (const char* right : {"pos_card2_2", "pos_card2_4"}) {
+                place(right, {dx, middle}, side);
+            }
+            entrances_ = row;
+        }
+    }
+    // The start and round-over banners sit in the middle of the cards, no wider than the space between the
+    // entrances' columns when the entrances stand there.
+    const bool columns = entrances_.kind == EntranceSpot::Kind::Columns;
+    for (const char* banner : {"node_start", "node_over"}) {
+        if (Engine::Node* node = FindChild(banner)) {
+            node->anchoredPosition.y += middle - node->WorldPosition().y;
+            if (columns && node->sizeDelta.x > narrow) {
+                const float fit = narrow / node->sizeDelta.x;
+                node->scale = {fit, fit};
+            }
+        }
+    }
+}
 
 Engine::Node* ClassicGamePanel::CardSlot(int32_t i) const {
     const std::string name = "pos_card" + std::to_string(cardNum == 1 ? 1 : 2) + "_" + std::to_string(i);
@@ -224,6 +345,27 @@ void ClassicGamePanel::SwitchCardIndex() {
     }
     RefreshCard();
     RefreshSwitchLight();
+    // The player has come to look at the other pair: the switch's bingo badge has done its work.
+    Show(hiddenBingo_, false);
+}
+
+void ClassicGamePanel::ShowHiddenBingo(int32_t /*cardTag*/) {
+    Engine::Node* badge = hiddenBingo_.Get();
+    if (!badge || cardNum != 4) {
+        return;
+    }
+    if (hiddenBingoSeq_.IsActive()) {
+        hiddenBingoSeq_.Kill();
+    }
+    badge->SetActive(true);
+    badge->scale = {0.3f, 0.3f};
+    if (Engine::Node* particles = FindChild(badge, "node_particles")) {
+        BingoBurst::Throw(*particles, this, BingoBurst::PIECES / 2, 0.6f);
+    }
+    const Engine::NodeHandle handle = hiddenBingo_;
+    hiddenBingoSeq_ = CreateSequence({Engine::NodeTweens::Scale(handle, 1.0f, 0.25f, Engine::Ease::OutBack),
+                                      ClassicGameCard::BINGO_CELEBRATION_SECONDS - 0.25f,
+                                      std::function<void()>([handle] { Show(handle, false); })});
 }
 
 void ClassicGamePanel::RefreshSwitchLight() {

@@ -34,6 +34,21 @@ public:
     static constexpr float SKILL_BAR_SECONDS = 0.16f;
     // The rail's slots; the sixth stays empty.
     static constexpr int32_t RAIL_SLOTS = 6;
+    // Tall screens: the canvas height the templates are laid out for, the margins round the cards' band between
+    // the ball rail and the controls at the bottom, and the least gain that makes stacking a pair worth it.
+    static constexpr float DESIGN_HEIGHT = 1280.0f;
+    static constexpr float CARD_MARGIN = 14.0f;
+    static constexpr float CARD_GAP = 12.0f;
+    static constexpr float STACK_GAIN = 1.05f;
+    // On a tall screen the side-feature entrances go in a row of this height under the ball rail when the cards
+    // take the whole width, or in columns of this width at the sides when a pair stands one above the other (an
+    // entrance's picture and its name).
+    static constexpr float ENTRANCE_ROW_HEIGHT = 140.0f;
+    static constexpr float ENTRANCE_COLUMN_WIDTH = 110.0f;
+    // A card's size in its slot, before the slot's scale.
+    static constexpr Engine::Vec2 CARD_SIZE{340.0f, 400.0f};
+    // The scenes' backgrounds ("Background/classic_bg_1" to 3).
+    static constexpr int32_t SCENE_BACKGROUNDS = 3;
 
     // The labels of the speed settings 0 to 3.
     static constexpr std::array<int32_t, 4> SpeedUpContent{1, 2, 3, 4};
@@ -59,6 +74,8 @@ public:
     void UpdateSkillProgress(float progress) override;
     void OpenCloverPanel(bool manual) override;
     Engine::Vec2 SkillIconPosition() const override;
+    // A bingo on the pair not shown: "BINGO!" bursts over the card switch for as long as the celebration plays.
+    void ShowHiddenBingo(int32_t cardTag) override;
 
     // Starts the round (when the auto-daub offer closes): prizes on the cards, the start animation, and the first
     // ball's clock 2.2 s later.
@@ -106,12 +123,22 @@ private:
     void MoveBall(float duration, bool silent);
     void RefreshClovers();
     void RefreshSpeedLabel();
+    // The scene's own background behind the round.
+    void ShowSceneBackground();
+    // On a screen taller than the design the cards grow into the height between the rail and the controls: one
+    // card as large as fits, a pair side by side or, when that lets them grow more, one above the other.
+    void FitCardsToScreen();
+    EntranceSpot Entrances() const override { return entrances_; }
+    // Set by FitCardsToScreen on a tall screen.
+    EntranceSpot entrances_;
     Engine::Node* CardSlot(int32_t i) const;
 
     // The bar's fill animation and the icon's, so a new one replaces the last.
     Engine::SequenceHandle skillBarSeq_;
     Engine::SequenceHandle skillIconSeq_;
     Engine::SequenceHandle cloverShake_;
+    Engine::NodeHandle hiddenBingo_;
+    Engine::SequenceHandle hiddenBingoSeq_;
     Engine::Vec2 cloverHome_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -10,8 +10,13 @@
 
 namespace Zembrin {
 
-void GamePausePanel::NewPanel() {
-    Singleton<MyUIManager>::Instance().NewPanel(UI_CANVAS_TYPE::Top, TEMPLATE, std::make_shared<GamePausePanel>());
+void GamePausePanel::NewPanel(const char* contentKey) {
+    PanelArgs args;
+    if (contentKey) {
+        args.emplace_back(std::string(contentKey));
+    }
+    Singleton<MyUIManager>::Instance().NewPanel(UI_CANVAS_TYPE::Top, TEMPLATE, std::make_shared<GamePausePanel>(),
+                                                std::move(args));
 }
 
 void GamePausePanel::InitPanel(Engine::Node* obj) {
@@ -31,6 +36,15 @@ void GamePausePanel::InitPanel(Engine::Node* obj) {
     }
     AddButtonClick(FindChild("node_main/btn_yes"), [this] { GiveUp(); });
     AddButtonClick(FindChild("node_main/btn_no"), [this] { PlayOn(); });
+}
+
+void GamePausePanel::OpenPanel(const PanelArgs& args) {
+    BasePanel::OpenPanel(args);
+    const std::string* key = args.empty() ? nullptr : args[0].Get<std::string>();
+    Engine::Node* content = FindChild("node_main/txt_content");
+    if (key && !key->empty() && content) {
+        Singleton<Localization>::Instance().SetLabel(*content, *key);
+    }
 }
 
 void GamePausePanel::GiveUp() {

@@ -9,9 +9,12 @@ class GamePausePanel : public BasePanel {
 public:
     static constexpr const char* TEMPLATE = "Panels/Dialog/GamePause";
 
-    static void NewPanel();
+    // The dialog asking the question of `contentKey` (the round's: its cards are lost).
+    static void NewPanel(const char* contentKey = nullptr);
 
     void InitPanel(Engine::Node* obj) override;
+    // Arguments: the question's text key (none for the round's).
+    void OpenPanel(const PanelArgs& args) override;
 
     // "Yes": the round is abandoned without payout and the lobby comes back, then an interstitial.
     void GiveUp();

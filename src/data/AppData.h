@@ -24,6 +24,8 @@ struct AppData {
     int32_t getFruitByAdsTimes = 0;
     int32_t getCloverByAdsTimes = 0;
     std::string lottoNumbers; // six two-digit numbers and the submission time, or empty
+    // The draw of that ticket from the moment it started until its prize is paid (LottoDrawResult), or empty.
+    std::string lottoDrawResult;
     int32_t getSpinByAdsTimes = 0;
     Zembrin::OpenedPuzzleBoxReward OpenedPuzzleBoxReward;
     int32_t dailyTaskProgress = 0;

@@ -280,6 +280,11 @@ void MySaveManager::LottoNumbers(std::string_view value) {
     AnnounceEntranceStatus();
 }
 
+void MySaveManager::LottoDrawResult(std::string_view value) {
+    Set(appData_.lottoDrawResult, value);
+    AnnounceEntranceStatus();
+}
+
 void MySaveManager::DailyTaskProgress(int32_t value) {
     Set(appData_.dailyTaskProgress, value);
     AnnounceEntranceStatus();

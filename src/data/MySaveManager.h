@@ -87,7 +87,7 @@ public:
 
     // --- Accessors ---
     // A setter stores a new value and marks the record changed only when it differs from the stored one. The
-    // setters of GetFruitByAdsTimes, LottoNumbers and DailyTaskProgress then announce
+    // setters of GetFruitByAdsTimes, LottoNumbers, LottoDrawResult and DailyTaskProgress then announce
     // EVENTS_ON_UPDATE_ENTRANCE_STATUS whether or not the value changed. The lists and the player are handed
     // out live: change them in place, then call the matching Save operation.
 
@@ -108,6 +108,8 @@ public:
     void GetCloverByAdsTimes(int32_t value) { Set(appData_.getCloverByAdsTimes, value); }
     const std::string& LottoNumbers() const { return appData_.lottoNumbers; }
     void LottoNumbers(std::string_view value);
+    const std::string& LottoDrawResult() const { return appData_.lottoDrawResult; }
+    void LottoDrawResult(std::string_view value);
     int32_t GetSpinByAdsTimes() const { return appData_.getSpinByAdsTimes; }
     void GetSpinByAdsTimes(int32_t value) { Set(appData_.getSpinByAdsTimes, value); }
     int32_t DailyTaskProgress() const { return appData_.dailyTaskProgress; }

@@ -199,6 +199,7 @@ void WriteAppData(TextWriter& out, const AppData& record) {
     out.Member("getFruitByAdsTimes", record.getFruitByAdsTimes);
     out.Member("getCloverByAdsTimes", record.getCloverByAdsTimes);
     out.Member("lottoNumbers", record.lottoNumbers);
+    out.Member("lottoDrawResult", record.lottoDrawResult);
     out.Member("getSpinByAdsTimes", record.getSpinByAdsTimes);
     out.Key("OpenedPuzzleBoxReward");
     out.BeginObject();
@@ -557,6 +558,7 @@ void ReadAppData(const MemberReader& reader, AppData& record) {
     ReadCount(reader, "getFruitByAdsTimes", record.getFruitByAdsTimes);
     ReadCount(reader, "getCloverByAdsTimes", record.getCloverByAdsTimes);
     reader.Read("lottoNumbers", record.lottoNumbers);
+    reader.Read("lottoDrawResult", record.lottoDrawResult);
     ReadCount(reader, "getSpinByAdsTimes", record.getSpinByAdsTimes);
     if (const Json* boxes = reader.Find("OpenedPuzzleBoxReward")) {
         if (boxes->is_object()) {

@@ -29,7 +29,7 @@ namespace Zembrin {
 namespace {
 
 std::string CashText(float cash) {
-    return TextFormat::FormatValue(TextFormat::Arg(cash), "0.###").value_or("0");
+    return Singleton<Localization>::Instance().FormatAmount(cash);
 }
 
 } // namespace
@@ -46,10 +46,14 @@ PayoutsPanel::Amounts PayoutsPanel::ClassicAmounts(const ResultCollected& collec
     return amounts;
 }
 
-PayoutsPanel::Amounts PayoutsPanel::NinetyBallAmounts() {
-    // The 90-ball round's results (its ticket prize, coin and cash squares) are paid here once that round
-    // exists; until then a 90-ball summary shows its lines empty and pays nothing.
-    return {};
+PayoutsPanel::Amounts PayoutsPanel::NinetyBallAmounts(int32_t ticketPrize, int32_t coinSquares, int32_t cashSquares,
+                                                      int32_t coin, float cash) {
+    Amounts amounts;
+    amounts.tickets = std::max(ticketPrize, 0);
+    const int64_t coins = static_cast<int64_t>(std::max(coinSquares, 0)) * MyConfigManager::GetCoinMultiple(coin);
+    amounts.coins = static_cast<int32_t>(std::min<int64_t>(coins, std::numeric_limits<int32_t>::max()));
+    amounts.cash = MyConfigManager::GetCashMultiple(cash) * static_cast<float>(std::max(cashSquares, 0));
+    return amounts;
 }
 
 void PayoutsPanel::InitPanel(Engine::Node* obj) {
@@ -58,10 +62,11 @@ void PayoutsPanel::InitPanel(Engine::Node* obj) {
     scene_ = game.CurrentSceneType();
     const bool ninety = scene_ == ENUM_SCENE_TYPE::UKGame;
     // The amounts come from the balances before anything is paid, and are what the buttons pay.
+    const PlayerData& player = Singleton<MySaveManager>::Instance().PlayerData();
     if (ninety) {
-        amounts_ = NinetyBallAmounts();
+        amounts_ =
+            NinetyBallAmounts(game.UKResultTickets, game.UKResultCoin, game.UKResultCash, player.Coin, player.Cash);
     } else {
-        const PlayerData& player = Singleton<MySaveManager>::Instance().PlayerData();
         amounts_ = ClassicAmounts(game.AllResultCollected, player.Coin, player.Cash);
     }
 
@@ -76,9 +81,9 @@ void PayoutsPanel::InitPanel(Engine::Node* obj) {
     Engine::Node* group = main ? FindChild(main, "node_group") : nullptr;
     Engine::SequenceHandle rise;
     if (group) {
-        // The prizes rise into place once the title has had its moment.
+        // The prizes rise into place as the dialog opens.
         const Engine::Vec2 place = group->anchoredPosition;
-        group->alpha = 0.0f;
+        group->alpha = GROUP_START_ALPHA;
         group->anchoredPosition = place - Engine::Vec2{0.0f, GROUP_RISE};
         const Engine::NodeHandle handle = group->Handle();
         rise = CreateSequence({GROUP_SHOW_DELAY});
@@ -152,10 +157,11 @@ void PayoutsPanel::ShowCounts() {
             node->SetText(text);
         }
     };
-    write("node_item1/txt_count", std::to_string(amounts_.coins));
+    Localization& texts = Singleton<Localization>::Instance();
+    write("node_item1/txt_count", texts.FormatCount(amounts_.coins));
     write("node_item2/txt_count", CashText(amounts_.cash));
     if (scene_ == ENUM_SCENE_TYPE::UKGame) {
-        write("node_item3/txt_count", std::to_string(amounts_.tickets));
+        write("node_item3/txt_count", texts.FormatCount(amounts_.tickets));
     }
 }
 
@@ -235,12 +241,6 @@ void PayoutsPanel::WatchForMore() {
 void PayoutsPanel::Pay(bool anim, int32_t multiple) {
     paidMultiple_ = multiple;
     float wait = 0.0f;
-    if (scene_ == ENUM_SCENE_TYPE::UKGame) {
-        // Nothing to pay until the 90-ball round fills its results (NinetyBallAmounts); the dialog just leaves.
-        Leave();
-        return;
-    }
-
     MySaveManager& save = Singleton<MySaveManager>::Instance();
     PlayerData& player = save.PlayerData();
     BIManager& bi = Singleton<BIManager>::Instance();
@@ -252,6 +252,10 @@ void PayoutsPanel::Pay(bool anim, int32_t multiple) {
         // The lines show what is paid, as the flights leave them.
         amounts_ = pay;
         ShowCounts();
+    }
+    if (scene_ == ENUM_SCENE_TYPE::UKGame) {
+        PayNinetyBall(anim);
+        return;
     }
     Wallet::Add(player.Coin, pay.coins);
     bi.SendCoinChange(PAY_SOURCE, pay.coins, player.Coin);
@@ -273,6 +277,44 @@ void PayoutsPanel::Pay(bool anim, int32_t multiple) {
     }
     save.SavePlayerData(anim);
 
+    if (wait <= 0.0f) {
+        Leave();
+        return;
+    }
+    CreateSequence({wait, std::function<void()>([this] { Leave(); })});
+}
+
+void PayoutsPanel::PayNinetyBall(bool anim) {
+    MySaveManager& save = Singleton<MySaveManager>::Instance();
+    PlayerData& player = save.PlayerData();
+    BIManager& bi = Singleton<BIManager>::Instance();
+    const Amounts& pay = amounts_;
+    Wallet::Add(player.UKTickets, pay.tickets);
+    Wallet::Add(player.Coin, pay.coins);
+    bi.SendCoinChange(PAY_SOURCE, pay.coins, player.Coin);
+    Wallet::Add(player.Cash, pay.cash);
+    bi.SendEvent(BIEvents::BONUS_REWARDS_ADD_SUCCESS,
+                 {{"coin", TextFormat::Arg(pay.coins).ToString()}, {"cash", TextFormat::Arg(pay.cash).ToString()}});
+    bi.SendCashChange(PAY_SOURCE, pay.cash, player.Cash);
+    float wait = 0.0f;
+    if (anim) {
+        bool flown = false;
+        if (pay.tickets >= 1) {
+            Fly("node_item3", "icon_tickets", static_cast<float>(pay.tickets), true);
+            flown = true;
+            wait = TICKETS_FLIGHT_WAIT;
+        }
+        if (pay.coins > 0) {
+            Fly("node_item1", "icon_coin", static_cast<float>(pay.coins), !flown);
+            flown = true;
+            wait = COIN_FLIGHT_WAIT;
+        }
+        if (pay.cash > 0.0f) {
+            Fly("node_item2", "icon_cash", pay.cash, !flown);
+            wait = CASH_FLIGHT_WAIT;
+        }
+    }
+    save.SavePlayerData(anim);
     if (wait <= 0.0f) {
         Leave();
         return;

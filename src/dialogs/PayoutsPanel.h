@@ -20,10 +20,12 @@ public:
     static constexpr const char* TITLE_CLIP = "animation";
     // The analytics source of the wallet changes it makes.
     static constexpr const char* PAY_SOURCE = "getReward";
-    // The prize group rises into place, fading in, after the title has played a while.
-    static constexpr float GROUP_SHOW_DELAY = 0.8f;
+    // The prize group rises into place as the dialog opens, from partly seen to fully: an empty frame never shows
+    // while the title plays.
+    static constexpr float GROUP_SHOW_DELAY = 0.0f;
+    static constexpr float GROUP_START_ALPHA = 0.6f;
     static constexpr float GROUP_RISE = 50.0f;
-    static constexpr float GROUP_RISE_SECONDS = 0.16f;
+    static constexpr float GROUP_RISE_SECONDS = 0.25f;
     // How long the dialog stays after paying, for the flights to leave it (the cash flight is the last).
     static constexpr float COIN_FLIGHT_WAIT = 2.0f;
     static constexpr float TICKETS_FLIGHT_WAIT = 2.0f;
@@ -44,8 +46,10 @@ public:
     // A classic round's pay for its tally at the given balances: coin squares times the coin multiple (whole
     // coins, cut toward zero), cash squares times the cash multiple, no tickets.
     static Amounts ClassicAmounts(const ResultCollected& collected, int32_t coin, float cash);
-    // A 90-ball round's pay. Nothing yet: the 90-ball round does not exist, so it has no results to pay.
-    static Amounts NinetyBallAmounts();
+    // A 90-ball round's pay at the given balances: its ticket prize, its coin squares times the coin multiple and
+    // its cash squares times the cash multiple.
+    static Amounts NinetyBallAmounts(int32_t ticketPrize, int32_t coinSquares, int32_t cashSquares, int32_t coin,
+                                     float cash);
 
     // Set by the first press of any button (before the wallet changes); every later press does nothing.
     bool isCollect = false;
@@ -74,6 +78,8 @@ private:
     void FillLines();
     // Sends one flight from a prize line's icon to the top bar.
     void Fly(const char* line, const char* icon, float amount, bool first);
+    // The 90-ball round's pay: tickets, coins and cash, their flights, the save and the way out.
+    void PayNinetyBall(bool anim);
     void Leave();
 
     Amounts amounts_;

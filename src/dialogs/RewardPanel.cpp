@@ -201,11 +201,15 @@ void RewardPanel::CloseAndPayClose() {
 }
 
 void RewardPanel::OnCloseButton() {
-    PaySuccessAndClose();
+    if (!videoPending_) {
+        PaySuccessAndClose();
+    }
 }
 
 void RewardPanel::OnNoButton() {
-    CloseAndPayClose();
+    if (!videoPending_) {
+        CloseAndPayClose();
+    }
 }
 
 void RewardPanel::OnAdsButton() {
@@ -226,17 +230,26 @@ void RewardPanel::RequestVideo(std::function<void()> onSuccess) {
     // The advert covers the screen once it shows; a second tap in the same frame asks for nothing more. A
     // video closed before its end answers nothing, and the dialog's buttons work again after it.
     const uint64_t frame = Engine::Runtime::Get().Time().frameCount;
-    if (paid_ || IsClosed() || (videoAskedFrame_ && *videoAskedFrame_ == frame)) {
+    if (paid_ || IsClosed() || videoPending_ || (videoAskedFrame_ && *videoAskedFrame_ == frame)) {
         return;
     }
     videoAskedFrame_ = frame;
     std::weak_ptr<RewardPanel> weak = Self();
+    // The video has answered: the buttons work again.
+    const auto answered = [weak] {
+        if (std::shared_ptr<RewardPanel> panel = weak.lock()) {
+            panel->videoPending_ = false;
+        }
+    };
     const auto usable = [weak]() -> std::shared_ptr<RewardPanel> {
         std::shared_ptr<RewardPanel> panel = weak.lock();
         return panel && !panel->IsClosed() && !panel->paid_ ? panel : nullptr;
     };
+    // Set before asking: a video that cannot show answers at once, within the call.
+    videoPending_ = true;
     const bool shown = Singleton<MyAdManager>::Instance().ShowRewardedVideo(
-        [usable, onSuccess](const std::string& result) {
+        [usable, answered, onSuccess](const std::string& result) {
+            answered();
             std::shared_ptr<RewardPanel> panel = usable();
             if (!panel) {
                 return;
@@ -248,13 +261,17 @@ void RewardPanel::RequestVideo(std::function<void()> onSuccess) {
                 panel->CloseAndPayClose();
             }
         },
-        [usable](const std::string& result) {
+        [usable, answered](const std::string& result) {
+            answered();
             Engine::Log::Info("RewardPanel: the video failed: " + result);
             if (std::shared_ptr<RewardPanel> panel = usable()) {
                 panel->CloseAndPayClose();
             }
-        });
+        },
+        // Closed before its end, and no reward came after it: the player may choose again.
+        [answered](const std::string&) { answered(); });
     if (!shown) {
+        videoPending_ = false;
         TipsPanel::ShowVideoNotPrepared([usable] {
             if (std::shared_ptr<RewardPanel> panel = usable()) {
                 panel->CloseAndPayClose();

@@ -76,6 +76,9 @@ private:
 
     bool paid_ = false;
     std::optional<uint64_t> videoAskedFrame_;
+    // A video asked for has not answered yet (it shows, or it has closed and its reward may still come): the
+    // buttons wait for its answer, so a press meanwhile cannot forfeit a prize the video has earned.
+    bool videoPending_ = false;
 };
 
 } // namespace Zembrin

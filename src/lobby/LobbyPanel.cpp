@@ -1,4 +1,5 @@
-// The lobby: the classic scene card and card count, free tickets, gift box, advert rewards and balloon.
+// The lobby: the mode switch, the classic scene card and card count, the 90-ball room list, free tickets, gift box,
+// advert rewards and balloon.
 //
 // Sections:
 //   (top, unmarked)                            helpers, the dialogs the lobby opens, opening, the scene and mode
@@ -35,13 +36,16 @@
 #include "engine/core/PrefStore.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SpriteCache.h"
+#include "lobby/MoreGamePanel.h"
 #include "minigames/PeripheralsEntrancePanel.h"
+#include "ninety/UKMainPanel.h"
 #include "round/MyGameManager.h"
 #include "services/BIManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "ui/MyAudioManager.h"
 #include "ui/MyUIManager.h"
+#include "ui/scroll/RecurWrapScroll.h"
 
 namespace Zembrin {
 
@@ -133,9 +137,13 @@ LobbyPanel::Dialogs LobbyPanel::Dialogs::Screens() {
     Dialogs d;
     static_cast<DialogOpeners&>(d) = DialogOpeners::Real();
     d.ClassicGame = [] { ClassicGamePanel::NewPanel(); };
+    d.UKGame = [] { UKMainPanel::NewPanel(); };
     d.CardByAds = [](Action success) { GetCardByAdsPanel::NewPanel(std::move(success)); };
     return d;
 }
+
+LobbyPanel::LobbyPanel() = default;
+LobbyPanel::~LobbyPanel() = default;
 
 void LobbyPanel::NewPanel() {
     Singleton<MyUIManager>::Instance().NewPanel(UI_CANVAS_TYPE::Background, RES_PATH, std::make_shared<LobbyPanel>());
@@ -172,6 +180,7 @@ void LobbyPanel::OpenPanel(const PanelArgs& args) {
 
     InitComponent();
     InitClassicScene();
+    InitUKScene();
     InitGameMode();
     InitGiftBox();
     InitAdvertise();
@@ -225,6 +234,9 @@ void LobbyPanel::InitClassicScene() {
     if (Engine::Node* label = FindChild(play, "txt_label")) {
         Singleton<Localization>::Instance().SetLabel(*label, ConstData::FIRST_PAGE_BUTTON_PLAY);
     }
+    if (Engine::Node* label = FindChild(classicSceneNode.Get(), "txt_cards_label")) {
+        Singleton<Localization>::Instance().SetLabel(*label, ConstData::LOBBY_CARD_COUNT_LABEL);
+    }
     Pulse(*this, play);
     AddButtonClick(play, [this] { PlayClassicGame(); });
 
@@ -240,20 +252,66 @@ void LobbyPanel::InitClassicScene() {
 }
 
 void LobbyPanel::InitGameMode() {
-    // Only the classic variant is offered for now: the mode switch stays hidden and the lobby opens in classic.
     Engine::Node* mode = FindChild("node_mode");
-    SetActive(mode, false);
-    if (Engine::Node* classic = FindChild(mode, "node_switch/btn_classic")) {
-        classicModeStatus = {
-            classic->Find("node_selected") ? classic->Find("node_selected")->Handle() : Engine::NodeHandle(),
-            classic->Find("node_unselected") ? classic->Find("node_unselected")->Handle() : Engine::NodeHandle()};
+    Localization& texts = Singleton<Localization>::Instance();
+    auto looks = [this, &texts](Engine::Node* button, const char* titlePath, const char* key) {
+        std::vector<Engine::NodeHandle> status;
+        for (const char* look : {"node_selected", "node_unselected"}) {
+            Engine::Node* node = FindChild(button, look);
+            status.push_back(node ? node->Handle() : Engine::NodeHandle());
+            if (Engine::Node* label = FindChild(node, titlePath)) {
+                texts.SetLabel(*label, key);
+            }
+        }
+        return status;
+    };
+    Engine::Node* classic = FindChild(mode, "node_switch/btn_classic");
+    Engine::Node* uk = FindChild(mode, "node_switch/btn_uk");
+    classicModeStatus = looks(classic, "node_title/txt_content", ConstData::CLASSIC_BINGO_TITLE);
+    ukModeStatus = looks(uk, "txt_content", ConstData::UK_BINGO_TITLE);
+    AddButtonClick(classic, [this] { OnClassicModeClick(); });
+    AddButtonClick(uk, [this] { OnUkModeClick(); });
+
+    // The hint shows once in the player's life: at the first lobby, until a mode button or 5 s.
+    Engine::Node* tips = FindChild(mode, "node_tips");
+    modeTips_ = tips ? tips->Handle() : Engine::NodeHandle();
+    if (Engine::Node* label = FindChild(tips, "img_bg/txt_content")) {
+        texts.SetLabel(*label, ConstData::LOBBY_MODE_TIPS);
     }
-    if (Engine::Node* uk = FindChild(mode, "node_switch/btn_uk")) {
-        ukModeStatus = {uk->Find("node_selected") ? uk->Find("node_selected")->Handle() : Engine::NodeHandle(),
-                        uk->Find("node_unselected") ? uk->Find("node_unselected")->Handle() : Engine::NodeHandle()};
+    const bool firstUse = Prefs().GetInt(ConstData::PLAYERPREFS_SWITCH_MODE_TIPS, 0) == 0;
+    SetActive(tips, firstUse);
+    if (firstUse) {
+        Prefs().SetInt(ConstData::PLAYERPREFS_SWITCH_MODE_TIPS, 1);
+        Prefs().Save();
+        modeTipsHide_ = CreateSequence({MODE_TIPS_SECONDS, std::function<void()>([this] { HideModeTips(); })});
     }
     Game().IsClassicMode = true;
     SwitchMode();
+}
+
+void LobbyPanel::HideModeTips() {
+    SetActive(modeTips_.Get(), false);
+    if (modeTipsHide_.IsActive()) {
+        modeTipsHide_.Kill();
+    }
+}
+
+void LobbyPanel::OnClassicModeClick() {
+    HideModeTips();
+    if (!Game().IsClassicMode) {
+        Game().IsClassicMode = true;
+        SwitchMode();
+        SendEvent("click_lobby_classicbingo_button");
+    }
+}
+
+void LobbyPanel::OnUkModeClick() {
+    HideModeTips();
+    if (Game().IsClassicMode) {
+        Game().IsClassicMode = false;
+        SwitchMode();
+        SendEvent("click_lobby_ukbingo_button");
+    }
 }
 
 void LobbyPanel::SwitchMode() {
@@ -273,6 +331,7 @@ void LobbyPanel::SwitchMode() {
     SetActive(ukNode.Get(), !classic);
     UpdateArrowBtn();
     UpdateClassicSceneIndex();
+    UpdateUkSceneIndex();
 }
 
 // --- scene choice ---
@@ -289,6 +348,10 @@ void LobbyPanel::OnLeftArrow() {
         --classicSceneIndex;
         UpdateClassicSceneNode();
         UpdateClassicSceneIndex();
+    } else if (!Game().IsClassicMode && ukSceneIndex > 1) {
+        --ukSceneIndex;
+        ScrollUkListTo(ukSceneIndex - 1, 0.0f);
+        UpdateUkSceneIndex();
     }
 }
 
@@ -297,6 +360,10 @@ void LobbyPanel::OnRightArrow() {
         ++classicSceneIndex;
         UpdateClassicSceneNode();
         UpdateClassicSceneIndex();
+    } else if (!Game().IsClassicMode && ukSceneIndex < ukSceneCount) {
+        ++ukSceneIndex;
+        ScrollUkListTo(ukSceneIndex - 1, 0.0f);
+        UpdateUkSceneIndex();
     }
 }
 
@@ -308,6 +375,76 @@ void LobbyPanel::UpdateClassicSceneIndex() {
     Prefs().Save();
     LoadInto(bgImg.Get(), "Background", "classic_bg_" + std::to_string(classicSceneIndex), false);
     UpdateArrowBtn();
+}
+
+void LobbyPanel::UpdateUkSceneIndex() {
+    if (Game().IsClassicMode) {
+        return;
+    }
+    Prefs().SetInt(ConstData::PLAYERPREFS_LAST_UK_SCENE_INDEX, ukSceneIndex);
+    Prefs().Save();
+    LoadInto(bgImg.Get(), "Background", "uk_bg_" + std::to_string(ukSceneIndex), false);
+    UpdateArrowBtn();
+}
+
+void LobbyPanel::InitUKScene() {
+    ukSceneIndex = std::clamp(Prefs().GetInt(ConstData::PLAYERPREFS_LAST_UK_SCENE_INDEX, 1), 1, ukSceneCount);
+    Engine::Node* play = FindChild(ukNode.Get(), "btn_play");
+    if (Engine::Node* label = FindChild(play, "txt_label")) {
+        Singleton<Localization>::Instance().SetLabel(*label, ConstData::FIRST_PAGE_BUTTON_PLAY);
+    }
+    Pulse(*this, play);
+    AddButtonClick(play, [this] { PlayUkGame(); });
+
+    // The rooms on the wrap list: a drag that settles on a room chooses it.
+    Engine::Node* view = FindChild(ukNode.Get(), "node_scenes");
+    Engine::Node* content = FindChild(view, "content");
+    Engine::Node* item = FindChild(ukNode.Get(), "item_scene");
+    if (!view || !content || !item) {
+        return;
+    }
+    item->SetActive(false);
+    ukScroll = std::make_unique<RecurWrapScroll>(*view, *content, false);
+    // Each room stands in the middle of the view, its neighbours' edges showing beside it: the list settles on
+    // the middle, and its ends leave room for the first and last to reach it.
+    ukScroll->fAlignAfterStop = view->Size().x / 2.0f;
+    ukScroll->fLeftOffset = std::max(0.0f, (view->Size().x - item->Size().x) / 2.0f);
+    ukScroll->fRightOffset = ukScroll->fLeftOffset;
+    ukScroll->AddRecurElt(*item, "scene", true, 1);
+    for (int32_t i = 0; i < ukScroll->RecurCount(); ++i) {
+        ukScroll->RecurItem(i)->SetUpdateFunc(
+            [this](Engine::Node& node, int32_t index, const std::string&) { BindUkScene(node, index); });
+    }
+    for (int32_t i = 0; i < ukSceneCount; ++i) {
+        ukScroll->AddListElt("scene", i == 0, i + 1 == ukSceneCount);
+    }
+    ukScroll->SetTargetIndexReachFunc([this](int32_t target) {
+        if (target + 1 != ukSceneIndex && target >= 0 && target < ukSceneCount) {
+            ukSceneIndex = target + 1;
+            UpdateUkSceneIndex();
+        }
+    });
+    ScrollUkListTo(ukSceneIndex - 1, UK_SCROLL_SECONDS);
+}
+
+void LobbyPanel::ScrollUkListTo(int32_t index, float duration) {
+    // The entry's middle comes to the middle of the view, as the list's own settling puts it.
+    const RecurWrapScroll::EltSetting* entry = ukScroll ? ukScroll->Setting(index) : nullptr;
+    const float range = ukScroll ? ukScroll->NormalizedArea().x : 0.0f;
+    if (!entry) {
+        return;
+    }
+    const float middle = (entry->SPos.x + entry->EPos.x) / 2.0f - ukScroll->fAlignAfterStop;
+    const float t = range > 0.0f ? std::clamp(middle / range, 0.0f, 1.0f) : 0.0f;
+    ukScroll->ScrollToPosition({t, 0.0f}, duration, true);
+}
+
+void LobbyPanel::BindUkScene(Engine::Node& node, int32_t index) {
+    const std::string room = std::to_string(index + 1);
+    LoadInto(FindChild(&node, "img_bg"), "SceneIcons", "uk_sceneicon_bg_" + room, true);
+    Engine::Node* icon = FindChild(&node, "img_icon");
+    LoadInto(icon, "SceneIcons", "uk_sceneicon_" + room, true);
+    AddButtonClick(icon, [this] { PlayUkGame(); });
 }
 
 void LobbyPanel::LoadInto(Engine::Node* image, const char* atlas, const std::string& sprite, bool nativeSize) {
@@ -368,7 +505,13 @@ void LobbyPanel::OnAddCard() {
 }
 
 void LobbyPanel::SetCardNumberText() {
-    SetText(FindChild(classicBuyCard.Get(), "txt_number"), std::to_string(ClassicCardCount()));
+    const int32_t cards = ClassicCardCount();
+    SetText(FindChild(classicBuyCard.Get(), "txt_number"), std::to_string(cards));
+    // The round's price on the Play button: one card ticket a card.
+    if (Engine::Node* cost = FindChild(classicNode.Get(), "btn_play/txt_cost")) {
+        Singleton<Localization>::Instance().SetLabel(
+            *cost, cards == 1 ? ConstData::LOBBY_PLAY_COST_ONE : ConstData::LOBBY_PLAY_COST_MANY, {cards});
+    }
 }
 
 void LobbyPanel::SyncClassicTicketsType() {
@@ -413,6 +556,16 @@ void LobbyPanel::PlayClassicGame() {
     SendEvent("click_lobby_scene_button", {{"scene_id", std::to_string(classicSceneIndex)}, {"type", "ClassicGame"}});
 }
 
+void LobbyPanel::PlayUkGame() {
+    MyGameManager& game = Game();
+    game.CurrentSceneId = ukSceneIndex;
+    Engine::Log::Info("Enter UKGame Scene:" + std::to_string(ukSceneIndex));
+    if (dialogs.UKGame) {
+        dialogs.UKGame();
+    }
+    SendEvent("click_lobby_scene_button", {{"scene_id", std::to_string(ukSceneIndex)}, {"type", "UK"}});
+}
+
 void LobbyPanel::OpenCardByAdsOffer() {
     std::weak_ptr<BasePanel> self = weak_from_this();
     dialogs.CardByAds([self] {
@@ -438,6 +591,9 @@ void LobbyPanel::RefreshAddCardButton() {
 // --- free card tickets ---
 
 void LobbyPanel::InitCardNode() {
+    if (Engine::Node* label = FindChild(classicNode.Get(), "node_cards/txt_label")) {
+        Singleton<Localization>::Instance().SetLabel(*label, ConstData::LOBBY_CARD_TICKETS_LABEL);
+    }
     RefreshCardTickets();
     StartCountdownToGetFreeCard();
 }
@@ -558,6 +714,12 @@ void LobbyPanel::InitGiftBox() {
     boxNode_ = gift ? gift->Handle() : Engine::NodeHandle();
     Engine::Node* text = FindChild(gift, "txt_countdown");
     boxCountdowTxt = text ? text->Handle() : Engine::NodeHandle();
+    if (Engine::Node* label = FindChild(gift, "txt_label")) {
+        Singleton<Localization>::Instance().SetLabel(*label, ConstData::LOBBY_GIFT_LABEL);
+    }
+    Engine::Node* tips = FindChild(gift, "node_tips");
+    boxTips_ = tips ? tips->Handle() : Engine::NodeHandle();
+    SetActive(tips, false);
     boxRemaining_ = GiftWaitLeft();
     ShowBoxText();
     Ticker(*this, [this] {
@@ -577,10 +739,49 @@ int32_t LobbyPanel::GiftWaitLeft() const {
 
 void LobbyPanel::ShowBoxText() {
     SetText(boxCountdowTxt.Get(), WaitText(boxRemaining_));
+    if (Engine::Node* tips = boxTips_.Get(); tips && tips->ActiveSelf()) {
+        if (boxRemaining_ <= 0) {
+            tips->SetActive(false);
+            SetActive(FindChild(boxNode_.Get(), "txt_label"), true);
+        } else if (Engine::Node* line = FindChild(tips, "txt_content")) {
+            char wait[16];
+            std::snprintf(wait, sizeof wait, "%02d:%02d", boxRemaining_ / 60, boxRemaining_ % 60);
+            Singleton<Localization>::Instance().SetLabel(*line, ConstData::LOBBY_GIFT_WAIT, {std::string(wait)});
+        }
+    }
+}
+
+void LobbyPanel::ShowGiftWait() {
+    Engine::Node* tips = boxTips_.Get();
+    if (!tips) {
+        return;
+    }
+    // The wait shows in the label's place for a moment.
+    Engine::Node* label = FindChild(boxNode_.Get(), "txt_label");
+    SetActive(label, false);
+    tips->SetActive(true);
+    tips->scale = {0.6f, 0.6f};
+    ShowBoxText();
+    boxTipsSeq_.Kill();
+    const Engine::NodeHandle handle = boxTips_;
+    const Engine::NodeHandle labelHandle = label ? label->Handle() : Engine::NodeHandle();
+    boxTipsSeq_ = CreateSequence({Engine::NodeTweens::Scale(handle, 1.0f, 0.2f, Engine::Ease::OutBack),
+                                  GIFT_WAIT_TIPS_SECONDS, std::function<void()>([handle, labelHandle] {
+                                      if (Engine::Node* node = handle.Get()) {
+                                          node->SetActive(false);
+                                      }
+                                      if (Engine::Node* node = labelHandle.Get()) {
+                                          node->SetActive(true);
+                                      }
+                                  })});
 }
 
 void LobbyPanel::OnGiftClick() {
-    if (Game().IsCheat() || boxRemaining_ > 0) {
+    if (Game().IsCheat()) {
+        return;
+    }
+    if (boxRemaining_ > 0) {
+        ShowGiftWait();
         return;
     }
     const std::string dayKey = TimeTool::CreateDayTimeUniqueId(ConstData::PREFS_KEY_DAILY_GIFT, Now());
@@ -608,6 +809,9 @@ void LobbyPanel::InitAdvertise() {
     adsNode_ = node ? node->Handle() : Engine::NodeHandle();
     Engine::Node* text = FindChild(node, "txt_countdown");
     adsCountdownTxt_ = text ? text->Handle() : Engine::NodeHandle();
+    if (Engine::Node* label = FindChild(node, "txt_label")) {
+        Singleton<Localization>::Instance().SetLabel(*label, ConstData::LOBBY_VIDEO_LABEL);
+    }
     adsRemaining_ = AdsWaitLeft();
     ShowAdsText();
     Ticker(*this, [this] {
@@ -677,8 +881,10 @@ void LobbyPanel::InitMoreGame() {
     if (Engine::Node* label = FindChild(more, "txt_moreGame")) {
         Singleton<Localization>::Instance().SetLabel(*label, ConstData::LOBBY_MORE_GAME_TXT);
     }
-    // The more-games list comes later; until then its entrance stays hidden.
-    SetActive(more, false);
+    moreGameNode_ = more ? more->Handle() : Engine::NodeHandle();
+    AddButtonClick(more, [] { MoreGamePanel::NewPanel(); });
+    // Shown only while the configuration in force advertises a game (Update follows a download that changes it).
+    SetActive(more, MoreGamePanel::HasGames());
 }
 
 void LobbyPanel::FirstChargeInit() {
@@ -815,8 +1021,14 @@ void LobbyPanel::Update() {
     if (Singleton<ConfigMgr>::Instance().CanShowBanner() && bottomNode_.Get()) {
         bottomNode_->anchoredPosition = {0.0f, 120.0f};
     }
+    if (Engine::Node* more = moreGameNode_.Get(); more && more->ActiveSelf() != MoreGamePanel::HasGames()) {
+        more->SetActive(!more->ActiveSelf());
+    }
     Engine::Runtime& runtime = Engine::Runtime::Get();
     const float dt = runtime.Time().deltaTime;
+    if (ukScroll) {
+        ukScroll->Update(dt);
+    }
     UpdateBalloon(dt);
     const Engine::Input& input = runtime.GetInput();
     for (size_t i = 0; i < input.PointerEventCount(); ++i) {

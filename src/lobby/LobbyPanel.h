@@ -1,8 +1,10 @@
-// The lobby: the classic scene card and card count, free tickets, gift box, advert rewards and balloon.
+// The lobby: the mode switch between the two variants, the classic scene card and card count, the 90-ball room
+// list, free tickets, gift box, advert rewards and balloon.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "ui/BasePanel.h"
 
 namespace Zembrin {
+
+class RecurWrapScroll;
 
 class LobbyPanel : public BasePanel {
 public:
@@ -35,11 +39,19 @@ public:
     static constexpr float BALLOON_CLIMB_SECONDS = 12.0f;
     // A puzzle with more pieces than this makes the balloon hide its prize behind the video offer.
     static constexpr int32_t BALLOON_PUZZLE_PIECES = 15;
+    // The gift box tapped before its time says how long is left, for this long.
+    static constexpr float GIFT_WAIT_TIPS_SECONDS = 2.0f;
+    // The first-use hint of the mode switch stays this long unless a mode button is pressed first.
+    static constexpr float MODE_TIPS_SECONDS = 5.0f;
+    // The room list's move to the stored room when the lobby opens.
+    static constexpr float UK_SCROLL_SECONDS = 0.15f;
 
     // The screens the lobby opens, by their entry points; tests put recorders in their place.
     struct Dialogs : DialogOpeners {
-        // The classic round's screen, and the card-ticket video offer with what its success does.
+        // The classic round's screen, the 90-ball room screen, and the card-ticket video offer with what its
+        // success does.
         Action ClassicGame;
+        Action UKGame;
         std::function<void(Action success)> CardByAds;
 
         // The real screens.
@@ -49,6 +61,9 @@ public:
 
     static void NewPanel();
 
+    LobbyPanel();
+    ~LobbyPanel() override;
+
     void InitPanel(Engine::Node* obj) override;
     void OpenPanel(const PanelArgs& args) override;
     void Update() override;
@@ -56,6 +71,11 @@ public:
 
     // --- what the buttons do ---
     void PlayClassicGame();
+    // Opens the 90-ball room that the room list shows.
+    void PlayUkGame();
+    // The mode buttons: the classic variant or the 90-ball one.
+    void OnClassicModeClick();
+    void OnUkModeClick();
     void OnLeftArrow();
     void OnRightArrow();
     void OnSubCard();
@@ -86,6 +106,8 @@ public:
     float IdleSeconds() const { return noAction4Balloon; }
     // The number of cards of the chosen card option (1, 2 or 4).
     int32_t ClassicCardCount() const;
+    int32_t UkSceneIndex() const { return ukSceneIndex; }
+    RecurWrapScroll* UkScroll() const { return ukScroll.get(); }
 
 protected:
     void OnClose() override;
@@ -93,6 +115,11 @@ protected:
 private:
     void InitComponent();
     void InitClassicScene();
+    void InitUKScene();
+    void BindUkScene(Engine::Node& node, int32_t index);
+    // Brings room entry `index` (0-based) to the middle of the list at once (0 s) or over `duration`.
+    void ScrollUkListTo(int32_t index, float duration);
+    void HideModeTips();
     void InitGameMode();
     void SwitchMode();
     void InitGiftBox();
@@ -105,6 +132,7 @@ private:
     void UpdateArrowBtn();
     void UpdateClassicSceneNode();
     void UpdateClassicSceneIndex();
+    void UpdateUkSceneIndex();
     void SyncClassicTicketsType();
     void SetCardNumberText();
     void OpenCardByAdsOffer();
@@ -113,6 +141,8 @@ private:
     void ShowFreeCardCountdownText();
     void RefreshCardTickets();
     void ShowBoxText();
+    // The gift box's "Next gift in 09:59", shown for a moment when it is tapped too early.
+    void ShowGiftWait();
     void ShowAdsText();
     // The waits left from the stored times and the game clock.
     int32_t GiftWaitLeft() const;
@@ -140,6 +170,9 @@ private:
     Engine::NodeHandle classicSceneNode;
     Engine::NodeHandle classicBuyCard;
     Engine::NodeHandle classicScene1Icon;
+    std::unique_ptr<RecurWrapScroll> ukScroll;
+    Engine::NodeHandle modeTips_;
+    Engine::SequenceHandle modeTipsHide_;
 
     // Card tickets.
     Engine::NodeHandle playersCardTicketsTxt;
@@ -154,6 +187,8 @@ private:
     // Gift box and video reward.
     Engine::NodeHandle boxNode_;
     Engine::NodeHandle boxCountdowTxt;
+    Engine::NodeHandle boxTips_;
+    Engine::SequenceHandle boxTipsSeq_;
     int32_t boxRemaining_ = 0;
     Engine::NodeHandle adsNode_;
     Engine::NodeHandle adsCountdownTxt_;
@@ -172,6 +207,7 @@ private:
     bool balloonToLeft = false;
 
     Engine::NodeHandle firstChargeNode;
+    Engine::NodeHandle moreGameNode_;
     Engine::NodeHandle bottomNode_;
 };
 

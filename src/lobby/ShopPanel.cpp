@@ -19,6 +19,7 @@
 #include "services/BIManager.h"
 #include "services/IAPManager.h"
 #include "services/Localization.h"
+#include "services/TextFormat.h"
 #include "services/MyAdManager.h"
 #include "services/MyPayManager.h"
 #include "ui/MyUIManager.h"
@@ -59,14 +60,15 @@ void ShopPanel::NewPanel() {
 }
 
 std::string ShopPanel::FormatCount(int64_t count) {
-    // Built on the magnitude as unsigned, so the smallest int64 has a positive form too.
+    // Built on the magnitude as unsigned, so the smallest int64 has a positive form too; the groups are marked
+    // as the player's language marks them.
     const bool negative = count < 0;
     uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
     std::string digits = std::to_string(magnitude);
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
         digits.insert(static_cast<std::size_t>(at), 1, ',');
     }
-    return negative ? "-" + digits : digits;
+    return TextFormat::InStyle(negative ? "-" + digits : digits, Singleton<Localization>::Instance().NumberStyle());
 }
 
 void ShopPanel::InitPanel(Engine::Node* obj) {

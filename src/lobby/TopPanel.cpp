@@ -56,22 +56,31 @@ FlightKind KindOf(std::string_view name) {
     return FlightKind::Other;
 }
 
-std::string CashText(float cash) {
-    return TextFormat::FormatValue(TextFormat::Arg(cash), "0.###").value_or("0");
+// Counts as the player's language writes them ("12,345", "12 345", "12.345").
+std::string CountOf(int64_t value) {
+    return Singleton<Localization>::Instance().FormatCount(value);
 }
 
-// The counter label's running number.
+std::string CashText(float cash) {
+    return Singleton<Localization>::Instance().FormatAmount(cash);
+}
+
+// The counter label's running number; empty while there is nothing yet to show ("+0" never shows).
 std::string CountText(FlightKind kind, float value) {
     switch (kind) {
     case FlightKind::Coin:
-    case FlightKind::Tickets:
-        return "+" + std::to_string(static_cast<int64_t>(value));
-    case FlightKind::Cash:
-        return "+" + CashText(value);
+    case FlightKind::Tickets: {
+        const auto whole = static_cast<int64_t>(value);
+        return whole > 0 ? "+" + CountOf(whole) : std::string();
+    }
+    case FlightKind::Cash: {
+        const std::string cash = CashText(value);
+        return cash == "0" ? std::string() : "+" + cash;
+    }
     case FlightKind::Other:
         break;
     }
-    return "+0";
+    return {};
 }
 
 std::string SpriteName(std::string_view picture) {
@@ -145,6 +154,8 @@ void TopPanel::InitPanel(Engine::Node* obj) {
                              GameEventHandler::Bind<&TopPanel::OnStartRewardFly>(this));
     MyEventHandler::Register(ConstData::EVENTS_ON_BACKKEY_DOWN, GameEventHandler::Bind<&TopPanel::OnBackkeyDown>(this));
     MyEventHandler::Register(ConstData::EVENTS_CLOSE_PANEL, GameEventHandler::Bind<&TopPanel::OnPanelClosed>(this));
+    MyEventHandler::Register(ConstData::EVENTS_ON_LANGUAGE_CHANGED,
+                             GameEventHandler::Bind<&TopPanel::OnLanguageChanged>(this));
     ApplySceneButtons();
 }
 
@@ -160,6 +171,8 @@ void TopPanel::UnRegisterEvent() {
     MyEventHandler::Unregister(ConstData::EVENTS_ON_BACKKEY_DOWN,
                                GameEventHandler::Bind<&TopPanel::OnBackkeyDown>(this));
     MyEventHandler::Unregister(ConstData::EVENTS_CLOSE_PANEL, GameEventHandler::Bind<&TopPanel::OnPanelClosed>(this));
+    MyEventHandler::Unregister(ConstData::EVENTS_ON_LANGUAGE_CHANGED,
+                               GameEventHandler::Bind<&TopPanel::OnLanguageChanged>(this));
 }
 
 void TopPanel::OnClose() {
@@ -173,26 +186,35 @@ void TopPanel::OnClose() {
 // ---------------------------------------------------------------------------------------------------------------
 // Counters
 
-void TopPanel::SetCounter(Engine::Node* txt, const std::string& text) {
+void TopPanel::SetCounter(Engine::Node* txt, const std::string& text, const std::string& plain) {
     if (!txt || !txt->Text()) {
         return;
     }
     txt->SetText(text);
-    // A long number shrinks until it fits its box rather than running over the icon beside it.
+    // A long number shrinks until it fits its box rather than running over the icon beside it; one too long even
+    // then drops its group marks.
     Engine::TextComponent& component = *txt->Text();
     const float width = txt->Size().x;
     component.fontSize = COUNTER_FONT_SIZE;
     while (component.fontSize > COUNTER_MIN_FONT_SIZE && EnPreferredLayout::MeasureText(component, 0.0f).x > width) {
         --component.fontSize;
     }
+    if (!plain.empty() && plain != text && EnPreferredLayout::MeasureText(component, 0.0f).x > width) {
+        SetCounter(txt, plain, {});
+        return;
+    }
     ++component.revision;
 }
 
 void TopPanel::RefreshCounters() {
     const PlayerData& player = Singleton<MySaveManager>::Instance().PlayerData();
-    SetCounter(coinTxt.Get(), std::to_string(player.Coin));
-    SetCounter(ukTicketsTxt.Get(), std::to_string(player.UKTickets));
-    SetCounter(cashTxt.Get(), CashText(player.Cash));
+    SetCounter(coinTxt.Get(), CountOf(player.Coin), std::to_string(player.Coin));
+    SetCounter(ukTicketsTxt.Get(), CountOf(player.UKTickets), std::to_string(player.UKTickets));
+    SetCounter(cashTxt.Get(), CashText(player.Cash), {});
+}
+
+void TopPanel::OnLanguageChanged(const EventData& /*data*/) {
+    RefreshCounters();
 }
 
 void TopPanel::OnPlayerWealthUpdate(const EventData& data) {
@@ -490,7 +512,9 @@ void TopPanel::OnStartRewardFly(const EventData& data) {
         landing->scale = {scale, scale};
     }
     if (label) {
-        label->SetText("+0");
+        // The pill shows once its number is more than nothing; a prize that is no currency shows none.
+        label->SetText("");
+        label->SetActive(false);
         label->SetAsLastSibling();
         label->SetWorldPosition(target + COUNT_LABEL_OFFSET);
         label->scale = {1.0f, 1.0f};
@@ -521,11 +545,10 @@ void TopPanel::OnStartRewardFly(const EventData& data) {
     count.Append(Engine::NodeTweens::Counter(
         0.0f, amount, COUNT_UP_SECONDS,
         [labelHandle, kind](float value) {
-            if (kind == FlightKind::Other) {
-                return;
-            }
-            if (Engine::Node* node = labelHandle.Get()) {
-                node->SetText(CountText(kind, value));
+            const std::string text = CountText(kind, value);
+            if (Engine::Node* node = labelHandle.Get(); node && !text.empty()) {
+                node->SetActive(true);
+                node->SetText(text);
             }
         },
         Engine::Ease::Linear));

@@ -77,6 +77,8 @@ public:
     // --- event handlers ---
     // [0] bool: a delayed save (the next flight's landing shows it); no argument or true changes nothing.
     void OnPlayerWealthUpdate(const EventData& data);
+    // The counters again in the new language's way of writing numbers.
+    void OnLanguageChanged(const EventData& data);
     // The buttons for the round manager's current scene.
     void OnSceneChange(const EventData& data);
     // [0] the side attraction that opened: an ObjectRef of the panel (of its own class or as a BasePanel), or
@@ -115,7 +117,9 @@ private:
     void ForgetPeripheral();
     void LaunchIcon(Engine::Vec2 start, Engine::Vec2 target, float d, float scale, const std::string& sprite,
                     std::shared_ptr<Engine::Vec2> size);
-    static void SetCounter(Engine::Node* txt, const std::string& text);
+    // `plain` (the digits without group marks) takes the place of `text` when even the smallest size cannot hold
+    // it; empty: no such fallback.
+    static void SetCounter(Engine::Node* txt, const std::string& text, const std::string& plain);
     void RebuildLayout();
 
     // Set while the leave box is asked for or open, so a held back key opens one only.

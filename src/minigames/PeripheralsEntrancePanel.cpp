@@ -11,6 +11,7 @@
 #include "config/MyConfigManager.h"
 #include "data/MySaveManager.h"
 #include "engine/core/Log.h"
+#include "round/GamePanel.h"
 #include "round/MyGameManager.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
@@ -127,6 +128,13 @@ void PeripheralsEntrancePanel::UnRegisterEvent() {
 void PeripheralsEntrancePanel::Update() {
     // A screen bound after the panel opened (or unbound) changes its entrance at once.
     RefreshAvailability();
+    // A round's screen tells where the entrances go once it has laid itself out, after the scene changed.
+    if (!layout_.empty() && Game().CurrentSceneType() == ENUM_SCENE_TYPE::ClassicGame && Game().gamePanel) {
+        const GamePanel::EntranceSpot spot = Game().gamePanel->Entrances();
+        if (spot.kind != spot_.kind || spot.rowY != spot_.rowY) {
+            OnSceneChange({});
+        }
+    }
 }
 
 void PeripheralsEntrancePanel::RefreshAvailability() {
@@ -229,11 +237,31 @@ std::string PeripheralsEntrancePanel::LayoutFor(ENUM_SCENE_TYPE scene, int32_t c
 void PeripheralsEntrancePanel::OnSceneChange(const EventData& /*data*/) {
     const auto& options = Singleton<MyConfigManager>::Instance().ClassicTicketsType;
     const int32_t option = std::clamp(Game().ClassicTicketsType, 0, static_cast<int32_t>(options.size()) - 1);
-    const std::string layout = LayoutFor(Game().CurrentSceneType(), options[static_cast<size_t>(option)]);
+    std::string layout = LayoutFor(Game().CurrentSceneType(), options[static_cast<size_t>(option)]);
+    // A round's screen laid out for a tall screen says where the entrances go: in the row layout moved to the
+    // row it keeps for them, or in the side columns of the one-card layout.
+    GamePanel::EntranceSpot spot;
+    const bool round = layout == ONE_CARD_LAYOUT || layout == TWO_CARD_LAYOUT;
+    if (round && Game().gamePanel) {
+        spot = Game().gamePanel->Entrances();
+        if (spot.kind == GamePanel::EntranceSpot::Kind::Row) {
+            layout = TWO_CARD_LAYOUT;
+        } else if (spot.kind == GamePanel::EntranceSpot::Kind::Columns) {
+            layout = ONE_CARD_LAYOUT;
+        }
+    }
     SetActive(Root(), !layout.empty());
     if (!layout.empty()) {
         PlaceEntrances(layout);
     }
+    if (spot.kind == GamePanel::EntranceSpot::Kind::Row) {
+        for (int32_t i = 0; i < ENTRANCE_COUNT; ++i) {
+            if (Engine::Node* entrance = EntranceNode(i)) {
+                entrance->SetWorldPosition({entrance->WorldPosition().x, spot.rowY});
+            }
+        }
+    }
+    spot_ = spot;
     layout_ = layout;
 }
 

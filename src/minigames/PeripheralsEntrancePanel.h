@@ -17,6 +17,7 @@
 #include "app/Enums.h"
 #include "app/EventValue.h"
 #include "engine/core/Node.h"
+#include "round/GamePanel.h"
 #include "ui/BasePanel.h"
 
 namespace Zembrin {
@@ -95,6 +96,8 @@ private:
     std::array<bool, ENTRANCE_COUNT> available_{};
     bool availabilityKnown_ = false;
     std::string layout_;
+    // Where the round's screen said the entrances go, when they were last placed.
+    GamePanel::EntranceSpot spot_;
 };
 
 } // namespace Zembrin

@@ -121,6 +121,45 @@ ENUM_REWARD SlotsPanel::GetSetReward(int32_t col) {
     return TargetFor(rewardType, col, Cosmetic());
 }
 
+const char* SlotsPanel::SymbolNameKey(ENUM_REWARD type) {
+    switch (type) {
+    case ENUM_REWARD::Coin:
+        return ConstData::SLOTS_SYMBOL_COIN;
+    case ENUM_REWARD::Cash:
+        return ConstData::SLOTS_SYMBOL_CASH;
+    case ENUM_REWARD::ClassicCardTicket:
+        return ConstData::SLOTS_SYMBOL_CARD;
+    case ENUM_REWARD::PhonePuzzle:
+        return ConstData::SLOTS_SYMBOL_PUZZLE;
+    case ENUM_REWARD::Fruit:
+        return ConstData::SLOTS_SYMBOL_FRUIT;
+    case ENUM_REWARD::DoubleCoin:
+        return ConstData::SLOTS_SYMBOL_DOUBLE_COIN;
+    case ENUM_REWARD::TripleCoin:
+        return ConstData::SLOTS_SYMBOL_TRIPLE_COIN;
+    case ENUM_REWARD::Add5Coin:
+        return ConstData::SLOTS_SYMBOL_ADD5_COIN;
+    case ENUM_REWARD::DoubleCash:
+        return ConstData::SLOTS_SYMBOL_DOUBLE_CASH;
+    case ENUM_REWARD::TripleCash:
+        return ConstData::SLOTS_SYMBOL_TRIPLE_CASH;
+    case ENUM_REWARD::Add5Cash:
+        return ConstData::SLOTS_SYMBOL_ADD5_CASH;
+    default:
+        return "";
+    }
+}
+
+std::string SlotsPanel::ResultText(ENUM_REWARD type) {
+    Localization& texts = Singleton<Localization>::Instance();
+    const char* name = SymbolNameKey(type);
+    if (*name == '\0') {
+        return texts.GetText(ConstData::SLOTS_RESULT_LOSS);
+    }
+    return texts.GetText(IsBoost(type) ? ConstData::SLOTS_RESULT_BOOST : ConstData::SLOTS_RESULT_THREE,
+                         {TextFormat::Arg(texts.GetText(name))});
+}
+
 std::string SlotsPanel::CountText(ENUM_REWARD type, float value) {
     const std::optional<std::string> text = type == ENUM_REWARD::Cash
                                                 ? TextFormat::Format("+{0:0.###}", {TextFormat::Arg(value)})
@@ -143,6 +182,14 @@ void SlotsPanel::InitPanel(Engine::Node* obj) {
     closeBtn = FindHandle(main, "btn_close");
     closeBtnContent = FindHandle(main, "btn_close/txt_content");
     multiTrans = FindHandle(main, "node_multi");
+    titleTxt = FindHandle(main, "txt_title");
+    statusTxt = FindHandle(main, "txt_status");
+    offerTxt = FindHandle(main, "txt_offer");
+    resultTxt = FindHandle(main, "node_reward/txt_result");
+    if (Engine::Node* title = titleTxt.Get()) {
+        Singleton<Localization>::Instance().SetLabel(*title, ConstData::SLOTS_TITLE);
+    }
+    SetActive(resultTxt.Get(), false);
     SetActive(rewardNode.Get(), false);
     if (Engine::Node* bg = rewardBg.Get()) {
         bg->alpha = 0.0f;
@@ -177,6 +224,7 @@ void SlotsPanel::OpenPanel(const PanelArgs& args) {
 
 void SlotsPanel::SpinFor(const Result& result) {
     ApplyResult(result);
+    ShowStatus(Singleton<Localization>::Instance().GetText(ConstData::SLOTS_SPINNING), nullptr);
     if (slotsNode) {
         slotsNode->StartSlots();
     }
@@ -208,9 +256,12 @@ void SlotsPanel::EndSlots() {
     }
     if (rewardType == ENUM_REWARD::None) {
         if (Game().AddSlotsByAds > 0) {
-            Close();
+            // No spin left to offer: the loss shows for a moment, then the machine closes.
+            ShowStatus(ResultText(rewardType), nullptr);
+            CloseAfter(NOTICE_CLOSE_DELAY);
             return;
         }
+        ShowStatus(ResultText(rewardType), ConstData::SLOTS_RESPIN_OFFER);
         if (Engine::Node* label = adsBtnContent.Get()) {
             Singleton<Localization>::Instance().SetLabel(*label, ConstData::SLOTS_BUTTON_SPIN);
         }
@@ -230,11 +281,14 @@ void SlotsPanel::EndSlots() {
         }
         ShowButtons(true);
         SetRewardNodeState(true);
+        // The tray under the reels now holds the multiplier; the result reads over the prize.
+        ShowStatus("", nullptr);
         SetActive(multiTrans.Get(), true);
         rewardSlots = std::make_unique<RewardMultiNode>(multiTrans.Get(), rewardMulti, [this] { EndMultiSlots(); });
         rewardSlots->WarmUp();
         return;
     }
+    ShowStatus(ResultText(rewardType), nullptr);
     if (rewardType == ENUM_REWARD::PhonePuzzle || rewardType == ENUM_REWARD::Fruit) {
         SetRewardNodeState(false);
         AddReward(false);
@@ -273,7 +327,14 @@ void SlotsPanel::SetRewardNodeState(bool content) {
         if (Engine::Node* caption = FindChild(node, "txt_content")) {
             caption->SetActive(content);
             if (content) {
-                Singleton<Localization>::Instance().SetLabel(*caption, ConstData::GAMESUMMARY_VIDEOBONUS_TXT);
+                Singleton<Localization>::Instance().SetLabel(*caption, ConstData::SLOTS_MULTI_OFFER);
+            }
+        }
+        // The result heads the prize display while the tray under the reels holds the multiplier.
+        if (Engine::Node* result = resultTxt.Get()) {
+            result->SetActive(content);
+            if (content) {
+                result->SetText(ResultText(rewardType));
             }
         }
     }
@@ -485,6 +546,19 @@ void SlotsPanel::AddReward(bool multi) {
 
 // ---------------------------------------------------------------------------------------------------------------
 // Helpers and closing
+
+void SlotsPanel::ShowStatus(const std::string& status, const char* offerKey) {
+    if (Engine::Node* line = statusTxt.Get()) {
+        line->SetActive(!status.empty());
+        line->SetText(status);
+    }
+    if (Engine::Node* offer = offerTxt.Get()) {
+        offer->SetActive(offerKey != nullptr);
+        if (offerKey) {
+            Singleton<Localization>::Instance().SetLabel(*offer, offerKey);
+        }
+    }
+}
 
 void SlotsPanel::ShowButtons(bool shown) {
     SetActive(adsBtn.Get(), shown);

@@ -73,6 +73,10 @@ public:
     void SetRewardNodeState(bool content);
     // "+150", "+2.5": the amount as the prize display shows it.
     static std::string CountText(ENUM_REWARD type, float value);
+    // The text key of a symbol's name ("Coins", "x2 Coins"); empty for a kind that is no symbol.
+    static const char* SymbolNameKey(ENUM_REWARD type);
+    // What a landed spin says: "3 x Coins!", "x2 Coins on your cards!", "No luck this time".
+    static std::string ResultText(ENUM_REWARD type);
 
     std::unique_ptr<SlotsNode> slotsNode;
     std::unique_ptr<RewardMultiNode> rewardSlots;
@@ -98,6 +102,12 @@ public:
     Engine::NodeHandle closeBtn;
     Engine::NodeHandle closeBtnContent;
     Engine::NodeHandle multiTrans;
+    // The marquee's title, the line in the tray under the reels (the spin's state, then its result), the offer
+    // under it, and the result over the prize display.
+    Engine::NodeHandle titleTxt;
+    Engine::NodeHandle statusTxt;
+    Engine::NodeHandle offerTxt;
+    Engine::NodeHandle resultTxt;
 
     // Opens the message that no video can be shown; its button runs `onButton`. The single-button message box
     // unless replaced.
@@ -115,6 +125,8 @@ private:
     // Runs `action` on this panel if it is still open.
     std::function<void(const std::string&)> WhileOpen(std::function<void(SlotsPanel&, const std::string&)> action);
     void RespinAfterLoss();
+    // The tray's line: a text (none hides it), and the offer under it (none hides it).
+    void ShowStatus(const std::string& status, const char* offerKey);
 };
 
 } // namespace Zembrin

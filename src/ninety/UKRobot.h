@@ -34,8 +34,8 @@ public:
     static constexpr size_t NAME_COUNT = 500;
     // The robots' display names (UKRobotNames.cpp).
     static const std::array<std::string_view, NAME_COUNT> robotNames;
-    // Robot pictures, named "1" to "12" in the bundle "ProfileIcons".
-    static constexpr int32_t robotIcons = 12;
+    // Robot pictures, named "1" to "30" in the bundle "ProfileIcons".
+    static constexpr int32_t robotIcons = 30;
     static constexpr const char* ICON_BUNDLE = "ProfileIcons";
 
     // Both point into the static tables above, which live as long as the program.

@@ -35,9 +35,16 @@ UKRound::UKRound(int32_t room, SceneConfig config) : roomId(room), sceneConfig(s
                              GameEventHandler::Bind<&UKRound::OnGameBallCountdown>(this));
 }
 
+void UKRound::StopListening() {
+    if (listening_) {
+        listening_ = false;
+        MyEventHandler::Unregister(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN,
+                                   GameEventHandler::Bind<&UKRound::OnGameBallCountdown>(this));
+    }
+}
+
 UKRound::~UKRound() {
-    MyEventHandler::Unregister(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN,
-                               GameEventHandler::Bind<&UKRound::OnGameBallCountdown>(this));
+    StopListening();
     if (Singleton<MyGameManager>::HasInstance()) {
         MyGameManager& game = Game();
         const bool ours = !game.ukCards.empty() && !cards_.empty() && game.ukCards.front() == cards_.front();
@@ -45,6 +52,13 @@ UKRound::~UKRound() {
             game.ukCards.clear();
         }
     }
+}
+
+void UKRound::Stop() {
+    StopListening();
+    screen = {};
+    timers_.clear();
+    roundOver_ = true;
 }
 
 void UKRound::Note(const std::string& line) {
@@ -151,14 +165,20 @@ void UKRound::CreateBall(int32_t num, bool silent, float initDuration, float mov
 
 void UKRound::Update(float deltaTime) {
     MyGameManager& game = Game();
+    // A hold outlives anything else that resumes the game (the way back from the background): while a display,
+    // the jackpot or a dialog holds the round, no ball is called and no ring runs.
+    if ((pauseTime > 0.0f || pauseFlag || heldByDialog) && game.GameStatus == ENUM_GAME_STATUS::Playing) {
+        game.GamePause(false);
+    }
     if (game.GameStatus == ENUM_GAME_STATUS::Playing && actingBall) {
         actingBall->Countdown(deltaTime);
     }
     if (pauseTime > 0.0f) {
         pauseTime -= deltaTime;
     }
-    // The background pause is the application's: it ends when the game comes back, not on the next frame.
-    if (pauseTime <= 0.0f && !pauseFlag && !game.IsInBackground) {
+    // The background pause is the application's: it ends when the game comes back, not on the next frame. A
+    // dialog that holds the round ends its hold itself.
+    if (pauseTime <= 0.0f && !pauseFlag && !heldByDialog && !game.IsInBackground) {
         const bool paused = game.GameStatus == ENUM_GAME_STATUS::Pause;
         game.GameContinue();
         if (paused && game.GameStatus != ENUM_GAME_STATUS::Pause) {
@@ -300,6 +320,9 @@ void UKRound::RoundOver() {
     Note("round over coins=" + std::to_string(game.UKResultCoin) + " cash=" + std::to_string(game.UKResultCash) +
          " tickets=" + std::to_string(game.UKResultTickets));
     game.PlaySound("voice_roundover");
+    if (screen.ShowRoundOver) {
+        screen.ShowRoundOver();
+    }
     timers_.push_back({ROUND_OVER_SECONDS, TimerKind::Summary, nullptr});
 }
 

@@ -47,6 +47,8 @@ public:
         std::function<void(const UKRobot& robot)> ShowRobot;
         // Opens the jackpot dialog; the screen calls SetPauseFlag(false) when it closes.
         std::function<void(int32_t bet, const SceneConfig& config)> OpenJackpot;
+        // The round is over: the round-over banner shows until the summary opens.
+        std::function<void()> ShowRoundOver;
         // Opens the round summary.
         std::function<void()> OpenSummary;
     };
@@ -69,6 +71,8 @@ public:
     std::vector<UKCard*> cardList;
     float pauseTime = 0.0f;
     bool pauseFlag = false;
+    // Set by the screen while a dialog of its own (the give-up dialog) holds the round: nothing resumes it then.
+    bool heldByDialog = false;
     // The newest ball, whose ring runs; null before the first ball.
     GameBall* actingBall = nullptr;
 
@@ -92,6 +96,8 @@ public:
     // banner, opens the summary. Runs once per round.
     void RoundOver();
     bool IsRoundOver() const { return roundOver_; }
+    // The view goes (its screen closes): no ring's end, timer or hook reaches the round any more.
+    void Stop();
 
     // A card's win display of `seconds` began: when it ends the card counts again and the cards sort.
     void AfterDisplay(UKCard& card, float seconds);
@@ -114,6 +120,7 @@ private:
     void Fire(const Timer& timer);
     void RunTimers(float deltaTime);
     void CountDailyTask();
+    void StopListening();
 
     std::vector<std::shared_ptr<UKCard>> cards_;
     // The rail's balls, made once, re-used oldest first; a ball's grow-in time before its ring starts.
@@ -125,6 +132,7 @@ private:
     std::vector<Timer> due_;
     bool jackpotOpen_ = false;
     bool roundOver_ = false;
+    bool listening_ = true;
 };
 
 } // namespace Zembrin

@@ -3,6 +3,7 @@
 // game panels.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,18 @@ public:
     virtual void OpenCloverPanel(bool /*manual*/) {}
     // Where the power-up icon is, for the flights of its effects.
     virtual Engine::Vec2 SkillIconPosition() const { return {}; }
+    // Where the side-feature entrances go over this screen: as the round's card count says (the default), in a
+    // row across the screen at `rowY` (world units; a tall screen whose cards take the whole width), or in the
+    // columns at the sides (a tall screen whose cards stand one above the other in the middle).
+    struct EntranceSpot {
+        enum class Kind { ByCards, Row, Columns };
+        Kind kind = Kind::ByCards;
+        float rowY = 0.0f;
+    };
+    virtual EntranceSpot Entrances() const { return {}; }
+    // A bingo on a card the screen does not show now (the other pair of four cards): the screen shows it where
+    // the player looks.
+    virtual void ShowHiddenBingo(int32_t /*cardTag*/) {}
 };
 
 } // namespace Zembrin

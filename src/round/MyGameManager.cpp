@@ -679,6 +679,10 @@ void MyGameManager::GamePause(bool pausePanel) {
         if (pausePanel && gamePanel) {
             gamePanel->GamePause();
         }
+    } else if (pausePanel && GameStatus == ENUM_GAME_STATUS::Pause && currentSceneType == ENUM_SCENE_TYPE::UKGame &&
+               gamePanel) {
+        // A 90-ball round held for a win display or the jackpot still offers to give up.
+        gamePanel->GamePause();
     }
 }
 

@@ -1,6 +1,6 @@
 // The screens a round opens without knowing them: the round reaches them through this table of open operations,
-// which Main binds to the real panels (the extra-balls offer of the classic variant, the slot machine and the
-// puzzle boxes of the side attractions, the shared message box) and tests bind to recorders.
+// which Main binds to the real panels (the extra-balls offer and the give-up dialog of the classic variant, the
+// slot machine and the puzzle boxes of the side attractions, the shared message box) and tests bind to recorders.
 #pragma once
 
 #include <functional>
@@ -20,6 +20,9 @@ struct RoundDialogs {
 
     // The extra-balls offer.
     std::function<void()> AddBalls;
+    // The give-up dialog of a round ("yes" goes back to the lobby, "no" plays on), with the text key of its
+    // question.
+    std::function<void(const char* contentKey)> GiveUp;
     // One slot-machine panel (it calls MyGameManager::TryToOpenSlotsPanel when it closes).
     std::function<void()> Slots;
     // The puzzle boxes (the screen's clover counter opens them through this).

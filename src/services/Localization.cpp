@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/ConstData.h"
+#include "app/MyEventHandler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/PrefStore.h"
@@ -89,6 +90,37 @@ bool Localization::Load(int language) {
     return true;
 }
 
+TextFormat::NumberStyle Localization::NumberStyleOf(int language) {
+    switch (language) {
+    case FRENCH:
+        return {"\u00A0", ","};
+    case GERMAN:
+    case ITALIAN:
+    case SPANISH:
+    case TURKISH:
+        return {".", ","};
+    default:
+        return {",", "."};
+    }
+}
+
+TextFormat::NumberStyle Localization::NumberStyle() {
+    // Without a runtime there is no stored language to read: the default's way.
+    if (!current_ && !Engine::Runtime::TryGet()) {
+        return NumberStyleOf(DEFAULT_LANGUAGE);
+    }
+    return NumberStyleOf(CurrentLanguage());
+}
+
+std::string Localization::FormatCount(int64_t value) {
+    return TextFormat::InStyle(TextFormat::FormatValue(TextFormat::Arg(value), "#,##0").value_or("0"), NumberStyle());
+}
+
+std::string Localization::FormatAmount(float value) {
+    return TextFormat::InStyle(TextFormat::FormatValue(TextFormat::Arg(value), "#,##0.###").value_or("0"),
+                               NumberStyle());
+}
+
 bool Localization::SetLanguage(int language) {
     Engine::PrefStore& prefs = Engine::Runtime::Get().Prefs();
     prefs.SetInt(ConstData::PREFS_KEY_SETTING_LANGUAGE, language);
@@ -111,6 +143,7 @@ bool Localization::SetLanguage(int language) {
     }
     prefs.Save();
     RefreshLabels();
+    MyEventHandler::Brocast(ConstData::EVENTS_ON_LANGUAGE_CHANGED, MyEventHandler::ALL, EventData{});
     return loaded;
 }
 

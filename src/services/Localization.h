@@ -79,6 +79,15 @@ public:
     // The font a label shows in the current language: a Chinese font, or the label's own.
     std::string_view FontFor(std::string_view ownFont);
 
+    // How the current language writes numbers: "1,000.5" in English and Chinese, "1 000,5" in French (with a
+    // no-break space), "1.000,5" in German, Italian, Spanish and Turkish.
+    TextFormat::NumberStyle NumberStyle();
+    static TextFormat::NumberStyle NumberStyleOf(int language);
+    // A whole number in groups of three digits ("12,345"; "12 345", "12.345").
+    std::string FormatCount(int64_t value);
+    // An amount with up to three decimals, in groups ("1,234.5"; "1 234,5", "1.234,5").
+    std::string FormatAmount(float value);
+
     // Makes `node` a localized label (or changes the one it is) and shows it at once. The first call remembers
     // the node's font as its own. An empty key leaves the node's text and font as they are.
     void SetLabel(Engine::Node& node, std::string key, std::vector<TextFormat::Arg> args = {});

@@ -530,4 +530,19 @@ std::optional<std::string> TextFormat::Format(std::string_view format, std::span
     return out;
 }
 
+std::string TextFormat::InStyle(std::string_view number, const NumberStyle& style) {
+    std::string out;
+    out.reserve(number.size() + 4);
+    for (const char c : number) {
+        if (c == ',') {
+            out += style.group;
+        } else if (c == '.') {
+            out += style.point;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace Zembrin

@@ -56,6 +56,15 @@ public:
     // One argument written with one format ("D2", "0.###"); empty when the format does not fit.
     static std::optional<std::string> FormatValue(const Arg& arg, std::string_view format);
 
+    // How a language writes numbers: the mark between groups of three digits, and the decimal mark.
+    struct NumberStyle {
+        std::string_view group = ",";
+        std::string_view point = ".";
+    };
+    // A number as Format writes it (a comma between thousands, a point before decimals, nothing else of either)
+    // in another language's marks: "12,345.5" becomes "12 345,5" or "12.345,5".
+    static std::string InStyle(std::string_view number, const NumberStyle& style);
+
     // The description of each kind of failure, as `error` receives it.
     static constexpr const char* BAD_FORMAT = "Input string was not in a correct format.";
     static constexpr const char* BAD_INDEX =

@@ -13,10 +13,16 @@
 #include "data/SaveText.h"
 #include "engine/core/Input.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/SandboxAds.h"
+#include "engine/core/SandboxStore.h"
 #include "engine/sdl/SdlWindowHost.h"
+#include "services/Localization.h"
+#include "services/MyAdManager.h"
+#include "services/MyPayManager.h"
 #include "support/GameFrame.h"
 #include "support/TestRuntime.h"
 #include "ui/MyUIManager.h"
+#include "ui/widgets/EnPreferredLayout.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -47,6 +53,18 @@ protected:
         MyEventHandler::Register(event, GameEventHandler(&into, "record", [&into](const EventData& data) {
                                      into.push_back(data.empty() ? EventValue() : data[0]);
                                  }));
+    }
+
+    // The text at `path` fits its box (its width too, for a single line).
+    void Fits(const char* path) {
+        const Engine::Node* node = runtime->FindPath(path);
+        ASSERT_TRUE(node && node->Text()) << path;
+        const Engine::TextComponent& text = *node->Text();
+        const Engine::Vec2 need = EnPreferredLayout::MeasureText(text, text.wrap ? node->Size().x : 0.0f);
+        if (!text.wrap) {
+            EXPECT_LE(need.x, node->Size().x) << path << ": " << text.text;
+        }
+        EXPECT_LE(need.y, node->Size().y) << path << ": " << text.text;
     }
 
     Main game;
@@ -99,6 +117,73 @@ TEST_F(MainTest, CreationAppliesTheDeviceSettingsAndBuildsTheSevenLayersInOrder)
     }
 }
 
+// The engine's sandbox advert and purchase know no game texts: the game gives them its words, in the language
+// the player chose when they show.
+TEST_F(MainTest, TheSandboxOverlaysSpeakThePlayersLanguage) {
+    Boot();
+    for (int i = 0; i < 90; ++i) {
+        runner->Frame(1.0f / 60); // the advert loads
+    }
+    const auto text = [this](const char* path) {
+        const Engine::Node* node = runtime->FindPath(path);
+        return node ? node->GetText() : std::string("(none)");
+    };
+    struct Case {
+        int language;
+        const char* title;
+        const char* close;
+        const char* countdown;
+        const char* mark;
+        const char* buy;
+    };
+    for (const Case& c :
+         {Case{Localization::FRENCH, "Publicité de test", "Fermer", "Récompense dans 5 s", "Achat de test", "Acheter"},
+          Case{Localization::GERMAN, "Testwerbung", "Schließen", "Belohnung in 5 s", "Testkauf", "Kaufen"},
+          Case{Localization::ENGLISH, "Test advert", "Close", "Reward in 5 s", "Test purchase", "Buy"}}) {
+        SCOPED_TRACE(c.language);
+        Singleton<Localization>::Instance().SetLanguage(c.language);
+        ASSERT_TRUE(Singleton<MyAdManager>::Instance().ShowRewardedVideo({}, {}));
+        runner->Frame(1.0f / 60);
+        EXPECT_EQ(text("Overlay/node_ad/txt_ad_title"), c.title);
+        EXPECT_EQ(text("Overlay/btn_close/txt_label"), c.close);
+        EXPECT_EQ(text("Overlay/node_ad/txt_ad_countdown"), c.countdown);
+        runtime->Ads().Close();
+        for (int i = 0; i < 90; ++i) {
+            runner->Frame(1.0f / 60);
+        }
+        Singleton<MyPayManager>::Instance().Purchase("Mini Token", MyPayManager::POS_SHOP);
+        runner->Frame(1.0f / 60);
+        ASSERT_TRUE(runtime->Store().IsShowing());
+        EXPECT_EQ(text("Overlay/node_store/img_test_mark/txt_test_mark"), c.mark);
+        EXPECT_EQ(text("Overlay/btn_confirm/txt_label"), c.buy);
+        runtime->Store().Cancel();
+        runner->Frame(1.0f / 60);
+    }
+    // Every language's words fit the overlays' boxes.
+    for (int language : Localization::LANGUAGES) {
+        SCOPED_TRACE(std::string(Localization::TableName(language)));
+        Singleton<Localization>::Instance().SetLanguage(language);
+        ASSERT_TRUE(Singleton<MyAdManager>::Instance().ShowRewardedVideo({}, {}));
+        runner->Frame(1.0f / 60);
+        Fits("Overlay/node_ad/txt_ad_title");
+        Fits("Overlay/node_ad/txt_ad_body");
+        Fits("Overlay/node_ad/txt_ad_countdown");
+        Fits("Overlay/btn_close/txt_label");
+        runtime->Ads().Close();
+        for (int i = 0; i < 90; ++i) {
+            runner->Frame(1.0f / 60);
+        }
+        Singleton<MyPayManager>::Instance().Purchase("Mini Token", MyPayManager::POS_SHOP);
+        runner->Frame(1.0f / 60);
+        Fits("Overlay/node_store/img_test_mark/txt_test_mark");
+        Fits("Overlay/node_store/txt_store_body");
+        Fits("Overlay/btn_confirm/txt_label");
+        Fits("Overlay/btn_cancel/txt_label");
+        runtime->Store().Cancel();
+        runner->Frame(1.0f / 60);
+    }
+}
+
 TEST_F(MainTest, TheBackKeyRaisesItsEventOnEveryFrameItIsHeld) {
     Boot();
     std::vector<EventValue> seen;
@@ -125,7 +210,7 @@ TEST_F(MainTest, PauseAndResumeReachHandlersAsTrueThenFalseAndNoFrameRunsInBetwe
     std::vector<EventValue> seen;
     Listen(ConstData::EVENTS_ON_APPLICATION_PAUSE, seen);
     runner->Pause(true);
-    runner->Pause(true);  // a second notice of the same state changes nothing
+    runner->Pause(true); // a second notice of the same state changes nothing
     const uint64_t frames = runtime->Time().frameCount;
     runner->Frame(1.0f / 60);
     EXPECT_EQ(runtime->Time().frameCount, frames) << "a game in the background gets no frames";

@@ -37,14 +37,20 @@
 #include "engine/headless/HeadlessHost.h"
 #include "lobby/LoadingPanel.h"
 #include "lobby/LobbyPanel.h"
+#include "lobby/MoreGamePanel.h"
 #include "lobby/PrivacyPanel.h"
 #include "lobby/ShopPanel.h"
 #include "lobby/TopPanel.h"
+#include "minigames/BubblePanel.h"
+#include "minigames/FruitPanel.h"
+#include "minigames/LottoPanel.h"
 #include "minigames/PeripheralsEntrancePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "minigames/SlotsPanel.h"
-#include "minigames/TaskPanel.h"
 #include "minigames/SpinPanel.h"
+#include "minigames/TaskPanel.h"
+#include "ninety/UKJackpot.h"
+#include "ninety/UKMainPanel.h"
 #include "round/MyGameManager.h"
 #include "settings/HelpPanel.h"
 #include "settings/LanguageSelectPanel.h"
@@ -79,6 +85,7 @@ const std::map<std::string_view, std::function<void()>>& Openers() {
         {"Panels/Lobby/LobbyPanel", [] { LobbyPanel::NewPanel(); }},
         {"Panels/Lobby/TopPanel", [] { TopPanel::NewPanel(); }},
         {"Panels/Peripherals/ShopPanel", [] { ShopPanel::NewPanel(); }},
+        {"Panels/MoreGame/MoreGamePanel", [] { MoreGamePanel::NewPanel(); }},
         {"Panels/Dialog/PayoutsPanel", [] { PayoutsPanel::NewPanel(); }},
         {"Panels/Dialog/PromotionPanel", [] { PromotionPanel::NewPanel(); }},
         {"Panels/Dialog/RewardPanel",
@@ -92,11 +99,21 @@ const std::map<std::string_view, std::function<void()>>& Openers() {
         {"Panels/Dialog/AutoDaubPanel", [] { AutoDaubPanel::NewPanel(nullptr); }},
         {"Panels/Dialog/GamePause", [] { GamePausePanel::NewPanel(); }},
         {"Panels/Dialog/GetCardByAdsPanel", [] { GetCardByAdsPanel::NewPanel(nullptr); }},
+        {"Panels/UKGame/Common/UKMain",
+         [] {
+             Game().CurrentSceneId = 1;
+             UKMainPanel::NewPanel();
+         }},
+        {"Panels/UKGame/Common/JackpotBonus",
+         [] { UKJackpot::NewPanel(10, Singleton<MyConfigManager>::Instance().UKConfig.configs.at(0)); }},
         {"Panels/Peripherals/SlotsPanel", [] { SlotsPanel::NewPanel(); }},
         {"Panels/Peripherals/PuzzlePanel", [] { PuzzlePanel::NewPanel(); }},
+        {"Panels/Peripherals/BubblePanel", [] { BubblePanel::NewPanel(); }},
+        {"Panels/Peripherals/FruitPanel", [] { FruitPanel::NewPanel(); }},
         {"Panels/Peripherals/PeripheralsEntrancePanel", [] { PeripheralsEntrancePanel::NewPanel(); }},
         {"Panels/Peripherals/TaskPanel", [] { TaskPanel::NewPanel(); }},
         {"Panels/Peripherals/SpinPanel", [] { SpinPanel::NewPanel(); }},
+        {"Panels/Peripherals/LottoPanel", [] { LottoPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanel", [] { SettingPanel::NewPanel(); }},
         {"Panels/Setting/SettingPanelInGame",
          [] {
@@ -197,11 +214,11 @@ protected:
         }
     }
 
-    // The open panel of that class, or null.
-    static BasePanel* Open(std::string_view className) {
+    // The open panel of that class, or null (held, so that a screen closing by itself stays a valid object).
+    static std::shared_ptr<BasePanel> Open(std::string_view className) {
         for (const auto& panel : Ui().openedPanel) {
             if (panel->ClassName() == className && !panel->IsClosed()) {
-                return panel.get();
+                return panel;
             }
         }
         return nullptr;
@@ -226,7 +243,12 @@ protected:
     void CloseAsAPlayer(const PanelEntry& entry, BasePanel& panel) {
         std::string_view steps = entry.closeBy;
         if (steps.empty()) {
-            Ui().ClosePanel(typeid(panel));
+            // By its class's name: a screen that closes by itself (the loading screen) may be gone already.
+            for (const auto& open : Ui().openedPanel) {
+                if (open->ClassName() == entry.className && !open->IsClosed()) {
+                    open->Close();
+                }
+            }
             return;
         }
         while (!steps.empty()) {
@@ -290,7 +312,7 @@ TEST_P(PanelCatalogueTest, OpensOnItsLayerWithItsTemplateAndClosesAsAPlayerClose
     }
     if (entry.keptOnBackToLobby) {
         // The lobby's own screens are up already: they stay through the way back from a round.
-        BasePanel* panel = Open(entry.className);
+        const std::shared_ptr<BasePanel> panel = Open(entry.className);
         ASSERT_NE(panel, nullptr);
         OpenClassicRound(0);
         ASSERT_TRUE(Until([] { return Ui().IsPanelExist("ClassicGamePanel"); }, 5.0f));
@@ -309,7 +331,7 @@ TEST_P(PanelCatalogueTest, OpensOnItsLayerWithItsTemplateAndClosesAsAPlayerClose
         opener->second();
     }
     ASSERT_TRUE(Until([&] { return Open(entry.className) != nullptr; }, 5.0f)) << "the screen opens";
-    BasePanel* panel = Open(entry.className);
+    const std::shared_ptr<BasePanel> panel = Open(entry.className);
     Engine::Node* root = panel->Root();
     ASSERT_NE(root, nullptr);
     const std::string file(entry.templatePath.substr(entry.templatePath.rfind('/') + 1));

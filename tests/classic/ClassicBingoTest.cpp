@@ -47,25 +47,28 @@ TEST_F(ClassicBingoTest, OneDaubCompletingTwoPatternsOwesTwoSpinsWithOneVoice) {
     EXPECT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Pause) << "the bingo animation holds the round";
     EXPECT_EQ(slotsOpened, 0);
     Seconds(1.0f);
-    EXPECT_EQ(Game().slotsCount, 2);
-    EXPECT_EQ(slotsOpened, 1);
-    EXPECT_TRUE(Game().isShowSlots);
     // The two patterns light 10 entries (the shared corner twice): 9 squares, and one "sound_bingo" per
     // pattern plus the one for the call.
     EXPECT_EQ(LitSquares(0), 9);
     EXPECT_EQ(card.Square(1)->bingoCount, 2);
     EXPECT_EQ(Count(sounds, "sound_bingo"), 3);
-    // The lights run 10 x 0.08 + 0.5 s.
+    // The lights run 10 x 0.08 + 0.5 s; the slot machine waits for the whole celebration.
     EXPECT_EQ(card.AnimationCount, 1);
+    EXPECT_EQ(slotsOpened, 0) << "the celebration is still playing";
     Seconds(0.35f);
     EXPECT_EQ(card.AnimationCount, 0);
+    EXPECT_EQ(slotsOpened, 0);
+    Seconds(ClassicGameCard::BINGO_CELEBRATION_SECONDS - 1.35f + 0.05f);
+    EXPECT_EQ(Game().slotsCount, 2);
+    EXPECT_EQ(slotsOpened, 1);
+    EXPECT_TRUE(Game().isShowSlots);
 }
 
 TEST_F(ClassicBingoTest, GoingFromOneToThreePatternsWithOneDaubIsTheFullHouseOnly) {
     StartRound(2);
     Daub(0, {1, 2, 3, 4, 5});
     ASSERT_EQ(Card(0).currentBingos, 1);
-    Seconds(1.0f);
+    Seconds(ClassicGameCard::BINGO_CELEBRATION_SECONDS + 0.1f);
     Game().TryToOpenSlotsPanel(); // the first spin's machine closes; the round resumes
     ASSERT_EQ(Game().GameStatus, ENUM_GAME_STATUS::Playing);
     sounds.clear();
@@ -77,19 +80,19 @@ TEST_F(ClassicBingoTest, GoingFromOneToThreePatternsWithOneDaubIsTheFullHouseOnl
     EXPECT_TRUE(card.AllBingoed);
     EXPECT_EQ(Count(sounds, "voice_bingo"), 0);
     EXPECT_EQ(Count(sounds, "sound_house"), 1);
-    Seconds(1.0f);
+    Seconds(ClassicGameCard::BINGO_CELEBRATION_SECONDS + 0.1f);
     EXPECT_EQ(Game().slotsCount, 1) << "one spin for the finishing bingo";
 }
 
 TEST_F(ClassicBingoTest, AFourthPatternOnAFinishedCardLightsUpAndPaysNothing) {
     StartRound(1);
     Daub(0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}); // columns 1 and 2, one by one
-    Seconds(1.0f);
+    Seconds(ClassicGameCard::BINGO_CELEBRATION_SECONDS + 0.1f);
     Game().TryToOpenSlotsPanel();
     Game().TryToOpenSlotsPanel();
     Daub(0, {15});
     ASSERT_TRUE(Card(0).AllBingoed);
-    Seconds(1.0f);
+    Seconds(ClassicGameCard::BINGO_CELEBRATION_SECONDS + 0.1f);
     const int32_t owed = Game().slotsCount;
     sounds.clear();
     Daub(0, {16, 17, 18, 19, 20});
@@ -228,7 +231,7 @@ TEST_F(ClassicBingoTest, EverySpinOwedOpensTheMachineAgainAndTheLastResumesTheRo
     StartRound(2);
     PreMark(0, {2, 3, 4, 5, 6, 11, 16, 21});
     Daub(0, {1});
-    Seconds(1.0f);
+    Seconds(ClassicGameCard::BINGO_CELEBRATION_SECONDS + 0.1f);
     ASSERT_EQ(slotsOpened, 1);
     Game().TryToOpenSlotsPanel();
     EXPECT_EQ(slotsOpened, 2);

@@ -3,6 +3,7 @@
 // clover counter, the layout of every template on both canvas shapes, and the pictures.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "app/ConstData.h"
@@ -11,6 +12,7 @@
 #include "classic/ClassicScreenFixture.h"
 #include "classic/GamePausePanel.h"
 #include "engine/core/PrefStore.h"
+#include "engine/core/Templates.h"
 #include "support/LayoutCheck.h"
 #include "support/PrefsOnDisk.h"
 #include "ui/widgets/EnPreferredLayout.h"
@@ -21,6 +23,7 @@ using Zembrin::Testing::WorldBox;
 namespace Zembrin {
 namespace {
 
+using Engine::Rect;
 using Testing::ClassicScreenTest;
 
 const char* const SCREEN_1 = "Normal/GamePanel_1Card";
@@ -573,6 +576,211 @@ TEST_F(ClassicGamePanelTest, MainBindsTheRoundsDialogsToTheGamesPanels) {
     }
     EXPECT_TRUE(game.Dialogs.IsSlotsOpen());
     EXPECT_TRUE(game.Dialogs.IsPuzzleOpen());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The bingo moment
+
+// A bingo on a card in view and on one of the pair not in view, at the frame rates a phone runs at: the pattern
+// lights with its numbers readable, "BINGO!" bursts over the card that won with its confetti and its sound (or
+// over the card switch when that card is not shown), and the slot machine opens once the celebration has played.
+struct BingoCase {
+    int fps;
+    bool inView;
+};
+
+class BingoMomentTest : public ClassicGamePanelTest, public ::testing::WithParamInterface<BingoCase> {};
+
+TEST_P(BingoMomentTest, TheBingoIsCelebratedWhereThePlayerLooksAndTheSlotMachineWaitsForIt) {
+    // Seed 88 deals four cards of which the first has a line among the first 14 balls.
+    constexpr uint32_t SEED = 88;
+    gameFrame.SetRate(GetParam().fps);
+    const float frameSeconds = gameFrame.FrameTime();
+    ClassicGamePanel& screen = Open(4, SEED);
+    Game().Dialogs.Puzzle = [] {}; // the third clover's puzzle boxes would hold the round
+    std::vector<std::string> sounds;
+    Game().SoundObserver = [&sounds](const std::string& name) { sounds.push_back(name); };
+    float now = 0.0f;
+    float slotsAt = -1.0f;
+    const auto slots = Game().Dialogs.Slots;
+    Game().Dialogs.Slots = [&] {
+        slotsAt = now;
+        slots();
+    };
+    // Auto-daub, so the hidden pair is daubed too.
+    ASSERT_TRUE(PumpUntil([this] { return Shown("Top/AutoDaubPanel/node_main/btn_ads"); }));
+    Seconds(1.0f);
+    Tap("Top/AutoDaubPanel/node_main/btn_ads");
+    WatchAdvert();
+    WaitForPlay();
+    Game().TimeScale(3);
+    const std::string root = SCREEN_2;
+    if (!GetParam().inView) {
+        Tap(root + "/node_switch");
+        ASSERT_EQ(screen.cardIndex, 1);
+    }
+    ClassicGameCard& card = Card(0);
+    ASSERT_TRUE(PumpUntil([&] { return card.ResultCollected.bingo > 0; }, 60.0f)) << "the first card's line";
+    const size_t voices = std::count(sounds.begin(), sounds.end(), "voice_bingo");
+    EXPECT_EQ(voices, 1u) << "the bingo is heard whether or not its card is shown";
+    const auto display = [&]() -> Engine::Node* {
+        Engine::Node* bingo = card.bingoRoot.Get();
+        for (size_t i = 0; bingo && i < bingo->ChildCount(); ++i) {
+            if (bingo->Child(i)->Name().rfind("AnimBingo", 0) == 0 && !bingo->Child(i)->IsDestroyed()) {
+                return bingo->Child(i);
+            }
+        }
+        return nullptr;
+    };
+    const auto frame = [&] {
+        Frame();
+        now += frameSeconds;
+    };
+    // The frame that made the bingo counts towards the celebration, as it does for every timed step; a timed step
+    // may end a frame either side of its time.
+    now = frameSeconds;
+    const float early = ClassicGameCard::BINGO_CELEBRATION_SECONDS - 2.0f * frameSeconds - 0.001f;
+    bool burstSeen = false, badgeSeen = false, switched = false;
+    while (now < early) {
+        frame();
+        // Told by the switch, the player goes to look: the badge has done its work and the card shows its burst.
+        if (badgeSeen && !switched && now > 0.3f) {
+            Tap(root + "/node_switch");
+            now += 2.0f * frameSeconds;
+            switched = true;
+            EXPECT_FALSE(Shown(root + "/node_switch/node_bingo"));
+        }
+        Engine::Node* shown = display();
+        if (shown && shown->ActiveInHierarchy() && shown->alpha > 0.9f) {
+            const Engine::Node* particles = shown->Find("node_particles");
+            burstSeen = burstSeen || (particles && particles->ChildCount() >= 10);
+            EXPECT_EQ(shown->Find("txt_title")->GetText(), "BINGO!");
+        }
+        badgeSeen = badgeSeen || Shown(root + "/node_switch/node_bingo");
+        EXPECT_LT(slotsAt, 0.0f) << "the slot machine waits for the celebration, at " << now;
+    }
+    EXPECT_TRUE(burstSeen) << "the burst shows over the card that won";
+    EXPECT_EQ(badgeSeen, !GetParam().inView) << "a hidden card's bingo shows on the switch";
+    EXPECT_EQ(switched, !GetParam().inView);
+    // The pattern's squares are lit, their numbers on them.
+    int lit = 0;
+    for (const auto& square : card.allCardNums) {
+        if (!square->bingoMarked) {
+            continue;
+        }
+        ++lit;
+        EXPECT_EQ(square->selectedImg.Get()->Image()->sprite, square->HighlightSprite());
+        EXPECT_TRUE(square->selectedNumTxt.Get()->ActiveSelf()) << "number " << square->CardNum << " readable";
+    }
+    EXPECT_EQ(lit, 5);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            now += frameSeconds;
+            return slotsAt >= 0.0f;
+        },
+        1.0f));
+    EXPECT_GE(slotsAt, 1.4f) << "the celebration plays about a second and a half";
+    EXPECT_GE(slotsAt, early);
+    EXPECT_LE(slotsAt, ClassicGameCard::BINGO_CELEBRATION_SECONDS + frameSeconds + 0.001f);
+    EXPECT_EQ(display(), nullptr) << "the display goes when the slot machine comes";
+    EXPECT_FALSE(Shown(root + "/node_switch/node_bingo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, BingoMomentTest,
+                         ::testing::Values(BingoCase{60, true}, BingoCase{60, false}, BingoCase{10, true},
+                                           BingoCase{120, false}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.fps) + "fps" + (info.param.inView ? "InView" : "Hidden");
+                         });
+
+// Each classic scene's round is dressed as that scene: its background behind the round, its cards, daubs and
+// bingo highlights.
+TEST_F(ClassicGamePanelTest, EachScenesRoundShowsThatScenesBackgroundAndCards) {
+    for (const int32_t scene : {1, 2, 3}) {
+        SCOPED_TRACE(scene);
+        Game().CurrentSceneId = scene;
+        Open(1);
+        const std::string number = std::to_string(scene);
+        EXPECT_EQ(At(std::string(SCREEN_1) + "/img_bg")->Image()->sprite, "Background/classic_bg_" + number);
+        ASSERT_TRUE(PumpUntil([this] {
+            return At(std::string(SCREEN_1) + "/node_cards/pos_card1_1/Card" + std::to_string(Game().CurrentSceneId)) !=
+                   nullptr;
+        }));
+        const ClassicGameNum& square = *Card(0).Square(1);
+        EXPECT_EQ(std::string(square.MarkSprite()), "ClassicGame/icon_mark_" + number);
+        EXPECT_EQ(std::string(square.HighlightSprite()), "ClassicGame/icon_reward" + number);
+        EXPECT_EQ(square.selectedImg.Get()->Image()->sprite, square.MarkSprite());
+        Ui().BackToLobby();
+        Frame(2);
+    }
+}
+
+// The bingo displays' words ("Double bingo!", "Full house!" and the finished card's ribbon) in every language.
+TEST_F(ClassicGamePanelTest, TheBingoDisplaysWordsFitInEveryLanguage) {
+    Localization& texts = Singleton<Localization>::Instance();
+    for (const auto& [path, key] : std::vector<std::pair<std::string, const char*>>{
+             {"Items/ClassicGame/AnimBingo1_2/txt_sub", ConstData::CLASSIC_BINGO_DOUBLE},
+             {"Items/ClassicGame/AnimBingo1_3/txt_sub", ConstData::CLASSIC_BINGO_FULL_HOUSE},
+             {"Items/ClassicGame/AnimBingo1_3/node_done/txt_done", ConstData::CLASSIC_BINGO_FULL_HOUSE}}) {
+        const std::string resource = path.substr(0, path.find('/', std::string("Items/ClassicGame/").size()));
+        std::unique_ptr<Engine::Node> copy = runtime->GetTemplates().Instantiate(resource);
+        ASSERT_NE(copy, nullptr) << resource;
+        Engine::Node* label = copy->Find(path.substr(resource.size() + 1));
+        ASSERT_NE(label, nullptr) << path;
+        for (int language : Localization::LANGUAGES) {
+            texts.SetLanguage(language);
+            texts.SetLabel(*label, key);
+            const Engine::Vec2 need = EnPreferredLayout::MeasureText(*label->Text(), 0.0f);
+            EXPECT_LE(need.x, label->Size().x) << path << " " << Localization::TableName(language);
+            EXPECT_LE(need.y, label->Size().y) << path << " " << Localization::TableName(language);
+        }
+        texts.RemoveLabel(*label);
+    }
+    texts.SetLanguage(Localization::ENGLISH);
+}
+
+// On a screen taller than the design the cards take the height between the rail and the controls: a single card
+// the whole width, a pair one above the other and larger than side by side; the switch still turns the pairs.
+TEST_F(ClassicGamePanelTest, OnATallScreenTheCardsGrowIntoTheHeight) {
+    const auto cardBox = [this](const std::string& slot) { return WorldBox(*At(slot)); };
+    std::map<int, float> designWidth;
+    for (const float height : {1280.0f, 1600.0f}) {
+        Stop();
+        Start(height);
+        for (const int cards : {1, 2, 4}) {
+            SCOPED_TRACE(std::to_string(cards) + " cards at " + std::to_string(static_cast<int>(height)));
+            Open(cards);
+            Decline();
+            WaitForPlay();
+            const std::string screen = cards == 1 ? SCREEN_1 : SCREEN_2;
+            const std::string first = screen + (cards == 1 ? "/node_cards/pos_card1_1" : "/node_cards/pos_card2_1");
+            const Rect box = cardBox(first);
+            if (height == 1280.0f) {
+                designWidth[cards] = box.w;
+            } else {
+                const Rect rail = WorldBox(*At(screen + "/node_balls/img_rail"));
+                const Rect controls = WorldBox(*At(screen + "/node_skill"));
+                const float band = rail.y - (controls.y + controls.h);
+                if (cards == 1) {
+                    // Under the row it leaves the side-feature entrances.
+                    EXPECT_GT(box.w, 0.9f * 720.0f) << "one card takes nearly the whole width";
+                } else {
+                    const Rect second = cardBox(screen + "/node_cards/pos_card2_2");
+                    EXPECT_GT(box.y, second.y + second.h - 0.5f) << "the pair stands one above the other";
+                    EXPECT_GT(2.0f * box.h, 0.8f * band) << "the pair takes the height";
+                }
+                EXPECT_GT(box.w, 1.1f * designWidth[cards]) << "larger than on the design's shape";
+                if (cards == 4) {
+                    Tap(screen + "/node_switch");
+                    EXPECT_TRUE(Shown(screen + "/node_cards/pos_card2_3"));
+                    EXPECT_FALSE(Shown(screen + "/node_cards/pos_card2_1"));
+                    EXPECT_NEAR(cardBox(screen + "/node_cards/pos_card2_3").w, box.w, 0.5f);
+                }
+            }
+            Ui().BackToLobby();
+            Frame(2);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -199,7 +199,7 @@ TEST_F(MySaveManagerTest, NothingIsWrittenBeforeTheRecordIsLoaded) {
     EXPECT_EQ(Stored(), "the player's stored text");
 }
 
-TEST_F(MySaveManagerTest, ASetterMarksAChangeOnlyForANewValueAndThreeAnnounceAlways) {
+TEST_F(MySaveManagerTest, ASetterMarksAChangeOnlyForANewValueAndFourAnnounceAlways) {
     struct Case {
         const char* name;
         std::function<void(MySaveManager&)> setCurrent;
@@ -229,6 +229,7 @@ TEST_F(MySaveManagerTest, ASetterMarksAChangeOnlyForANewValueAndThreeAnnounceAlw
         counter("GetFruitByAdsTimes", &AppData::getFruitByAdsTimes, &MySaveManager::GetFruitByAdsTimes, true),
         counter("GetCloverByAdsTimes", &AppData::getCloverByAdsTimes, &MySaveManager::GetCloverByAdsTimes, false),
         text("LottoNumbers", &AppData::lottoNumbers, &MySaveManager::LottoNumbers, true),
+        text("LottoDrawResult", &AppData::lottoDrawResult, &MySaveManager::LottoDrawResult, true),
         counter("GetSpinByAdsTimes", &AppData::getSpinByAdsTimes, &MySaveManager::GetSpinByAdsTimes, false),
         counter("DailyTaskProgress", &AppData::dailyTaskProgress, &MySaveManager::DailyTaskProgress, true),
         counter("DailyPlayCount", &AppData::dailyPlayCount, &MySaveManager::DailyPlayCount, false),

@@ -69,6 +69,7 @@ protected:
         record.getFruitByAdsTimes = 7;
         record.getCloverByAdsTimes = 8;
         record.lottoNumbers = "0107192233452024-03-05 10:11:12";
+        record.lottoDrawResult = "5010719304107";
         record.getSpinByAdsTimes = 9;
         record.OpenedPuzzleBoxReward.AllItems = {RewardInfo(4, ENUM_REWARD::Cash, 0.01f, 0, ""),
                                                  RewardInfo(0, ENUM_REWARD::CommonPuzzle, 1.0f, 0, "tv"),
@@ -100,9 +101,10 @@ TEST_F(SaveTextTest, MembersAreWrittenInDeclarationOrderUnderTheirNames) {
     EXPECT_EQ(Keys(json),
               (std::vector<std::string>{
                   "PlayerData", "balloonAppearTimes", "classicGameCount", "getFruitByAdsTimes", "getCloverByAdsTimes",
-                  "lottoNumbers", "getSpinByAdsTimes", "OpenedPuzzleBoxReward", "dailyTaskProgress", "dailyPlayCount",
-                  "DailyTaskRewardClicked", "DailyPuzzleBubbleClicked", "freeCardStartTime", "getCardByAdsTimes",
-                  "watchAdsInStore", "openBoxTime", "watchAdsTime", "getAdsRewardCountInLobby", "dayOfDailyData"}));
+                  "lottoNumbers", "lottoDrawResult", "getSpinByAdsTimes", "OpenedPuzzleBoxReward", "dailyTaskProgress",
+                  "dailyPlayCount", "DailyTaskRewardClicked", "DailyPuzzleBubbleClicked", "freeCardStartTime",
+                  "getCardByAdsTimes", "watchAdsInStore", "openBoxTime", "watchAdsTime", "getAdsRewardCountInLobby",
+                  "dayOfDailyData"}));
     EXPECT_EQ(Keys(json["PlayerData"]), (std::vector<std::string>{"ShowAd",      "moreGameAwardList",
                                                                   "UserID",      "Name",
                                                                   "Level",       "Head",

@@ -60,6 +60,25 @@ TEST(PayoutsAmounts, SquaresAreWorthLessAsTheWalletGrows) {
     }
 }
 
+TEST(PayoutsAmounts, A90BallRoundPaysItsTicketPrizeAndItsSquaresAtTheBalancesItOpensWith) {
+    struct Case {
+        int32_t tickets, coinSquares, cashSquares, coin;
+        float cash;
+        int32_t paysCoins;
+        float paysCash;
+    };
+    for (const Case& row : {Case{140, 3, 2, 15000, 20.0f, 45, 0.2f}, Case{0, 0, 0, 0, 0.0f, 0, 0.0f},
+                            Case{24, 1, 1, 100000, 100.0f, 1, 0.00001f}, Case{5, 4, 3, 0, 96.0f, 80, 0.000003f},
+                            Case{-3, -1, -1, 0, 0.0f, 0, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << row.coin << " coins, " << row.cash << " cash");
+        const PayoutsPanel::Amounts pay =
+            PayoutsPanel::NinetyBallAmounts(row.tickets, row.coinSquares, row.cashSquares, row.coin, row.cash);
+        EXPECT_EQ(pay.tickets, std::max(row.tickets, 0));
+        EXPECT_EQ(pay.coins, row.paysCoins);
+        EXPECT_FLOAT_EQ(pay.cash, row.paysCash);
+    }
+}
+
 class PayoutsPanelTest : public Testing::TopBarTest {
 protected:
     // A classic round that collected 3 coin squares and 2 cash squares, with 15000 coins and 20 cash: it pays
@@ -101,11 +120,9 @@ TEST_F(PayoutsPanelTest, TheSummaryShowsAndPaysOnceWithTheCoinAndCashMultiplesOf
     EXPECT_FALSE(Shown(GROUP + "node_detail/scroll_uk"));
     EXPECT_EQ(Text(REWARD + "btn_more/txt_content"), "Get More");
     EXPECT_EQ(Text(GROUP + "btn_collect/txt_label"), "Collect");
-    // The prizes rise into view after the title's moment; until then a tap on where they will be does nothing.
-    EXPECT_FLOAT_EQ(At(DIALOG + "node_group").alpha, 0.0f);
-    Tap(At(GROUP + "btn_collect"));
-    EXPECT_FALSE(summary->isCollect);
-    Seconds(1.0f);
+    // The prizes are there as the dialog opens, rising into place: the frame never shows empty.
+    EXPECT_GE(At(DIALOG + "node_group").alpha, PayoutsPanel::GROUP_START_ALPHA);
+    Seconds(PayoutsPanel::GROUP_RISE_SECONDS + 0.05f);
     EXPECT_FLOAT_EQ(At(DIALOG + "node_group").alpha, 1.0f);
     EXPECT_FLOAT_EQ(At(DIALOG + "node_group").anchoredPosition.y, 0.0f);
 
@@ -124,7 +141,7 @@ TEST_F(PayoutsPanelTest, TheSummaryShowsAndPaysOnceWithTheCoinAndCashMultiplesOf
     EXPECT_EQ(flights[0][0].Get<Engine::NodeHandle>()->Get(), &At(REWARD + "node_item1/img_icon"));
     EXPECT_EQ(*flights[1][1].Get<std::string>(), "icon_cash");
     EXPECT_FALSE(*flights[1][4].Get<bool>());
-    EXPECT_EQ(Text(BAR + "node_coin/txt_content"), "15000") << "the total shows when the coins land";
+    EXPECT_EQ(Text(BAR + "node_coin/txt_content"), "15,000") << "the total shows when the coins land";
 
     // It stays while the flights leave it, then the interstitial, and back to the lobby.
     Seconds(PayoutsPanel::CASH_FLIGHT_WAIT - 0.1f);
@@ -133,7 +150,7 @@ TEST_F(PayoutsPanelTest, TheSummaryShowsAndPaysOnceWithTheCoinAndCashMultiplesOf
     EXPECT_TRUE(summary->IsClosed());
     EXPECT_TRUE(Logged(Engine::LogKind::Log, "ad:ShowInteVideo"));
     EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::Lobby);
-    EXPECT_TRUE(FramesUntil([&] { return Text(BAR + "node_coin/txt_content") == "15045"; }, 3.0f));
+    EXPECT_TRUE(FramesUntil([&] { return Text(BAR + "node_coin/txt_content") == "15,045"; }, 3.0f));
     EXPECT_EQ(Text(BAR + "node_cash/txt_content"), "20.2");
     EXPECT_EQ(Player().Coin, 15045);
 }
@@ -147,7 +164,7 @@ TEST_F(PayoutsPanelTest, CloseButtonPaysTheSameWithoutFlightsLeavesAtOnceAndTheB
     EXPECT_TRUE(summary->IsClosed());
     EXPECT_TRUE(flights.empty());
     EXPECT_EQ(Player().Coin, 15045);
-    EXPECT_EQ(Text(BAR + "node_coin/txt_content"), "15045");
+    EXPECT_EQ(Text(BAR + "node_coin/txt_content"), "15,045");
     EXPECT_EQ(Text(BAR + "node_cash/txt_content"), "20.2");
     EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::Lobby);
 }
@@ -251,7 +268,8 @@ TEST_P(PayoutsMoreTest, TheVideoDoublesTheCoinsAndCashOnceAndAnythingShortOfItsE
     EXPECT_EQ(summary->PaidMultiple(), c.multiple);
     EXPECT_EQ(Player().Coin, 15000 + c.coins);
     EXPECT_FLOAT_EQ(Player().Cash, 20.0f + c.cash);
-    EXPECT_EQ(Text(REWARD + "node_item1/txt_count"), std::to_string(c.coins)) << "the line shows what is paid";
+    EXPECT_EQ(Text(REWARD + "node_item1/txt_count"), Singleton<Localization>::Instance().FormatCount(c.coins))
+        << "the line shows what is paid";
     ASSERT_EQ(flights.size(), 2u);
     EXPECT_FLOAT_EQ(*flights[0][2].Get<float>(), static_cast<float>(c.coins));
     EXPECT_TRUE(FramesUntil([&] { return summary->IsClosed(); }, 5.0f));
@@ -279,26 +297,63 @@ TEST_F(PayoutsPanelTest, ARoundWithNothingToDoubleOffersNoVideo) {
     EXPECT_FLOAT_EQ(At(GROUP + "btn_collect").anchoredPosition.x, 0.0f);
 }
 
-TEST_F(PayoutsPanelTest, AfterA90BallRoundItShowsTheTicketLineAndTheRoomsListAndReturnsToTheRoom) {
+TEST_F(PayoutsPanelTest, AfterA90BallRoundItPaysTheTicketPrizeAndTheSquaresOnceAndReturnsToTheRoom) {
     OpenBar();
     Game().CurrentSceneType(ENUM_SCENE_TYPE::UKGame);
     Player().Coin = 15000;
+    Player().Cash = 20.0f;
+    Player().UKTickets = 500;
+    Game().UKResultTickets = 140;
+    Game().UKResultCoin = 3;
+    Game().UKResultCash = 2;
     auto summary = OpenSummary();
     EXPECT_TRUE(Shown(REWARD + "node_item3"));
-    EXPECT_EQ(Text(REWARD + "node_item3/txt_count"), "0");
+    EXPECT_EQ(Text(REWARD + "node_item3/txt_count"), "140");
+    EXPECT_EQ(Text(REWARD + "node_item1/txt_count"), "45");
+    EXPECT_EQ(Text(REWARD + "node_item2/txt_count"), "0.2");
     EXPECT_FALSE(Shown(GROUP + "node_detail/scroll_classic"));
     EXPECT_TRUE(Shown(GROUP + "node_detail/scroll_uk"));
     std::vector<std::string> closed;
     MyEventHandler::Register(ConstData::EVENTS_CLOSE_PANEL, GameEventHandler(this, "closed", [&](const EventData& d) {
                                  closed.push_back(*d[0].Get<std::string>());
                              }));
-    Node& collect = At(GROUP + "btn_collect");
-    Press(collect);
-    Press(collect);
-    EXPECT_TRUE(summary->IsClosed());
+    Seconds(1.0f);
+    // The wallet grows after the dialog opened: the amounts shown are still what it pays.
+    Player().Coin = 60000;
+    Tap(At(GROUP + "btn_collect"));
+    Tap(At(REWARD + "btn_close"));
+    EXPECT_EQ(Player().UKTickets, 640);
+    EXPECT_EQ(Player().Coin, 60045);
+    EXPECT_FLOAT_EQ(Player().Cash, 20.2f);
+    ASSERT_EQ(flights.size(), 3u);
+    EXPECT_EQ(*flights[0][1].Get<std::string>(), "icon_tickets");
+    EXPECT_FLOAT_EQ(*flights[0][2].Get<float>(), 140.0f);
+    EXPECT_TRUE(*flights[0][4].Get<bool>()) << "the first flight carries the mark";
+    EXPECT_EQ(flights[0][0].Get<Engine::NodeHandle>()->Get(), &At(REWARD + "node_item3/img_icon"));
+    EXPECT_EQ(*flights[1][1].Get<std::string>(), "icon_coin");
+    EXPECT_FALSE(*flights[1][4].Get<bool>());
+    EXPECT_EQ(*flights[2][1].Get<std::string>(), "icon_cash");
+    EXPECT_FALSE(*flights[2][4].Get<bool>());
+    EXPECT_TRUE(Logged(Engine::LogKind::Log, "\"coinChange\":\"45\""));
+    EXPECT_TRUE(Logged(Engine::LogKind::Log, "\"cashChange\":\"0.2\""));
+    EXPECT_TRUE(FramesUntil([&] { return summary->IsClosed(); }, 5.0f));
+    Seconds(1.0f);
     EXPECT_EQ(std::count(closed.begin(), closed.end(), "PayoutsPanel"), 1);
-    EXPECT_EQ(Player().Coin, 15000);
+    EXPECT_EQ(Player().UKTickets, 640);
     EXPECT_EQ(Game().CurrentSceneType(), ENUM_SCENE_TYPE::UKGame) << "the room takes over from the close";
+}
+
+TEST_F(PayoutsPanelTest, A90BallRoundThatWonNothingLeavesAtOnceWithoutFlights) {
+    Game().CurrentSceneType(ENUM_SCENE_TYPE::UKGame);
+    Player().UKTickets = 500;
+    Game().UKResultTickets = 0;
+    Game().UKResultCoin = 0;
+    Game().UKResultCash = 0;
+    auto summary = OpenSummary();
+    Press(At(GROUP + "btn_collect"));
+    EXPECT_TRUE(summary->IsClosed());
+    EXPECT_TRUE(flights.empty());
+    EXPECT_EQ(Player().UKTickets, 500);
 }
 
 TEST_F(PayoutsPanelTest, TheLayoutFitsBothCanvasShapes) {

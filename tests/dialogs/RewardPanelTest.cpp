@@ -9,6 +9,7 @@
 #include "dialogs/DialogTestFixture.h"
 #include "dialogs/RewardPanel.h"
 #include "dialogs/TipsPanel.h"
+#include "services/MyAdManager.h"
 
 namespace Zembrin {
 namespace {
@@ -180,7 +181,8 @@ TEST_F(RewardPanelTest, WithoutAVideoTheMessageShowsAndItsButtonClosesWithTheClo
 }
 
 // Every pair of buttons pressed in one frame, each path after another: one action at most, that of the first
-// button that pays, and a video asked for by the first button pays nothing once the second has paid.
+// button; a video asked for by the first button answers for the dialog, and a press on another meanwhile does
+// nothing.
 TEST_F(RewardPanelTest, EveryPairOfPathsPaysOnce) {
     struct Case {
         Mode mode;
@@ -191,9 +193,9 @@ TEST_F(RewardPanelTest, EveryPairOfPathsPaysOnce) {
     const Case cases[] = {
         {Mode::Plain, "btn_close", "btn_close", 1, 0}, {Mode::Plain, "btn_close", "btn_no", 1, 0},
         {Mode::Plain, "btn_close", "btn_ads", 1, 0},   {Mode::Ads, "btn_no", "btn_no", 0, 1},
-        {Mode::Ads, "btn_no", "btn_ads", 0, 1},        {Mode::Ads, "btn_ads", "btn_no", 0, 1},
+        {Mode::Ads, "btn_no", "btn_ads", 0, 1},        {Mode::Ads, "btn_ads", "btn_no", 1, 0},
         {Mode::Ads, "btn_ads", "btn_ads", 1, 0},       {Mode::Ads, "btn_no", "btn_close", 0, 1},
-        {Mode::Multi, "btn_no", "btn_multi", 0, 1},    {Mode::Multi, "btn_multi", "btn_no", 0, 1},
+        {Mode::Multi, "btn_no", "btn_multi", 0, 1},    {Mode::Multi, "btn_multi", "btn_no", 1, 0},
         {Mode::Multi, "btn_multi", "btn_multi", 1, 0}, {Mode::Multi, "btn_no", "btn_close", 0, 1},
         {Mode::Multi, "btn_no", "btn_no", 0, 1},
     };
@@ -217,6 +219,39 @@ TEST_F(RewardPanelTest, EveryPairOfPathsPaysOnce) {
         Ui().ClosePanel<TipsPanel>();
         Frame();
     }
+}
+
+// A video's answer may come a moment after the advert has closed. Until it does, the dialog's buttons wait: a
+// reward that comes late pays the prize (a press on "No, thanks" meanwhile forfeits nothing), and a video closed
+// before its end lets the player choose again once no reward has come.
+TEST_F(RewardPanelTest, TheButtonsWaitForAVideosAnswerThatComesAfterItsClose) {
+    runtime->GetSettings().Set("ads.reward_after_close", "1");
+    Open(Mode::Ads);
+    Tap(MAIN + "btn_ads");
+    WatchVideo();
+    Tap(MAIN + "btn_no");
+    EXPECT_TRUE(Open()) << "the dialog waits for the video's answer";
+    EXPECT_TRUE(closes.empty());
+    Seconds(1.5f);
+    EXPECT_EQ(successes.size(), 1u) << "the late reward pays the prize";
+    EXPECT_TRUE(closes.empty());
+    EXPECT_FALSE(Open());
+
+    // Closed before its end: no reward comes, and after the wait "No, thanks" works again.
+    successes.clear();
+    Open(Mode::Ads);
+    Tap(MAIN + "btn_ads");
+    ASSERT_TRUE(runtime->Ads().IsShowing());
+    runtime->Ads().Close();
+    Frame(2);
+    Tap(MAIN + "btn_no");
+    EXPECT_TRUE(Open());
+    Seconds(MyAdManager::REWARD_AFTER_CLOSE_SECONDS + 0.5f);
+    Tap(MAIN + "btn_no");
+    Frame();
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(closes.size(), 1u);
+    EXPECT_TRUE(successes.empty());
 }
 
 TEST_F(RewardPanelTest, NothingOverlapsAndEveryTextFitsOnBothScreens) {

@@ -1,16 +1,23 @@
-// The runtime's frame: where in it destroyed nodes go, with what the game's update, the delayed calls and the clip
-// notices of the same frame still see of them.
+// The runtime: its frame (where in it destroyed nodes go, with what the game's update, the delayed calls and the
+// clip notices of the same frame still see of them) and its files (a runtime told to write none keeps its
+// preferences and analytics in memory).
+#include "engine/core/Runtime.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/TempFolder.h"
+#include "engine/core/AnalyticsSink.h"
 #include "engine/core/Application.h"
 #include "engine/core/ClipPlayer.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/PrefStore.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Statics.h"
 #include "support/TestRuntime.h"
 
 namespace Zembrin::Engine {
@@ -74,6 +81,36 @@ TEST_F(RuntimeFrameTest, ANodeDestroyedInTheUpdateStaysReadableUntilTheFramesEnd
     EXPECT_GT(spun, 0.0f);
     EXPECT_NE(canvas.Find("panel"), nullptr);
     EXPECT_NE(canvas.Find("flash"), nullptr);
+}
+
+TEST(RuntimeTest, ARuntimeThatWritesNoFilesLeavesTheDataFolderAlone) {
+    Statics::ResetAll();
+    Testing::TempFolder temp;
+    const std::filesystem::path dataDir = temp / "data";
+    for (const bool writeFiles : {false, true}) {
+        SCOPED_TRACE(writeFiles ? "files written" : "no files");
+        {
+            RuntimeOptions options;
+            options.dataDir = dataDir;
+            options.loadSettingsFromEnvironment = false;
+            options.writeFiles = writeFiles;
+            Runtime runtime(options);
+            runtime.Prefs().SetInt("answer", 42);
+            runtime.Prefs().Save();
+            runtime.Analytics().Send("an_event", {{"key", "value"}});
+            runtime.Analytics().Flush();
+            // Kept for the run, whether or not it goes to disk.
+            EXPECT_EQ(runtime.Prefs().GetInt("answer", 0), 42);
+            EXPECT_EQ(runtime.Analytics().Sent(), 1u);
+            runtime.Prefs().Flush();
+        }
+        EXPECT_EQ(std::filesystem::exists(dataDir / "prefs.json"), writeFiles);
+        EXPECT_EQ(std::filesystem::exists(dataDir / "analytics.jsonl"), writeFiles);
+        if (!writeFiles) {
+            EXPECT_FALSE(std::filesystem::exists(dataDir)) << "not even the folder is made";
+        }
+    }
+    Statics::ResetAll();
 }
 
 } // namespace

@@ -103,9 +103,9 @@ TEST_F(HeadlessHostTest, FailuresNameTheLineAndTheNode) {
     };
     const Case cases[] = {
         {"wait 0.1\ntap Normal/TestDialog/btn_missing\n", "test.script:2: tap Normal/TestDialog/btn_missing: node "
-                                                           "Normal/TestDialog/btn_missing does not exist"},
+                                                          "Normal/TestDialog/btn_missing does not exist"},
         {"tap Normal/TestDialog/btn_under\n", "test.script:1: tap Normal/TestDialog/btn_under: the press is taken by "
-                                               "Normal/TestDialog/img_mask"},
+                                              "Normal/TestDialog/img_mask"},
         {"expect Normal/TestDialog/node_main/btn_hidden\n", "is hidden"},
         {"jump Normal\n", "test.script:1: unknown command \"jump\""},
         {"wait soon\n", "test.script:1: wait needs"},
@@ -168,7 +168,7 @@ TEST_F(HeadlessHostTest, TheSoftwareRenderOfTheFixtureDialogHasItsColoursWhereTh
         const Vec2 c = runtime->FindPath(path)->WorldCenter() + offset;
         return renderer.PixelAt(static_cast<int>(360 + c.x), static_cast<int>(640 - c.y));
     };
-    const auto ok = pixel("Normal/TestDialog/node_main/btn_ok", {-90, 0});  // beside its label
+    const auto ok = pixel("Normal/TestDialog/node_main/btn_ok", {-90, 0}); // beside its label
     EXPECT_NEAR(ok.g, 0xB3, 6) << "the OK button is green";
     EXPECT_NEAR(ok.r, 0x2D, 6);
     const auto free = pixel("Normal/TestDialog/btn_free");
@@ -197,6 +197,12 @@ TEST_F(HeadlessHostTest, TheDumpGivesWhereATapOnEachClickableNodeLands) {
     EXPECT_GT(dump["centres"][path][1].get<long>(), 0);
     EXPECT_LT(dump["centres"][path][1].get<long>(), std::lround(runtime->CanvasHeight()));
     EXPECT_FALSE(dump["centres"].contains("Normal/TestDialog/node_main/btn_hidden"));
+    EXPECT_FALSE(dump["dragCentres"].contains(path));
+    // A node that takes drags (a list) is listed with the point a drag starts from.
+    runtime->FindPath(path)->AddPointer().onDrag = [](Vec2, Vec2) {};
+    const auto withDrag = host->Dump();
+    ASSERT_TRUE(withDrag["dragCentres"].contains(path));
+    EXPECT_EQ(withDrag["dragCentres"][path], dump["centres"][path]);
     host->Shutdown();
 }
 

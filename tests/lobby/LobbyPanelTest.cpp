@@ -10,6 +10,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/SandboxAds.h"
 #include "lobby/LobbyTestFixture.h"
+#include "lobby/MoreGamePanel.h"
 #include "minigames/PuzzlePanel.h"
 #include "services/Localization.h"
 #include "support/LayoutCheck.h"
@@ -235,6 +236,34 @@ TEST_F(LobbyPanelTest, TheGiftPaysAHundredCoinsAnyNumberOfTimesADayTenMinutesApa
     }
 }
 
+// A tap on the gift box before its time says how long is left, counting down, and goes by itself; it pays nothing.
+TEST_F(LobbyPanelTest, TheGiftTappedTooEarlySaysWhenTheNextOneComes) {
+    Save().OpenBoxTime(Ago(1));
+    Save().BalloonAppearTimes(21);
+    OpenLobby();
+    EXPECT_EQ(TextOf("node_bottom/node_gift/txt_label"), "Free gift");
+    EXPECT_EQ(TextOf("node_bottom/node_advertise/txt_label"), "Free tickets");
+    EXPECT_FALSE(Shown("node_bottom/node_gift/node_tips"));
+    Tap(Find("node_bottom/node_gift"));
+    EXPECT_TRUE(Shown("node_bottom/node_gift/node_tips"));
+    EXPECT_EQ(TextOf("node_bottom/node_gift/node_tips/txt_content"), "Next gift in 09:59");
+    Seconds(1.0f);
+    EXPECT_EQ(TextOf("node_bottom/node_gift/node_tips/txt_content"), "Next gift in 09:58");
+    Seconds(1.5f);
+    EXPECT_FALSE(Shown("node_bottom/node_gift/node_tips")) << "it goes after two seconds";
+    EXPECT_EQ(Player().Coin, 0);
+    EXPECT_TRUE(Shown("node_bottom/node_gift/txt_label")) << "the label is back";
+    // Tapped again in the last second, it goes when the gift is ready.
+    ASSERT_TRUE(Until([this] { return lobby->BoxRemaining() == 1; }, 600.0f));
+    Tap(Find("node_bottom/node_gift"));
+    EXPECT_FALSE(Shown("node_bottom/node_gift/txt_label")) << "the wait shows in the label's place";
+    EXPECT_EQ(TextOf("node_bottom/node_gift/node_tips/txt_content"), "Next gift in 00:01");
+    EXPECT_TRUE(Until([this] { return !Shown("node_bottom/node_gift/node_tips"); }, 1.5f));
+    EXPECT_EQ(TextOf("node_bottom/node_gift/txt_countdown"), "Collect");
+    EXPECT_TRUE(Shown("node_bottom/node_gift/txt_label"));
+    EXPECT_EQ(Player().Coin, 0);
+}
+
 TEST_F(LobbyPanelTest, TheClockTamperFlagKeepsTheGiftAndTheVideoRewardShut) {
     Save().OpenBoxTime(Ago(3600));
     Save().WatchAdsTime(Ago(3600));
@@ -457,9 +486,15 @@ TEST_F(LobbyPanelTest, TheSceneAndCardCountAreRememberedAcrossARestart) {
     LobbyPanel& lobby = OpenLobby();
     EXPECT_EQ(lobby.ClassicSceneIndex(), 1);
     EXPECT_EQ(TextOf("node_classic/item_scene/node_buycard/txt_number"), "1");
+    // The counter and the stepper say what they are; the Play button says what a round costs.
+    EXPECT_EQ(TextOf("node_classic/node_cards/txt_label"), "Card tickets");
+    EXPECT_EQ(TextOf("node_classic/item_scene/txt_cards_label"), "Cards to play");
+    EXPECT_EQ(TextOf("node_classic/btn_play/txt_cost"), "1 card ticket");
     Tap(Find("node_classic/item_scene/node_buycard/btn_add"));
+    EXPECT_EQ(TextOf("node_classic/btn_play/txt_cost"), "2 card tickets");
     Tap(Find("node_classic/item_scene/node_buycard/btn_add"));
     EXPECT_EQ(TextOf("node_classic/item_scene/node_buycard/txt_number"), "4");
+    EXPECT_EQ(TextOf("node_classic/btn_play/txt_cost"), "4 card tickets");
     EXPECT_EQ(SpriteOf("node_classic/item_scene/img_icon"), "SceneIcons/classic_sceneicon_1_4");
     Tap(Find("node_classic/item_scene/node_buycard/btn_sub"));
     Tap(Find("btn_right"));
@@ -542,8 +577,8 @@ TEST_F(LobbyPanelTest, ItOpensInClassicModeWithTheLaterFeaturesHiddenAndTheOffer
     EXPECT_TRUE(Game().IsClassicMode);
     EXPECT_TRUE(Shown("node_classic"));
     EXPECT_FALSE(Shown("node_uk"));
-    EXPECT_FALSE(Shown("node_mode"));
-    EXPECT_FALSE(Shown("node_bottom/node_moreGame"));
+    EXPECT_TRUE(Shown("node_mode"));
+    EXPECT_EQ(Shown("node_bottom/node_moreGame"), MoreGamePanel::HasGames()) << "while a game is advertised";
     EXPECT_TRUE(Shown("node_bottom/node_sale"));
     EXPECT_EQ(TextOf("node_classic/btn_play/txt_label"), "Play");
     Tap(Find("node_bottom/node_sale"));
@@ -566,7 +601,13 @@ TEST_F(LobbyPanelTest, NothingOverlapsEveryTextFitsAndTargetsAreLargeEnoughAtBot
         Player().CardTickets = 3;
         Save().SavePlayerData(true); // the countdown shows
         Frame();
+        // Early on the gift box, so its wait shows above it.
+        Save().OpenBoxTime(LocalDateTimeText(Game().CurrentDateTime.UnixSeconds));
+        lobby->OnApplicationPause({EventValue(false)});
+        Tap(Find("node_bottom/node_gift"));
+        ASSERT_TRUE(Shown("node_bottom/node_gift/node_tips"));
         const std::vector<std::string> parts = {"node_classic/node_cards",
+                                                "node_classic/node_cards/txt_label",
                                                 "node_classic/btn_addCard",
                                                 "node_classic/item_scene",
                                                 "btn_left",
@@ -574,7 +615,34 @@ TEST_F(LobbyPanelTest, NothingOverlapsEveryTextFitsAndTargetsAreLargeEnoughAtBot
                                                 "node_classic/btn_play",
                                                 "node_bottom/node_gift",
                                                 "node_bottom/node_sale",
-                                                "node_bottom/node_advertise"};
+                                                "node_bottom/node_advertise",
+                                                "node_bottom/node_advertise/txt_label"};
+        // Inside the scene card and on the Play button: the stepper's label and the price.
+        for (const auto& [outer, inner] : std::vector<std::pair<std::string, std::string>>{
+                 {"node_classic/item_scene", "node_classic/item_scene/txt_cards_label"},
+                 {"node_classic/btn_play", "node_classic/btn_play/txt_cost"}}) {
+            const Rect a = WorldBox(*Find(outer)), b = WorldBox(*Find(inner));
+            EXPECT_TRUE(b.x >= a.x && b.x + b.w <= a.x + a.w && b.y >= a.y && b.y + b.h <= a.y + a.h) << inner;
+        }
+        EXPECT_FALSE(Overlap(WorldBox(*Find("node_classic/item_scene/txt_cards_label")),
+                             WorldBox(*Find("node_classic/item_scene/node_buycard"))));
+        EXPECT_FALSE(Overlap(WorldBox(*Find("node_classic/item_scene/txt_cards_label")),
+                             WorldBox(*Find("node_classic/item_scene/img_icon"))));
+        EXPECT_FALSE(Overlap(WorldBox(*Find("node_classic/btn_play/txt_label")),
+                             WorldBox(*Find("node_classic/btn_play/txt_cost"))));
+        // The gift's wait stays on the canvas and off the Play button.
+        const Rect tips = WorldBox(*Find("node_bottom/node_gift/node_tips"));
+        EXPECT_GE(tips.x, -360.0f);
+        EXPECT_LE(tips.x + tips.w, 360.0f);
+        Rect play = WorldBox(*Find("node_classic/btn_play"));
+        play = {play.x - play.w * 0.05f, play.y - play.h * 0.05f, play.w * 1.1f, play.h * 1.1f};
+        EXPECT_FALSE(Overlap(tips, play));
+        EXPECT_FALSE(Overlap(tips, WorldBox(*Find("node_bottom/node_sale"))));
+        // The gift's label, in whose place the wait shows, is clear of the same.
+        const Rect giftLabel = WorldBox(*Find("node_bottom/node_gift/txt_label"));
+        EXPECT_FALSE(Overlap(giftLabel, play));
+        EXPECT_FALSE(Overlap(giftLabel, WorldBox(*Find("node_bottom/node_sale"))));
+        EXPECT_GE(giftLabel.x, -360.0f);
         // The top bar's strip stays free.
         const float topBar = height / 2.0f - (height > 1280.0f ? 186.0f : 120.0f);
         for (size_t i = 0; i < parts.size(); ++i) {
@@ -608,12 +676,39 @@ TEST_F(LobbyPanelTest, NothingOverlapsEveryTextFitsAndTargetsAreLargeEnoughAtBot
                 EXPECT_GE(box.h, 48.0f) << node->PathFrom(lobby->Root());
             }
             if (const Engine::TextComponent* text = node->Text()) {
-                const Vec2 need = EnPreferredLayout::MeasureText(*text, text->wrap ? node->Size().x : 0.0f);
-                EXPECT_LE(need.x, node->Size().x) << node->PathFrom(lobby->Root());
-                EXPECT_LE(need.y, node->Size().y) << node->PathFrom(lobby->Root());
                 EXPECT_GE(text->fontSize, 20) << node->PathFrom(lobby->Root());
             }
         }
+        // Every text fits its box in every language, the Play button's price at each card count.
+        Localization& texts = Singleton<Localization>::Instance();
+        for (int language : Localization::LANGUAGES) {
+            texts.SetLanguage(language);
+            for (int step = 0; step < 3; ++step) {
+                SCOPED_TRACE(std::string(Localization::TableName(language)) + " card option " + std::to_string(step));
+                std::vector<Node*> all{lobby->Root()};
+                while (!all.empty()) {
+                    Node* node = all.back();
+                    all.pop_back();
+                    if (!node->ActiveInHierarchy()) {
+                        continue;
+                    }
+                    for (const auto& child : node->Children()) {
+                        all.push_back(child.get());
+                    }
+                    if (const Engine::TextComponent* text = node->Text()) {
+                        const Vec2 need = EnPreferredLayout::MeasureText(*text, text->wrap ? node->Size().x : 0.0f);
+                        if (!text->wrap) {
+                            EXPECT_LE(need.x, node->Size().x) << node->PathFrom(lobby->Root());
+                        }
+                        EXPECT_LE(need.y, node->Size().y) << node->PathFrom(lobby->Root());
+                    }
+                }
+                Tap(Find("node_classic/item_scene/node_buycard/btn_add"));
+            }
+            Tap(Find("node_classic/item_scene/node_buycard/btn_sub"));
+            Tap(Find("node_classic/item_scene/node_buycard/btn_sub"));
+        }
+        texts.SetLanguage(Localization::ENGLISH);
     }
 }
 

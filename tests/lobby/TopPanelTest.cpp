@@ -258,7 +258,7 @@ TEST_F(TopPanelTest, TheCountersShowTheRecordAndChangeOnlyOnAnUndelayedSave) {
     Player().UKTickets = 56;
     Player().Cash = 2.5f;
     OpenBar();
-    EXPECT_EQ(At(MAIN + "node_coin/txt_content").GetText(), "1234");
+    EXPECT_EQ(At(MAIN + "node_coin/txt_content").GetText(), "1,234");
     EXPECT_EQ(At(MAIN + "node_tickets/txt_content").GetText(), "56");
     EXPECT_EQ(At(MAIN + "node_cash/txt_content").GetText(), "2.5");
 
@@ -270,6 +270,35 @@ TEST_F(TopPanelTest, TheCountersShowTheRecordAndChangeOnlyOnAnUndelayedSave) {
     Singleton<MySaveManager>::Instance().SavePlayerData(false); // as buying 90-ball cards does
     EXPECT_EQ(At(MAIN + "node_tickets/txt_content").GetText(), "50");
     EXPECT_EQ(At(MAIN + "node_cash/txt_content").GetText(), "1.235");
+}
+
+TEST_F(TopPanelTest, TheCountersWriteTheirNumbersAsTheChosenLanguageDoes) {
+    Player().Coin = 12345;
+    Player().UKTickets = 1000;
+    Player().Cash = 1234.5f;
+    OpenBar();
+    Localization& texts = Singleton<Localization>::Instance();
+    struct Case {
+        int language;
+        const char* coins;
+        const char* tickets;
+        const char* cash;
+    };
+    for (const Case& c : {Case{Localization::FRENCH,
+                               "12\xC2\xA0"
+                               "345",
+                               "1\xC2\xA0"
+                               "000",
+                               "1\xC2\xA0"
+                               "234,5"},
+                          Case{Localization::TURKISH, "12.345", "1.000", "1.234,5"},
+                          Case{Localization::ENGLISH, "12,345", "1,000", "1,234.5"}}) {
+        SCOPED_TRACE(c.language);
+        texts.SetLanguage(c.language);
+        EXPECT_EQ(At(MAIN + "node_coin/txt_content").GetText(), c.coins);
+        EXPECT_EQ(At(MAIN + "node_tickets/txt_content").GetText(), c.tickets);
+        EXPECT_EQ(At(MAIN + "node_cash/txt_content").GetText(), c.cash);
+    }
 }
 
 TEST_F(TopPanelTest, AFlightOfCoinsLandsOnTheCoinCounterWhichShowsTheNewTotalOnlyThen) {
@@ -285,15 +314,17 @@ TEST_F(TopPanelTest, AFlightOfCoinsLandsOnTheCoinCounterWhichShowsTheNewTotalOnl
 
     Seconds(0.3f);
     ASSERT_EQ(ShownIcons().size(), 1u + 5u) << "the one at the target and the five launched by 0.28 s";
-    // The icons head for the coin counter, and the picture waiting there sits on it.
-    Node* label = nullptr;
-    for (const auto& child : At(FLY).Children()) {
-        if (child->Name() == "txt_count" && child->ActiveSelf()) {
-            label = child.get();
+    // The icons head for the coin counter, and the picture waiting there sits on it; the count's pill waits for
+    // them, so it never shows "+0".
+    const auto shownLabel = [&]() -> Node* {
+        for (const auto& child : At(FLY).Children()) {
+            if (child->Name() == "txt_count" && child->ActiveSelf()) {
+                return child.get();
+            }
         }
-    }
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetText(), "+0");
+        return nullptr;
+    };
+    EXPECT_EQ(shownLabel(), nullptr);
     const auto atTarget = [&] {
         return std::count_if(At(FLY).Children().begin(), At(FLY).Children().end(), [&](const auto& child) {
             return child->Name() == "item_fly" && child->ActiveSelf() &&
@@ -304,6 +335,8 @@ TEST_F(TopPanelTest, AFlightOfCoinsLandsOnTheCoinCounterWhichShowsTheNewTotalOnl
 
     Seconds(landed - 0.3f - 0.1f);
     EXPECT_EQ(At(MAIN + "node_coin/txt_content").GetText(), "500") << "still counting up";
+    Node* label = shownLabel();
+    ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetText(), "+100");
     Seconds(0.2f);
     EXPECT_EQ(At(MAIN + "node_coin/txt_content").GetText(), "600");
@@ -329,32 +362,52 @@ TEST_F(TopPanelTest, TheCountUpShowsEachCurrencyInItsOwnFormatAndOtherPicturesFl
         float scale;
         const char* sprite;
     };
+    // A picture that is no currency shows no count at all ("" below).
     for (const Row& row : {Row{"icon_cash", 0.25f, "+0.25", "node_cash", 0.45f, "Common/icon_cash2"},
                            Row{"icon_tickets", 3.0f, "+3", "node_tickets", 0.45f, "Common/icon_tickets"},
-                           Row{"icon_clover", 2.0f, "+0", "node_coin", 0.9f, "Common/icon_clover"}}) {
+                           Row{"icon_coin", 12500.0f, "+12,500", "node_coin", 0.45f, "Common/icon_coin"},
+                           Row{"icon_clover", 2.0f, "", "node_coin", 0.9f, "Common/icon_clover"}}) {
         SCOPED_TRACE(row.icon);
         Fly(nullptr, row.icon, row.amount);
         Frame();
-        Node* label = nullptr;
         Node* waiting = nullptr;
         const Vec2 target = At(MAIN + row.target + "/img_icon").WorldPosition();
-        for (const auto& child : At(FLY).Children()) {
-            if (child->ActiveSelf() && child->Name() == "txt_count") {
-                label = child.get();
+        const auto shownLabel = [&]() -> Node* {
+            for (const auto& child : At(FLY).Children()) {
+                if (child->ActiveSelf() && child->Name() == "txt_count") {
+                    return child.get();
+                }
             }
+            return nullptr;
+        };
+        for (const auto& child : At(FLY).Children()) {
             if (child->ActiveSelf() && child->Name() == "item_fly" &&
                 (child->WorldPosition() - target).Length() < 1.0f) {
                 waiting = child.get();
             }
         }
-        ASSERT_NE(label, nullptr);
         ASSERT_NE(waiting, nullptr);
         EXPECT_EQ(waiting->Image()->sprite, row.sprite);
         EXPECT_FLOAT_EQ(waiting->scale.x, row.scale);
-        EXPECT_NEAR(label->WorldPosition().x, target.x + 64.0f, 0.5f);
-        Seconds(TopPanel::FLY_RELEASE_TIME * TopPanel::FlightSeconds({}, target, 720.0f) + 1.0f);
-        EXPECT_EQ(label->GetText(), row.shows);
-        Seconds(1.0f);
+        // Frame by frame up to the end of the count-up: the pill never reads "+0".
+        const float countEnd = TopPanel::FLY_RELEASE_TIME * TopPanel::FlightSeconds({}, target, 720.0f) +
+                               TopPanel::COUNT_UP_SECONDS + 0.05f;
+        for (float t = 0.0f; t < countEnd; t += 1.0f / 60.0f) {
+            Frame();
+            if (Node* label = shownLabel()) {
+                EXPECT_NE(label->GetText(), "+0");
+                EXPECT_NE(label->GetText(), "");
+            }
+        }
+        Node* label = shownLabel();
+        if (*row.shows == '\0') {
+            EXPECT_EQ(label, nullptr);
+        } else {
+            ASSERT_NE(label, nullptr);
+            EXPECT_NEAR(label->WorldPosition().x, target.x + 64.0f, 0.5f);
+            EXPECT_EQ(label->GetText(), row.shows);
+        }
+        Seconds(1.5f);
     }
 }
 
@@ -413,7 +466,7 @@ TEST_F(TopPanelTest, ALongNumberShrinksToFitItsCounter) {
     Player().Coin = 123456789;
     OpenBar();
     Node& txt = At(MAIN + "node_coin/txt_content");
-    EXPECT_EQ(txt.GetText(), "123456789");
+    EXPECT_EQ(txt.GetText(), "123456789") << "too long with its group marks even at the smallest size";
     EXPECT_GE(txt.Text()->fontSize, TopPanel::COUNTER_MIN_FONT_SIZE);
     EXPECT_LT(txt.Text()->fontSize, TopPanel::COUNTER_FONT_SIZE);
     EXPECT_LE(EnPreferredLayout::MeasureText(*txt.Text(), 0.0f).x, txt.Size().x) << txt.Text()->fontSize;

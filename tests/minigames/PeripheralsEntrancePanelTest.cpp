@@ -333,7 +333,9 @@ TEST_F(EntranceTest, NothingOverlapsAndEveryTextFitsInEveryLanguageInTheThreeLay
             } else {
                 PlayClassicRound(cards);
                 Seconds(3.0f);
-                layout = cards == 1 ? E::ONE_CARD_LAYOUT : E::TWO_CARD_LAYOUT;
+                // On a tall screen one card takes the whole width and leaves the entrances a row under the rail, and
+                // a pair stands one above the other and leaves them the columns at the sides.
+                layout = (cards == 1) == (height <= 1280.0f) ? E::ONE_CARD_LAYOUT : E::TWO_CARD_LAYOUT;
                 const std::string screen = cards == 1 ? "Normal/GamePanel_1Card/" : "Normal/GamePanel_2Card/";
                 for (const char* part : {"node_balls", "node_skill", "node_clover", "node_start"}) {
                     beneath.push_back(At(screen + part));

@@ -71,6 +71,24 @@ TEST_F(SlotsLookTest, TheMachineFitsReadsAndIsTappableOnBothShapesWhileSpinningL
                     << parts[i]->Name() << " and " << parts[j]->Name();
             }
         }
+        // The title, the tray's lines (shown when the multiplier is not) and the buttons; the prize display's parts.
+        const std::vector<std::vector<Engine::Node*>> shownTogether = {
+            {machine->titleTxt.Get(), machine->FindChild("node_main/node_mask"), machine->statusTxt.Get(),
+             machine->offerTxt.Get(), machine->adsBtn.Get(), machine->closeBtn.Get()},
+            {machine->resultTxt.Get(), machine->rewardNode->Find("img_icon"), machine->rewardNode->Find("txt_count"),
+             machine->rewardNode->Find("txt_content")},
+        };
+        for (const auto& group : shownTogether) {
+            for (size_t i = 0; i < group.size(); ++i) {
+                ASSERT_NE(group[i], nullptr) << i;
+                const Rect box = WorldBox(*group[i]);
+                EXPECT_GE(box.x, all.x) << group[i]->Name() << " inside the machine";
+                EXPECT_LE(box.x + box.w, all.x + all.w) << group[i]->Name() << " inside the machine";
+                for (size_t j = i + 1; j < group.size(); ++j) {
+                    EXPECT_FALSE(Overlap(box, WorldBox(*group[j]))) << group[i]->Name() << " and " << group[j]->Name();
+                }
+            }
+        }
         for (Engine::Node* button : {machine->adsBtn.Get(), machine->closeBtn.Get()}) {
             const Rect box = WorldBox(*button);
             EXPECT_GE(std::min(box.w, box.h), 48.0f) << button->Name();
@@ -100,9 +118,29 @@ TEST_F(SlotsLookTest, EveryLabelFitsInEveryLanguage) {
                 EXPECT_LE(need.y, label->Size().y) << key;
             }
         }
-        texts.SetLabel(*caption, ConstData::GAMESUMMARY_VIDEOBONUS_TXT);
+        texts.SetLabel(*caption, ConstData::SLOTS_MULTI_OFFER);
         const Vec2 need = EnPreferredLayout::MeasureText(*caption->Text(), caption->Size().x);
         EXPECT_LE(need.y, caption->Size().y);
+        // The title, the spin's state, every result in the tray and over the prize, and the offer after a loss.
+        const auto fits = [](Engine::Node& label, const std::string& text) {
+            label.SetText(text);
+            const Engine::TextComponent& component = *label.Text();
+            const Vec2 size = EnPreferredLayout::MeasureText(component, component.wrap ? label.Size().x : 0.0f);
+            if (!component.wrap) {
+                EXPECT_LE(size.x, label.Size().x) << text;
+            }
+            EXPECT_LE(size.y, label.Size().y) << text;
+        };
+        fits(*machine->titleTxt.Get(), texts.GetText(ConstData::SLOTS_TITLE));
+        fits(*machine->statusTxt.Get(), texts.GetText(ConstData::SLOTS_SPINNING));
+        fits(*machine->offerTxt.Get(), texts.GetText(ConstData::SLOTS_RESPIN_OFFER));
+        for (int kind = 0; kind <= static_cast<int>(ENUM_REWARD::Fruit); ++kind) {
+            fits(*machine->statusTxt.Get(), SlotsPanel::ResultText(static_cast<ENUM_REWARD>(kind)));
+        }
+        // Over the prize: the prizes the multiplier is offered for.
+        for (ENUM_REWARD kind : {ENUM_REWARD::Coin, ENUM_REWARD::Cash, ENUM_REWARD::ClassicCardTicket}) {
+            fits(*machine->resultTxt.Get(), SlotsPanel::ResultText(kind));
+        }
     }
     texts.SetLanguage(Localization::ENGLISH);
 }

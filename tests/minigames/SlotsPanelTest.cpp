@@ -198,7 +198,7 @@ TEST_F(SlotsPanelTest, AfterALossTheVideoSpinDrawsAFreshResultOnceARound) {
     ASSERT_TRUE(PumpUntil([&] { return !machine->slotsNode->IsRunning(); }));
     const auto landed = machine->slotsNode->MiddleRow();
     if (expected == ENUM_REWARD::None) {
-        Pump();
+        PumpSeconds(SlotsPanel::NOTICE_CLOSE_DELAY + 0.1f);
         EXPECT_TRUE(machine->IsClosed()) << "a second loss closes the machine";
     } else {
         EXPECT_EQ(landed[0], expected);
@@ -207,10 +207,13 @@ TEST_F(SlotsPanelTest, AfterALossTheVideoSpinDrawsAFreshResultOnceARound) {
     PumpUntil([&] { return machine->IsClosed(); }, 5.0f);
     machine->OnCloseClick();
 
-    // The next loss of the same round offers nothing.
+    // The next loss of the same round offers nothing: it says so for a moment and the machine closes.
     auto next = OpenOn({});
-    EXPECT_TRUE(next->IsClosed());
     EXPECT_FALSE(Shown(next->adsBtn));
+    EXPECT_EQ(TextOf(next->statusTxt), "No luck this time");
+    EXPECT_FALSE(Shown(next->offerTxt));
+    PumpSeconds(SlotsPanel::NOTICE_CLOSE_DELAY + 0.1f);
+    EXPECT_TRUE(next->IsClosed());
     EXPECT_EQ(Game().AddSlotsByAds, 1);
 }
 
@@ -231,6 +234,59 @@ TEST_F(SlotsPanelTest, ALossWithoutAVideoOrWithAFailedOneCloses) {
     Pump(3);
     EXPECT_TRUE(failed->IsClosed());
     EXPECT_FALSE(failed->isVideoSpin);
+}
+
+// What the machine says: its title, "Spinning…" while the reels run, then the result where it has room (over
+// the prize while the tray under the reels holds the multiplier, in the tray otherwise) and the offer that goes
+// with it.
+TEST_F(SlotsPanelTest, TheMachineSaysWhatItDoesAndWhatCameOut) {
+    struct Case {
+        SlotsPanel::Result result;
+        const char* status;  // the tray's line once landed ("" hidden)
+        const char* result_; // over the prize ("" hidden)
+        const char* offer;   // under the tray's line ("" hidden)
+    };
+    const std::vector<Case> cases = {
+        {{ENUM_REWARD::Coin, 150.0f, 3, 0}, "", "3 x Coins!", ""},
+        {{ENUM_REWARD::ClassicCardTicket, 2.0f, 2, 0}, "", "3 x Card Tickets!", ""},
+        {{}, "No luck this time", "", "Watch a video to spin again!"},
+        {{ENUM_REWARD::DoubleCoin, 1.0f, 1, 0}, "x2 Coins on your cards!", "", ""},
+        {{ENUM_REWARD::Add5Cash, 1.0f, 1, 0}, "+5 Cash on your cards!", "", ""},
+        {{ENUM_REWARD::Fruit, 1.0f, 1, 2}, "3 x Fruit!", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status + std::string("|") + c.result_);
+        Game().AddSlotsByAds = 0;
+        auto machine = OpenMachine();
+        EXPECT_EQ(TextOf(machine->titleTxt), "Lucky Slots");
+        machine->SpinFor(c.result);
+        PumpSeconds(1.0f);
+        ASSERT_TRUE(machine->slotsNode->IsRunning());
+        EXPECT_TRUE(Shown(machine->statusTxt));
+        EXPECT_EQ(TextOf(machine->statusTxt), "Spinning…");
+        EXPECT_FALSE(Shown(machine->offerTxt));
+        ASSERT_TRUE(PumpUntil([&] { return !machine->slotsNode->IsRunning(); }));
+        PumpSeconds(SlotsPanel::REWARD_DELAY + SlotsPanel::REWARD_GROW_SECONDS);
+        EXPECT_EQ(Shown(machine->statusTxt), *c.status != '\0');
+        if (*c.status) {
+            EXPECT_EQ(TextOf(machine->statusTxt), c.status);
+        }
+        EXPECT_EQ(Shown(machine->resultTxt), *c.result_ != '\0');
+        if (*c.result_) {
+            EXPECT_EQ(TextOf(machine->resultTxt), c.result_);
+            EXPECT_TRUE(Shown(machine->multiTrans)) << "the multiplier is offered";
+            EXPECT_EQ(machine->rewardNode->Find("txt_content")->GetText(), "Watch a video to multiply your prize!");
+        }
+        EXPECT_EQ(Shown(machine->offerTxt), *c.offer != '\0');
+        if (*c.offer) {
+            EXPECT_EQ(TextOf(machine->offerTxt), c.offer);
+        }
+        if (Shown(machine->closeBtn)) {
+            machine->OnCloseClick();
+        }
+        PumpUntil([&] { return machine->IsClosed(); }, 5.0f);
+        Pump();
+    }
 }
 
 TEST_F(SlotsPanelTest, CountTextsShowWholeCoinsAndCashToThreeDecimals) {

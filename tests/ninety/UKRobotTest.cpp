@@ -49,7 +49,7 @@ TEST_F(UKRobotTest, EachBandOfBallsClaimsOnlyWhatItsTableAllowsAtItsTablesChance
             names[static_cast<size_t>(name - UKRobot::robotNames.begin())] += 1;
             const int icon = std::stoi(std::string(robot->Icon));
             ASSERT_GE(icon, 1);
-            ASSERT_LE(icon, 12);
+            ASSERT_LE(icon, UKRobot::robotIcons);
             icons[static_cast<size_t>(icon - 1)] += 1;
         }
         for (size_t k = 0; k < 5; ++k) {
@@ -64,8 +64,8 @@ TEST_F(UKRobotTest, EachBandOfBallsClaimsOnlyWhatItsTableAllowsAtItsTablesChance
     }
     const std::vector<double> evenNames(UKRobot::NAME_COUNT, 1.0 / UKRobot::NAME_COUNT);
     EXPECT_LT(Stats::Statistic(names, evenNames), Stats::Critical001(UKRobot::NAME_COUNT - 1));
-    const std::vector<double> evenIcons(12, 1.0 / 12);
-    EXPECT_LT(Stats::Statistic(icons, evenIcons), Stats::Critical001(11));
+    const std::vector<double> evenIcons(UKRobot::robotIcons, 1.0 / UKRobot::robotIcons);
+    EXPECT_LT(Stats::Statistic(icons, evenIcons), Stats::Critical001(UKRobot::robotIcons - 1));
 }
 
 TEST_F(UKRobotTest, TheWeightsChangeExactlyAtTheirFirstBall) {

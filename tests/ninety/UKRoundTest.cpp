@@ -259,6 +259,51 @@ TEST_F(UKRoundTest, TwoJackpotsOnOneBallOpenOneDialogAndWithoutADialogTheRoundHo
     EXPECT_EQ(Game().UKResultCoin, coins);
 }
 
+// The sort after a ball: a card with a new line (need 0) first, then by the numbers a row still needs, equal
+// needs in the places they stood, finished cards last; nothing moves while a win display holds the round.
+TEST_F(UKRoundTest, CardsSortByWhatTheyStillNeedKeepingTheirPlacesOnTiesButNotDuringADisplay) {
+    constexpr int32_t DONE = UKCard::NO_NEED;
+    struct Case {
+        const char* what;
+        std::vector<int32_t> places; // card (by deal) at each place before the sort
+        std::vector<int32_t> order;  // each dealt card's need
+        float pauseTime;
+        std::vector<int32_t> after; // card (by deal) at each place after
+    };
+    const Case cases[] = {
+        {"a new line first, then one to go before two",
+         {0, 1, 2, 3, 4, 5},
+         {2, 1, 0, 3, 2, DONE},
+         0.0f,
+         {2, 1, 0, 4, 3, 5}},
+        {"equal needs keep their places", {5, 4, 3, 2, 1, 0}, {1, 1, 1, 1, 1, 1}, 0.0f, {5, 4, 3, 2, 1, 0}},
+        {"ties stay in the order they stood", {3, 0, 5, 1, 4, 2}, {2, 2, 1, 2, 1, 2}, 0.0f, {4, 2, 3, 0, 5, 1}},
+        {"finished cards go last", {0, 1, 2, 3, 4, 5}, {DONE, 3, DONE, 1, DONE, 2}, 0.0f, {3, 5, 1, 0, 2, 4}},
+        {"no sort while a display holds the round", {0, 1, 2, 3, 4, 5}, {3, 2, 1, 0, 1, 2}, 0.5f, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenRoom(1);
+        Buy(6, 0, 31, false);
+        for (size_t place = 0; place < c.places.size(); ++place) {
+            UKCard& card = Card(static_cast<size_t>(c.places[place]));
+            card.cardIdx = static_cast<int32_t>(place);
+            round->cardList[place] = &card;
+        }
+        for (size_t dealt = 0; dealt < c.order.size(); ++dealt) {
+            Card(dealt).order = c.order[dealt];
+        }
+        round->pauseTime = c.pauseTime;
+        round->ReorderCards();
+        std::vector<int32_t> after;
+        for (size_t place = 0; place < round->cardList.size(); ++place) {
+            after.push_back(round->cardList[place]->dealIdx);
+            EXPECT_EQ(round->cardList[place]->cardIdx, static_cast<int32_t>(place));
+        }
+        EXPECT_EQ(after, c.after);
+    }
+}
+
 // ---- The same round at any frame rate, and the saved logs ----
 
 struct RoundCase {

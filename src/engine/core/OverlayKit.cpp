@@ -3,6 +3,54 @@
 
 namespace Zembrin::Engine::OverlayKit {
 
+namespace {
+
+const char* English(Word word) {
+    switch (word) {
+    case Word::AdvertTitle:
+        return "Test advert";
+    case Word::AdvertBody:
+        return "A sandbox advert stands in for a real one on this device.";
+    case Word::RewardIn:
+        return "Reward in {0} s";
+    case Word::RewardEarned:
+        return "Reward earned!";
+    case Word::EndsIn:
+        return "Ends in {0} s";
+    case Word::Thanks:
+        return "Thanks for watching";
+    case Word::Close:
+        return "Close";
+    case Word::Banner:
+        return "Test banner";
+    case Word::PurchaseMark:
+        return "Test purchase";
+    case Word::StoreBody:
+        return "A sandbox store stands in for a real one on this device. No money is charged.";
+    case Word::Buy:
+        return "Buy";
+    case Word::Cancel:
+        return "Cancel";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string Say(const WordSource& source, Word word) {
+    std::string text = source ? source(word) : std::string();
+    return text.empty() ? English(word) : text;
+}
+
+std::string SayCount(const WordSource& source, Word word, int seconds) {
+    std::string text = Say(source, word);
+    const std::string count = std::to_string(seconds);
+    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + count.size())) {
+        text.replace(at, 3, count);
+    }
+    return text;
+}
+
 Node* AddMask(Node& parent, const char* name) {
     Node* mask = parent.CreateChild(name);
     mask->anchorMin = {0, 0};

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "engine/core/Node.h"
 
@@ -14,6 +15,29 @@ inline constexpr Color FRAME = Color::FromRgba(0x2B1B5AFF);
 inline constexpr Color GOLD = Color::FromRgba(0xF5B82EFF);
 inline constexpr Color INK = Color::FromRgba(0x1E1240FF);
 inline constexpr Color PALE = Color::FromRgba(0xFFE9A8FF);
+
+// The words the overlays show. The engine knows no game texts: the game hands them over through a WordSource, in
+// the player's language; "{0}" in a countdown's words stands for its seconds. Without a source, or for a word it
+// leaves empty, an overlay shows its English words.
+enum class Word {
+    AdvertTitle,
+    AdvertBody,
+    RewardIn,
+    RewardEarned,
+    EndsIn,
+    Thanks,
+    Close,
+    Banner,
+    PurchaseMark,
+    StoreBody,
+    Buy,
+    Cancel,
+};
+using WordSource = std::function<std::string(Word)>;
+// The word from the source, or its English form.
+std::string Say(const WordSource& source, Word word);
+// A countdown's words with its seconds in place of "{0}".
+std::string SayCount(const WordSource& source, Word word, int seconds);
 
 // A dark image over the whole parent that takes every press.
 Node* AddMask(Node& parent, const char* name);

@@ -30,17 +30,17 @@ void SandboxAds::BuildOverlay() {
     frame->anchoredPosition = {0, 60};
     frame->sizeDelta = {600, 520};
     frame->AddImage().color = FRAME;
-    AddText(*frame, "txt_ad_title", {0, 170}, {560, 70}, "Fonts/bold", 44, Color::White())->SetText("Test advert");
-    AddText(*frame, "txt_ad_body", {0, 40}, {540, 150}, "Fonts/default", 28, PALE)
-        ->SetText("A sandbox advert stands in for a real one on this device.");
+    AddText(*frame, "txt_ad_title", {0, 170}, {560, 70}, "Fonts/bold", 44, Color::White());
+    AddText(*frame, "txt_ad_body", {0, 40}, {540, 150}, "Fonts/default", 28, PALE);
     countdownText_ =
         AddText(*frame, "txt_ad_countdown", {0, -120}, {540, 80}, "Fonts/bold", 34, Color::White())->Handle();
 
-    Node* close = AddButton(overlay_, "btn_close", {0, -300}, {280, 96}, GOLD, "Close", [this] { Close(); });
+    Node* close = AddButton(overlay_, "btn_close", {0, -300}, {280, 96}, GOLD, "", [this] { Close(); });
 
     mask_ = mask->Handle();
     frame_ = frame->Handle();
     closeButton_ = close->Handle();
+    RefreshWords();
     SetOverlayShown(false);
 }
 
@@ -112,6 +112,7 @@ void SandboxAds::ShowRewarded() {
     countdown_ = skipCountdown_ ? 0.0f : countdownLength_;
     ++shownCount_;
     SetOverlayShown(true);
+    RefreshWords();
     RefreshTexts();
     if (notices_.rewardedAvailability) {
         notices_.rewardedAvailability(false);
@@ -144,6 +145,7 @@ void SandboxAds::ShowInterstitial() {
     countdown_ = skipCountdown_ ? 0.0f : countdownLength_;
     ++shownCount_;
     SetOverlayShown(true);
+    RefreshWords();
     RefreshTexts();
     if (notices_.interstitialOpened) {
         notices_.interstitialOpened();
@@ -174,10 +176,24 @@ void SandboxAds::RefreshTexts() {
     }
     const int seconds = static_cast<int>(std::ceil(countdown_));
     if (showing_ == Kind::Rewarded) {
-        text->SetText(countdown_ > 0.0f ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!");
+        text->SetText(countdown_ > 0.0f ? SayCount(words_, Word::RewardIn, seconds) : Say(words_, Word::RewardEarned));
     } else {
-        text->SetText(countdown_ > 0.0f ? "Ends in " + std::to_string(seconds) + " s" : "Thanks for watching");
+        text->SetText(countdown_ > 0.0f ? SayCount(words_, Word::EndsIn, seconds) : Say(words_, Word::Thanks));
     }
+}
+
+void SandboxAds::RefreshWords() {
+    const auto write = [](const NodeHandle& handle, const char* path, const std::string& words) {
+        if (Node* node = handle.Get()) {
+            if (Node* text = *path ? node->Find(path) : node) {
+                text->SetText(words);
+            }
+        }
+    };
+    write(frame_, "txt_ad_title", Say(words_, Word::AdvertTitle));
+    write(frame_, "txt_ad_body", Say(words_, Word::AdvertBody));
+    write(closeButton_, "txt_label", Say(words_, Word::Close));
+    write(banner_, "txt_banner", Say(words_, Word::Banner));
 }
 
 void SandboxAds::Update(float deltaTime) {
@@ -227,7 +243,8 @@ void SandboxAds::Update(float deltaTime) {
         banner->pivot = {0.5f, 0};
         banner->sizeDelta = {0, 100};
         banner->AddImage().color = BANNER;
-        AddText(*banner, "txt_banner", {0, 0}, {680, 80}, "Fonts/default", 26, PALE)->SetText("Test banner");
+        AddText(*banner, "txt_banner", {0, 0}, {680, 80}, "Fonts/default", 26, PALE)
+            ->SetText(Say(words_, Word::Banner));
         banner->SetAsFirstSibling(); // under an advert's mask
         banner_ = banner->Handle();
         if (notices_.bannerLoaded) {

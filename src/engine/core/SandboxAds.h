@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/OverlayKit.h"
 
 namespace Zembrin::Engine {
 
@@ -76,6 +77,8 @@ public:
     void Update(float deltaTime);
     // The close button: ends the advert (with its reward once the countdown has run out).
     void Close();
+    // Where the overlay's words come from (the game's texts in the player's language); read each time it shows.
+    void SetWords(OverlayKit::WordSource words) { words_ = std::move(words); }
 
 private:
     enum class Kind { None, Rewarded, Interstitial };
@@ -83,6 +86,9 @@ private:
     void BuildOverlay();
     void SetOverlayShown(bool shown);
     void RefreshTexts();
+    // The title, body, button and banner words, as the source says them now.
+    void RefreshWords();
+    OverlayKit::WordSource words_;
 
     Node& overlay_;
     const Settings& settings_;

@@ -106,21 +106,21 @@ void SandboxStore::BuildOverlay() {
     frame->AddImage().color = FRAME;
     Node* mark = frame->CreateChild("img_test_mark");
     mark->anchoredPosition = {0, 220};
-    mark->sizeDelta = {360, 70};
+    mark->sizeDelta = {440, 70};
     mark->AddImage().color = MARK;
-    AddText(*mark, "txt_test_mark", {0, 0}, {340, 60}, "Fonts/bold", 34, Color::White())->SetText("Test purchase");
+    AddText(*mark, "txt_test_mark", {0, 0}, {420, 60}, "Fonts/bold", 34, Color::White());
     Node* title = AddText(*frame, "txt_store_title", {0, 90}, {580, 120}, "Fonts/bold", 40, Color::White());
-    AddText(*frame, "txt_store_body", {0, -60}, {560, 140}, "Fonts/default", 26, PALE)
-        ->SetText("A sandbox store stands in for a real one on this device. No money is charged.");
+    AddText(*frame, "txt_store_body", {0, -60}, {560, 140}, "Fonts/default", 26, PALE);
 
-    Node* confirm = AddButton(overlay_, "btn_confirm", {150, -290}, {260, 96}, GOLD, "Buy", [this] { Confirm(); });
-    Node* cancel = AddButton(overlay_, "btn_cancel", {-150, -290}, {260, 96}, CANCEL, "Cancel", [this] { Cancel(); });
+    Node* confirm = AddButton(overlay_, "btn_confirm", {150, -290}, {260, 96}, GOLD, "", [this] { Confirm(); });
+    Node* cancel = AddButton(overlay_, "btn_cancel", {-150, -290}, {260, 96}, CANCEL, "", [this] { Cancel(); });
 
     mask_ = mask->Handle();
     frame_ = frame->Handle();
     titleText_ = title->Handle();
     confirmButton_ = confirm->Handle();
     cancelButton_ = cancel->Handle();
+    RefreshWords();
     SetOverlayShown(false);
 }
 
@@ -262,8 +262,23 @@ bool SandboxStore::Purchase(const std::string& productId) {
     if (Node* title = titleText_.Get()) {
         title->SetText(product->title + "\n" + PriceText(product->price));
     }
+    RefreshWords();
     SetOverlayShown(true);
     return true;
+}
+
+void SandboxStore::RefreshWords() {
+    const auto write = [](const NodeHandle& handle, const char* path, const std::string& words) {
+        if (Node* node = handle.Get()) {
+            if (Node* text = node->Find(path)) {
+                text->SetText(words);
+            }
+        }
+    };
+    write(frame_, "img_test_mark/txt_test_mark", Say(words_, Word::PurchaseMark));
+    write(frame_, "txt_store_body", Say(words_, Word::StoreBody));
+    write(confirmButton_, "txt_label", Say(words_, Word::Buy));
+    write(cancelButton_, "txt_label", Say(words_, Word::Cancel));
 }
 
 void SandboxStore::Confirm() {

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/OverlayKit.h"
+
 #include "engine/core/Node.h"
 
 namespace Zembrin::Engine {
@@ -104,6 +106,8 @@ public:
     // The overlay's buttons.
     void Confirm();
     void Cancel();
+    // Where the overlay's words come from (the game's texts in the player's language); read each time it shows.
+    void SetWords(OverlayKit::WordSource words) { words_ = std::move(words); }
     // True while the purchase overlay covers the screen.
     bool IsShowing() const { return !asking_.empty(); }
 
@@ -125,6 +129,9 @@ private:
     const StoreProduct* FindProduct(const std::string& productId) const;
     void BuildOverlay();
     void SetOverlayShown(bool shown);
+    // The mark, body and button words, as the source says them now.
+    void RefreshWords();
+    OverlayKit::WordSource words_;
     void OpenBooks();
     void Load();
     // Keeps the books' unreadable text under a key of its own; returns the key.

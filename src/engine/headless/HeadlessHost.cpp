@@ -20,20 +20,26 @@ namespace Zembrin::Engine {
 namespace {
 
 // Every shown node with an enabled click listener: its path, and its centre in canvas pixels counted from the
-// canvas's top-left corner (where a tap lands), so tools that click a real window can find it.
+// canvas's top-left corner (where a tap lands), so tools that click a real window can find it. Nodes that take
+// drags (lists, page scrollers) go into `dragCentres` the same way, for tools that drag in a real window.
 void CollectClickable(const Runtime& runtime, const Node& node, Vec2 canvasTopLeft, nlohmann::ordered_json& out,
-                      nlohmann::ordered_json& centres) {
+                      nlohmann::ordered_json& centres, nlohmann::ordered_json& dragCentres) {
     if (!node.ActiveSelf() || node.IsDestroyed()) {
         return;
     }
+    const Vec2 centre = node.WorldCenter();
+    const nlohmann::ordered_json at = {std::lround(centre.x - canvasTopLeft.x),
+                                       std::lround(canvasTopLeft.y - centre.y)};
     if (const ClickListener* click = node.Click(); click && click->enabled) {
         const std::string path = runtime.PathOf(node);
-        const Vec2 centre = node.WorldCenter();
         out.push_back(path);
-        centres[path] = {std::lround(centre.x - canvasTopLeft.x), std::lround(canvasTopLeft.y - centre.y)};
+        centres[path] = at;
+    }
+    if (const PointerHandlers* pointer = node.Pointer(); pointer && pointer->onDrag) {
+        dragCentres[runtime.PathOf(node)] = at;
     }
     for (const auto& child : node.Children()) {
-        CollectClickable(runtime, *child, canvasTopLeft, out, centres);
+        CollectClickable(runtime, *child, canvasTopLeft, out, centres, dragCentres);
     }
 }
 
@@ -258,17 +264,19 @@ nlohmann::ordered_json HeadlessHost::Dump() const {
     dump["panels"] = nlohmann::ordered_json::array();
     nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
     nlohmann::ordered_json centres = nlohmann::ordered_json::object();
+    nlohmann::ordered_json dragCentres = nlohmann::ordered_json::object();
     const Node& canvas = runtime_.Canvas();
     const Rect box = canvas.LocalRect();
     const Vec2 topLeft = canvas.LocalToWorld().Apply({box.x, box.y + box.h});
     for (const auto& child : canvas.Children()) {
-        CollectClickable(runtime_, *child, topLeft, nodes, centres);
+        CollectClickable(runtime_, *child, topLeft, nodes, centres, dragCentres);
     }
     for (const auto& child : const_cast<Runtime&>(runtime_).Overlay().Children()) {
-        CollectClickable(runtime_, *child, topLeft, nodes, centres);
+        CollectClickable(runtime_, *child, topLeft, nodes, centres, dragCentres);
     }
     dump["nodes"] = nodes;
     dump["centres"] = centres;
+    dump["dragCentres"] = dragCentres;
     dump["record"] = nullptr;
     dump["round"] = nullptr;
     dump["time"] = {{"seconds", runtime_.Time().timeSinceStart},

@@ -1,0 +1,276 @@
+// The 90-ball round on screen: a steady frame of a 24-card round in play in the real room screen with the top bar
+// open, its update and its software render at 720x1280 measured apart, with the heap allocations of each counted.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "app/ConstData.h"
+#include "app/LogUtil.h"
+#include "app/Main.h"
+#include "app/MyEventHandler.h"
+#include "app/Singleton.h"
+#include "app/TestReset.h"
+#include "config/MyConfigManager.h"
+#include "data/MySaveManager.h"
+#include "engine/core/AnalyticsSink.h"
+#include "engine/core/Application.h"
+#include "engine/core/FileAssetStore.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
+#include "engine/headless/SoftwareRenderer.h"
+#include "engine/sdl/SdlAssetDecoders.h"
+#include "engine/sdl/TreeRenderer.h"
+#include "lobby/TopPanel.h"
+#include "ninety/UKCard.h"
+#include "ninety/UKMainPanel.h"
+#include "ninety/UKPlayGamePanel.h"
+#include "ninety/UKRound.h"
+#include "round/GameBall.h"
+#include "round/MyGameManager.h"
+#include "services/Localization.h"
+#include "services/MyAdManager.h"
+#include "ui/MyResourceManager.h"
+#include "ui/MyUIManager.h"
+
+#include "CountingAllocator.h"
+
+namespace {
+
+using namespace Zembrin;
+
+// The game's frame as the game's main object runs it: the log, the loader, the panels, the save, the round.
+struct GameFrame : Engine::Application {
+    void OnCreate() override {}
+    void OnStart() override {}
+    void OnUpdate() override {
+        LogUtil::Update();
+        Singleton<MyResourceManager>::Instance().Update();
+        Singleton<MyUIManager>::Instance().Update();
+        Singleton<MySaveManager>::Instance().Update();
+        Singleton<MyGameManager>::Instance().Update();
+        if (Engine::Runtime::Get().GetInput().GetKey(Engine::Keys::BACK)) {
+            MyEventHandler::Brocast(ConstData::EVENTS_ON_BACKKEY_DOWN, MyEventHandler::ALL, EventData{});
+        }
+    }
+    void OnPause(bool) override {}
+    void OnDestroy() override {}
+};
+
+// Room 1 opened as the lobby opens it, 24 cards bought with a tap on their button, and thirty balls called (the
+// rail full, hints blinking on the cards, robots' plates in the list). The caller then stops (no balls left) with
+// the newest ring given an hour to run, so every frame measured is the same steady frame of play: the ring, the
+// blinking hints, the page scroller and the round view's rules.
+struct NinetyScreen {
+    std::filesystem::path dataDir;
+    std::unique_ptr<Engine::Runtime> runtime;
+    GameFrame app;
+    UKMainPanel* room = nullptr;
+    int32_t hints = 0;
+    const float BALLS_COUNTDOWN = Singleton<MyConfigManager>::Instance().BallsCountdown;
+
+    NinetyScreen() {
+        Engine::Statics::ResetAll();
+        TestReset();
+        Main::BindSeams();
+        dataDir = std::filesystem::temp_directory_path() / "zembrin-ninety-screen-bench";
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        Engine::RuntimeOptions options;
+        options.assetDir = ZEMBRIN_DEFAULT_ASSET_DIR;
+        options.dataDir = dataDir;
+        options.seed = 7;
+        options.loadSettingsFromEnvironment = false;
+        runtime = std::make_unique<Engine::Runtime>(options);
+        runtime->MakeCurrent();
+        Engine::Log::SetSink([](Engine::LogKind, std::string_view, std::string_view) {});
+        runtime->Assets().SetDecoders(Engine::MakeSdlAssetDecoders());
+        runtime->Assets().SetWaitForLoads(true);
+        Singleton<MyResourceManager>::Instance().Init(4, runtime->Assets());
+        Singleton<MyUIManager>::Instance().Init();
+        Singleton<Localization>::Instance().SetLanguage(Localization::ENGLISH);
+        Singleton<MyConfigManager>::Instance();
+        Singleton<MyAdManager>::Instance().Init();
+        Singleton<MySaveManager>::Instance().DataInit();
+        MyGameManager& game = Singleton<MyGameManager>::Instance();
+
+        TopPanel::NewPanel();
+        Frames(2);
+        game.CurrentSceneId = 1;
+        UKMainPanel::NewPanel();
+        for (int i = 0; i < 600 && !(room && room->Loaded()); ++i) {
+            Frames(1);
+            for (const auto& panel : Singleton<MyUIManager>::Instance().openedPanel) {
+                if (auto* found = dynamic_cast<UKMainPanel*>(panel.get())) {
+                    room = found;
+                }
+            }
+        }
+        if (!room || !room->Loaded()) {
+            return;
+        }
+        Frames(30);
+        Tap("Normal/UKMain/UKBuyCard/content/buy_card/area/card_4");
+        for (int i = 0; i < 600 && game.GameStatus != ENUM_GAME_STATUS::Playing; ++i) {
+            Frames(1);
+        }
+        // Twenty-nine balls at the game's pace, the thirtieth with an hour-long ring, then the caller stops.
+        UKRound& round = room->playGamePanel->Round();
+        for (int i = 0; i < 60 * 120 && !(game.currentBallIndex >= 29 && round.actingBall->Running()); ++i) {
+            Frames(1);
+        }
+        Singleton<MyConfigManager>::Instance().BallsCountdown = 3600.0f;
+        for (int i = 0; i < 60 * 20 && game.currentBallIndex < 30; ++i) {
+            Frames(1);
+        }
+        game.BallsCount = 0;
+        // Every move, grow-in and display of the last ball has ended; only the loops of play run on.
+        Frames(600);
+        runtime->Analytics().Flush();
+        for (const UKCard* card : round.cardList) {
+            for (const auto& [number, data] : card->numObjs) {
+                hints += data.hasHint ? 1 : 0;
+            }
+        }
+    }
+    ~NinetyScreen() {
+        Singleton<MyConfigManager>::Instance().BallsCountdown = BALLS_COUNTDOWN;
+        Singleton<MyUIManager>::Instance().Clear();
+        Singleton<MyResourceManager>::Instance().Clear();
+        runtime.reset();
+        TestReset();
+        Main::BindSeams();
+        Engine::Statics::ResetAll();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    // Why the round is not the steady frame it should be, or empty.
+    std::string Fault() const {
+        const MyGameManager& game = Singleton<MyGameManager>::Instance();
+        if (!room || !room->Loaded()) {
+            return "the room screen did not open";
+        }
+        if (game.GameStatus != ENUM_GAME_STATUS::Playing) {
+            return std::string("the round is not in play: ") + ToString(game.GameStatus);
+        }
+        const UKRound& round = room->playGamePanel->Round();
+        if (round.cardList.size() != 24) {
+            return "the round does not have 24 cards";
+        }
+        if (game.currentBallIndex != 30 || !round.actingBall || !round.actingBall->Running()) {
+            return "the thirtieth ball's ring does not run";
+        }
+        if (!Singleton<MyUIManager>::Instance().IsPanelExist("TopPanel")) {
+            return "the top bar is not open";
+        }
+        return {};
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            runtime->Step(1.0f / 60.0f, &app);
+        }
+    }
+    void Tap(const std::string& path) {
+        if (Engine::Node* node = runtime->Canvas().Find(path)) {
+            const Engine::Vec2 at = node->WorldCenter();
+            runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Down, at});
+            Frames(1);
+            runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Up, at});
+            Frames(1);
+        }
+    }
+};
+
+constexpr int COUNTED_FRAMES = 600;
+
+// One steady frame of the round's update: the runtime's step with the game's frame (panels, round, tweens, clips).
+// Targets: under 200 microseconds, and no heap allocation.
+void BM_NinetyScreenUpdate(benchmark::State& state) {
+    NinetyScreen world;
+    if (const std::string fault = world.Fault(); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
+    const long long before = allocationCount.load();
+    world.Frames(COUNTED_FRAMES);
+    const long long allocations = allocationCount.load() - before;
+    for (auto _ : state) {
+        world.Frames(1);
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(COUNTED_FRAMES));
+    state.counters["hinted_numbers"] = world.hints;
+    if (const std::string fault = world.Fault(); !fault.empty()) {
+        state.SkipWithError(("after the frames: " + fault).c_str());
+    }
+}
+BENCHMARK(BM_NinetyScreenUpdate)->Unit(benchmark::kMicrosecond);
+
+// The software render of that frame at 720x1280, as the headless host takes a screenshot (canvas and overlay);
+// the update between two renders is not timed. Target: with the update, under 4 ms.
+void BM_NinetyScreenRender(benchmark::State& state) {
+    NinetyScreen world;
+    if (const std::string fault = world.Fault(); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
+    Engine::SoftwareRenderer renderer(720, 1280, ZEMBRIN_DEFAULT_ASSET_DIR);
+    if (!renderer.Ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    renderer.Tree().UseDecodedSprites(&world.runtime->DecodedSprites());
+    for (int i = 0; i < 3; ++i) {
+        world.Frames(1);
+        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
+    }
+    if (const char* shot = std::getenv("ZEMBRIN_BENCH_SHOT")) {
+        renderer.SavePng(shot);
+    }
+    long long renderAllocations = 0;
+    for (int i = 0; i < COUNTED_FRAMES; ++i) {
+        world.Frames(1);
+        const long long before = allocationCount.load();
+        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
+        renderAllocations += allocationCount.load() - before;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.Frames(1);
+        state.ResumeTiming();
+        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
+    }
+    state.counters["allocs_per_render"] =
+        benchmark::Counter(static_cast<double>(renderAllocations) / static_cast<double>(COUNTED_FRAMES));
+}
+BENCHMARK(BM_NinetyScreenRender)->Unit(benchmark::kMillisecond);
+
+// The two together: one frame updated and rendered, as a frame of the game on a phone without a GPU would be.
+void BM_NinetyScreenFrame(benchmark::State& state) {
+    NinetyScreen world;
+    if (const std::string fault = world.Fault(); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
+    Engine::SoftwareRenderer renderer(720, 1280, ZEMBRIN_DEFAULT_ASSET_DIR);
+    if (!renderer.Ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    renderer.Tree().UseDecodedSprites(&world.runtime->DecodedSprites());
+    for (int i = 0; i < 3; ++i) {
+        world.Frames(1);
+        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
+    }
+    for (auto _ : state) {
+        world.Frames(1);
+        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
+    }
+}
+BENCHMARK(BM_NinetyScreenFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
