@@ -2,10 +2,14 @@
 // bar open, its update and its software render at 720x1280 measured apart (with the heap allocations of each
 // counted), and whole rounds played headless at the fastest speed on a stand-in screen.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +48,7 @@
 #include "ClassicStandIn.h"
 
 #include "CountingAllocator.h"
+#include "RoundPlayer.h"
 
 namespace {
 
@@ -225,144 +230,27 @@ struct ClassicScreen {
     }
 };
 
-// A player through a whole round on the classic screen: declines the offers, daubs every called number on the
-// cards in view (a tap every tenth of a second), turns to the other two cards when only they have numbers to
-// daub, closes whatever the round opens as the screen catalogue says a player closes it, and stops when the
-// round's summary opens. Every frame's heap allocations are counted, apart for the frames in which a panel
-// opened or closed (building a panel from its template allocates by nature).
-struct ClassicRoundPlayer {
-    ClassicScreen& world;
-    long long frames = 0;
-    long long allocations = 0;
-    long long panelFrames = 0;
-    long long panelAllocations = 0;
-    std::string fault;
-
-    static constexpr int TAP_GAP_FRAMES = 6;
-    static constexpr int MAX_FRAMES = 60 * 900;
-
-    static size_t PanelCount() {
-        const MyUIManager& ui = Singleton<MyUIManager>::Instance();
-        return ui.openedPanel.size() + ui.waitPanel.size() + ui.deletePanel.size();
-    }
-    static BasePanel* Open(std::string_view className) {
-        for (const auto& panel : Singleton<MyUIManager>::Instance().openedPanel) {
-            if (panel->ClassName() == className && !panel->IsClosed()) {
-                return panel.get();
-            }
-        }
-        return nullptr;
-    }
-    // The shown node of that name under `root`, depth first.
-    static Engine::Node* Shown(Engine::Node* root, std::string_view name) {
-        if (!root || !root->ActiveInHierarchy()) {
-            return nullptr;
-        }
-        if (root->Name() == name) {
-            return root;
-        }
-        for (size_t i = 0; i < root->ChildCount(); ++i) {
-            if (Engine::Node* found = Shown(root->Child(i), name)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-
-    void Frame() {
-        const size_t panels = PanelCount();
-        const long long before = allocationCount.load(std::memory_order_relaxed);
-        world.Frames(1);
-        const long long made = allocationCount.load(std::memory_order_relaxed) - before;
-        ++frames;
-        if (PanelCount() != panels) {
-            ++panelFrames;
-            panelAllocations += made;
-        } else {
-            allocations += made;
-        }
-    }
-    void TapAt(Engine::Vec2 at) {
-        world.runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Down, at});
-        Frame();
-        world.runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Up, at});
-        Frame();
-    }
-    // Closes an advert on screen (once its close button shows), else the newest panel that is not the round's
-    // screen or the top bar; false when there is none.
-    bool CloseADialog() {
-        if (world.runtime->Ads().IsShowing()) {
-            if (Engine::Node* close = world.runtime->Overlay().Find("btn_close"); close && close->ActiveInHierarchy()) {
-                TapAt(close->WorldCenter());
-                return true;
-            }
-            return false;
-        }
-        const auto& opened = Singleton<MyUIManager>::Instance().openedPanel;
-        for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
-            BasePanel& panel = **it;
-            const std::string& name = panel.ClassName();
-            if (panel.IsClosed() || name == "ClassicGamePanel" || name == "TopPanel") {
+// What a player taps on the classic screen: every called number on the cards in view, and the button to the other
+// two cards when only they have numbers to daub.
+std::optional<Engine::Vec2> ClassicTap(Engine::Runtime& runtime) {
+    bool elsewhere = false;
+    for (const auto& card : Singleton<MyGameManager>::Instance().gameCards) {
+        for (const auto& square : static_cast<ClassicGameCard&>(*card).allCardNums) {
+            if (!square->IsHint) {
                 continue;
             }
-            const PanelEntry* entry = PanelCatalogue::Find(name);
-            const std::string_view closeBy = entry ? entry->closeBy : std::string_view{};
-            if (closeBy.rfind("tap ", 0) == 0) {
-                const std::string_view button = closeBy.substr(4, closeBy.find(';') - 4);
-                if (Engine::Node* node = Shown(panel.Root(), button)) {
-                    TapAt(node->WorldCenter());
-                    return true;
-                }
-                return false; // its button is not shown yet (it is still appearing)
+            Engine::Node* node = square->Root();
+            if (node && node->ActiveInHierarchy()) {
+                return node->WorldCenter();
             }
-            if (closeBy == "key back") {
-                world.runtime->GetInput().TapKey(Engine::Keys::BACK);
-                Frame();
-                return true;
-            }
-            fault = "no way to close " + name;
-            return false;
-        }
-        return false;
-    }
-    // Daubs one called number on the cards in view, or turns to the other cards; false when there is nothing to do.
-    bool Daub() {
-        MyGameManager& game = Singleton<MyGameManager>::Instance();
-        bool elsewhere = false;
-        for (const auto& card : game.gameCards) {
-            for (const auto& square : static_cast<ClassicGameCard&>(*card).allCardNums) {
-                if (!square->IsHint) {
-                    continue;
-                }
-                Engine::Node* node = square->Root();
-                if (node && node->ActiveInHierarchy()) {
-                    TapAt(node->WorldCenter());
-                    return true;
-                }
-                elsewhere = true;
-            }
-        }
-        if (Engine::Node* turn = world.runtime->Canvas().FindDeep("node_switch");
-            elsewhere && turn && turn->ActiveInHierarchy()) {
-            TapAt(turn->WorldCenter());
-            return true;
-        }
-        return false;
-    }
-    void Play() {
-        while (frames < MAX_FRAMES && !Open("PayoutsPanel") && fault.empty()) {
-            if (!CloseADialog() && !Daub()) {
-                Frame();
-            }
-            for (int i = 0; i < TAP_GAP_FRAMES - 2; ++i) {
-                Frame();
-            }
-        }
-        if (fault.empty() && !Open("PayoutsPanel")) {
-            fault = std::string("the round did not end: ") + ToString(Singleton<MyGameManager>::Instance().GameStatus);
+            elsewhere = true;
         }
     }
-};
+    if (Engine::Node* turn = runtime.Canvas().FindDeep("node_switch"); elsewhere && turn && turn->ActiveInHierarchy()) {
+        return turn->WorldCenter();
+    }
+    return std::nullopt;
+}
 
 constexpr int COUNTED_FRAMES = 600;
 
@@ -432,9 +320,66 @@ void BM_ClassicScreenRender(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(renderAllocations) / static_cast<double>(COUNTED_FRAMES));
 }
 BENCHMARK(BM_ClassicScreenRender)->Unit(benchmark::kMillisecond);
+// The same frame drawn as a frame of play is drawn: only where the picture changed since the last frame (the
+// surface keeps its pixels), at 720x1280, the update between two draws not timed. Target: under 1.5 ms. The
+// counters tell how much of the output a frame drew again on average and how often it drew the whole of it.
+void BM_ClassicScreenRenderChanges(benchmark::State& state) {
+    ClassicScreen world;
+    if (const std::string fault = world.Fault(); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
+    Engine::SoftwareRenderer renderer(720, 1280, ZEMBRIN_DEFAULT_ASSET_DIR);
+    if (!renderer.Ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    renderer.Tree().UseDecodedSprites(&world.runtime->DecodedSprites());
+    // Long enough for what stays still to settle into the kept backdrop.
+    for (int i = 0; i < 300; ++i) {
+        world.Frames(1);
+        renderer.RenderChanges(world.runtime->Canvas(), &world.runtime->Overlay());
+    }
+    long long renderAllocations = 0;
+    for (int i = 0; i < COUNTED_FRAMES; ++i) {
+        world.Frames(1);
+        const long long before = allocationCount.load();
+        renderer.RenderChanges(world.runtime->Canvas(), &world.runtime->Overlay());
+        renderAllocations += allocationCount.load() - before;
+    }
+    double drawnPixels = 0;
+    double wholeDraws = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.Frames(1);
+        state.ResumeTiming();
+        renderer.RenderChanges(world.runtime->Canvas(), &world.runtime->Overlay());
+        drawnPixels += static_cast<double>(renderer.Tree().LastDrawnPixels());
+        wholeDraws += renderer.Tree().LastDraw() == Engine::TreeRenderer::DrawKind::Full ? 1.0 : 0.0;
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["drawn_share"] = drawnPixels / frames / (720.0 * 1280.0);
+    state.counters["whole_draws"] = wholeDraws / frames;
+    state.counters["allocs_per_render"] =
+        benchmark::Counter(static_cast<double>(renderAllocations) / static_cast<double>(COUNTED_FRAMES));
+}
+BENCHMARK(BM_ClassicScreenRenderChanges)->Unit(benchmark::kMillisecond);
+
+// What the renders above are compared with: writing one 720x1280 frame of 32-bit pixels from main memory.
+void BM_FrameMemset(benchmark::State& state) {
+    std::vector<uint32_t> frame(720 * 1280);
+    uint8_t value = 0;
+    for (auto _ : state) {
+        std::memset(frame.data(), ++value, frame.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameMemset)->Unit(benchmark::kMillisecond);
+
 // Whole four-card rounds on the classic screen with the top bar, played as a player plays them (see
-// ClassicRoundPlayer), from the screen's opening to the summary, at the game's own speed and 60 frames a second.
-// The heap allocations per frame are counted over every frame but those in which a panel opened or closed.
+// Bench::RoundPlayer, tapping every called number), from the screen's opening to the summary, at the game's own speed
+// and 60 frames a second. The heap allocations per frame are counted over every frame but those that open a screen.
 // Target: under 0.1 a frame.
 void BM_ClassicRoundOnScreen(benchmark::State& state) {
     long long frames = 0;
@@ -447,7 +392,10 @@ void BM_ClassicRoundOnScreen(benchmark::State& state) {
             state.SkipWithError("the classic screen did not open");
             return;
         }
-        ClassicRoundPlayer player{world};
+        Engine::Runtime& runtime = *world.runtime;
+        Bench::RoundPlayer player(
+            runtime, [&world] { world.Frames(1); }, "ClassicGamePanel", [&runtime] { return ClassicTap(runtime); },
+            [] { return Singleton<MyGameManager>::Instance().gameCards.size(); });
         player.Play();
         if (!player.fault.empty()) {
             state.SkipWithError(player.fault.c_str());
@@ -462,8 +410,8 @@ void BM_ClassicRoundOnScreen(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<long long>(1, frames - panelFrames));
     state.counters["frames_per_round"] = static_cast<double>(frames) / rounds;
-    state.counters["panel_frames_per_round"] = static_cast<double>(panelFrames) / rounds;
-    state.counters["allocs_per_panel_frame"] =
+    state.counters["opening_frames_per_round"] = static_cast<double>(panelFrames) / rounds;
+    state.counters["allocs_per_opening_frame"] =
         static_cast<double>(panelAllocations) / static_cast<double>(std::max<long long>(1, panelFrames));
 }
 BENCHMARK(BM_ClassicRoundOnScreen)->Iterations(3)->Unit(benchmark::kMillisecond);

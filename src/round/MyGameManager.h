@@ -185,9 +185,9 @@ public:
     void SetPrefab(const std::string& name, std::shared_ptr<const Engine::Node> prototype) {
         pool_.SetPrefab(name, std::move(prototype));
     }
-    Engine::Node* GetObj(const std::string& name, Engine::Node* newparent) { return pool_.GetObj(name, newparent); }
-    void ReleaseObj(const std::string& name, Engine::Node* obj, float delay) { pool_.ReleaseObj(name, obj, delay); }
-    size_t IdleCount(const std::string& name) const { return pool_.IdleCount(name); }
+    Engine::Node* GetObj(std::string_view name, Engine::Node* newparent) { return pool_.GetObj(name, newparent); }
+    void ReleaseObj(std::string_view name, Engine::Node* obj, float delay) { pool_.ReleaseObj(name, obj, delay); }
+    size_t IdleCount(std::string_view name) const { return pool_.IdleCount(name); }
 
     // --- services the round uses ---
     void PlaySound(const std::string& name);

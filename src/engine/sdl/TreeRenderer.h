@@ -67,6 +67,10 @@ public:
 
     // Drops every texture (after the graphics device was reset, or to free memory).
     void ClearCaches();
+    // Drops the textures made from decoded sprites (and the scaled copies): the game holds those pixels already,
+    // so a renderer that draws now and then (the headless screenshots) need not keep a second copy of every
+    // sprite it ever drew. They are made again from the decoded pixels, not read from files, when next drawn.
+    void ReleaseDecodedSprites();
 
     // For tests and diagnostics.
     size_t CachedTextCount() const;
