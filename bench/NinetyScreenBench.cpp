@@ -66,8 +66,8 @@ struct GameFrame : Engine::Application {
 
 // Room 1 opened as the lobby opens it, 24 cards bought with a tap on their button, and thirty balls called (the
 // rail full, hints blinking on the cards, robots' plates in the list). The caller then stops (no balls left) with
-// the newest ring given an hour to run, so every frame measured is the same steady frame of play: the ring, the
-// blinking hints, the page scroller and the round view's rules.
+// the newest ring given a day to run (faster frames outran an hour), so every frame measured is the same steady frame
+// of play: the ring, the blinking hints, the page scroller and the round view's rules.
 struct NinetyScreen {
     std::filesystem::path dataDir;
     std::unique_ptr<Engine::Runtime> runtime;
@@ -128,12 +128,12 @@ struct NinetyScreen {
         for (int i = 0; i < 600 && game.GameStatus != ENUM_GAME_STATUS::Playing; ++i) {
             Frames(1);
         }
-        // Twenty-nine balls at the game's pace, the thirtieth with an hour-long ring, then the caller stops.
+        // Twenty-nine balls at the game's pace, the thirtieth with a day-long ring, then the caller stops.
         UKRound& round = room->playGamePanel->Round();
         for (int i = 0; i < 60 * 120 && !(game.currentBallIndex >= 29 && round.actingBall->Running()); ++i) {
             Frames(1);
         }
-        Singleton<MyConfigManager>::Instance().BallsCountdown = 3600.0f;
+        Singleton<MyConfigManager>::Instance().BallsCountdown = 86400.0f;
         for (int i = 0; i < 60 * 20 && game.currentBallIndex < 30; ++i) {
             Frames(1);
         }
