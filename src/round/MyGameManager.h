@@ -101,6 +101,8 @@ public:
     std::function<void(const std::string& name)> SoundObserver;
     // The round's log of events (balls, daubs, bingos, spins owed, result), one line each, when set.
     std::function<void(const std::string& line)> RoundObserver;
+    // Whether anyone hears the round's lines: the busy ones are only put into words then.
+    bool Noting() const { return static_cast<bool>(RoundObserver); }
 
     // Set while the device clock reads a day before the record's last daily reset (kept by the save manager).
     bool IsCheat() const;
