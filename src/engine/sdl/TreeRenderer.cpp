@@ -562,10 +562,9 @@ struct TreeRenderer::State {
     }
 
     void Render(const Node& canvas, const Node* overlay) {
-        // Drawn straight over the kept picture, which no longer matches the list of its draws.
-        if (outputKeepsPicture) {
-            pictureValid = false;
-        }
+        // Drawn over the output: the kept picture (in it, or copied to it) is not what the output shows any more,
+        // so the next RenderChanges draws whole.
+        pictureValid = false;
         const SDL_Rect canvasClip = BeginFrame(canvas);
         DrawWhole(canvas, overlay, canvasClip);
         SweepTexts();

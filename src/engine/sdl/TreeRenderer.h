@@ -43,7 +43,7 @@ public:
     // pixels between frames, otherwise in a texture of the output's size copied to the output whole), and only
     // the regions whose drawing differs from the last call's are drawn again. Returns false, leaving the output
     // as it was, when nothing on screen changed (nothing to present); true when the output holds the new
-    // picture. Without texture targets, and after InvalidatePicture, a changed frame is drawn whole.
+    // picture. Without texture targets, and after InvalidatePicture or a Render, a changed frame is drawn whole.
     bool RenderChanges(const Node& canvas, const Node* overlay = nullptr);
     // The next RenderChanges draws everything (the window's contents were lost, exposed or resized).
     void InvalidatePicture();
