@@ -2,10 +2,14 @@
 // bar open, its update and its software render at 720x1280 measured apart (with the heap allocations of each
 // counted), and whole rounds played headless at the fastest speed on a stand-in screen.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -36,12 +40,15 @@
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
 #include "support/GameFrame.h"
+#include "ui/BasePanel.h"
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
+#include "ui/PanelCatalogue.h"
 
 #include "ClassicStandIn.h"
 
 #include "CountingAllocator.h"
+#include "RoundPlayer.h"
 
 namespace {
 
@@ -93,7 +100,7 @@ struct World {
 
 // A four-card round in play on the real classic screen at 720x1280, opened as the lobby opens it, with the top
 // bar above it: the auto-daub offer declined, eight balls called (the rail full), nothing daubed, so the called
-// numbers on the cards blink. The caller then stops (no balls left) with the newest ring given an hour to run,
+// numbers on the cards blink. The caller then stops (no balls left) with the newest ring given a day to run,
 // so every frame measured is the same steady frame of play: the ring, the blinks, the switch highlight.
 struct ClassicScreen {
     std::filesystem::path dataDir;
@@ -103,7 +110,11 @@ struct ClassicScreen {
     int32_t blinking = 0;
     const float BALLS_COUNTDOWN = Singleton<MyConfigManager>::Instance().BallsCountdown;
 
-    ClassicScreen() {
+    // How far the constructor takes the round: the screen just opened (the offer before the round on its way),
+    // or the steady frame of play described above.
+    enum class Stage { Opened, Steady };
+
+    explicit ClassicScreen(Stage stage = Stage::Steady) {
         Engine::Statics::ResetAll();
         TestReset();
         Main::BindSeams();
@@ -144,7 +155,7 @@ struct ClassicScreen {
                 screen = found;
             }
         }
-        if (!screen) {
+        if (!screen || stage == Stage::Opened) {
             return;
         }
         // The offer before the round, declined by a tap on its close button.
@@ -156,13 +167,14 @@ struct ClassicScreen {
         for (int i = 0; i < 600 && game.GameStatus != ENUM_GAME_STATUS::Playing; ++i) {
             Frames(1);
         }
-        // Seven balls at the game's pace, the eighth with an hour-long ring, then the caller stops.
+        // Seven balls at the game's pace, the eighth with a day-long ring (longer than any run of the benchmark
+        // at 60 frames a second), then the caller stops.
         // (The seventh's ring must have started with the game's length, or it would stay on screen.)
         for (int i = 0; i < 60 * 120 && !(game.currentBallIndex >= 7 && screen->actingBall->Running()); ++i) {
             Frames(1);
         }
-        // (The ring's length stays an hour: the ring's fill is its time left over it.)
-        Singleton<MyConfigManager>::Instance().BallsCountdown = 3600.0f;
+        // (The ring's length stays a day: the ring's fill is its time left over it.)
+        Singleton<MyConfigManager>::Instance().BallsCountdown = 86400.0f;
         for (int i = 0; i < 60 * 20 && game.currentBallIndex < 8; ++i) {
             Frames(1);
         }
@@ -217,6 +229,28 @@ struct ClassicScreen {
         }
     }
 };
+
+// What a player taps on the classic screen: every called number on the cards in view, and the button to the other
+// two cards when only they have numbers to daub.
+std::optional<Engine::Vec2> ClassicTap(Engine::Runtime& runtime) {
+    bool elsewhere = false;
+    for (const auto& card : Singleton<MyGameManager>::Instance().gameCards) {
+        for (const auto& square : static_cast<ClassicGameCard&>(*card).allCardNums) {
+            if (!square->IsHint) {
+                continue;
+            }
+            Engine::Node* node = square->Root();
+            if (node && node->ActiveInHierarchy()) {
+                return node->WorldCenter();
+            }
+            elsewhere = true;
+        }
+    }
+    if (Engine::Node* turn = runtime.Canvas().FindDeep("node_switch"); elsewhere && turn && turn->ActiveInHierarchy()) {
+        return turn->WorldCenter();
+    }
+    return std::nullopt;
+}
 
 constexpr int COUNTED_FRAMES = 600;
 
@@ -286,6 +320,102 @@ void BM_ClassicScreenRender(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(renderAllocations) / static_cast<double>(COUNTED_FRAMES));
 }
 BENCHMARK(BM_ClassicScreenRender)->Unit(benchmark::kMillisecond);
+// The same frame drawn as a frame of play is drawn: only where the picture changed since the last frame (the
+// surface keeps its pixels), at 720x1280, the update between two draws not timed. Target: under 1.5 ms. The
+// counters tell how much of the output a frame drew again on average and how often it drew the whole of it.
+void BM_ClassicScreenRenderChanges(benchmark::State& state) {
+    ClassicScreen world;
+    if (const std::string fault = world.Fault(); !fault.empty()) {
+        state.SkipWithError(fault.c_str());
+        return;
+    }
+    Engine::SoftwareRenderer renderer(720, 1280, ZEMBRIN_DEFAULT_ASSET_DIR);
+    if (!renderer.Ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    renderer.Tree().UseDecodedSprites(&world.runtime->DecodedSprites());
+    // Long enough for what stays still to settle into the kept backdrop.
+    for (int i = 0; i < 300; ++i) {
+        world.Frames(1);
+        renderer.RenderChanges(world.runtime->Canvas(), &world.runtime->Overlay());
+    }
+    long long renderAllocations = 0;
+    for (int i = 0; i < COUNTED_FRAMES; ++i) {
+        world.Frames(1);
+        const long long before = allocationCount.load();
+        renderer.RenderChanges(world.runtime->Canvas(), &world.runtime->Overlay());
+        renderAllocations += allocationCount.load() - before;
+    }
+    double drawnPixels = 0;
+    double wholeDraws = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.Frames(1);
+        state.ResumeTiming();
+        renderer.RenderChanges(world.runtime->Canvas(), &world.runtime->Overlay());
+        drawnPixels += static_cast<double>(renderer.Tree().LastDrawnPixels());
+        wholeDraws += renderer.Tree().LastDraw() == Engine::TreeRenderer::DrawKind::Full ? 1.0 : 0.0;
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["drawn_share"] = drawnPixels / frames / (720.0 * 1280.0);
+    state.counters["whole_draws"] = wholeDraws / frames;
+    state.counters["allocs_per_render"] =
+        benchmark::Counter(static_cast<double>(renderAllocations) / static_cast<double>(COUNTED_FRAMES));
+}
+BENCHMARK(BM_ClassicScreenRenderChanges)->Unit(benchmark::kMillisecond);
+
+// What the renders above are compared with: writing one 720x1280 frame of 32-bit pixels from main memory.
+void BM_FrameMemset(benchmark::State& state) {
+    std::vector<uint32_t> frame(720 * 1280);
+    uint8_t value = 0;
+    for (auto _ : state) {
+        std::memset(frame.data(), ++value, frame.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameMemset)->Unit(benchmark::kMillisecond);
+
+// Whole four-card rounds on the classic screen with the top bar, played as a player plays them (see
+// Bench::RoundPlayer, tapping every called number), from the screen's opening to the summary, at the game's own speed
+// and 60 frames a second. The heap allocations per frame are counted over every frame but those that open a screen.
+// Target: under 0.1 a frame.
+void BM_ClassicRoundOnScreen(benchmark::State& state) {
+    long long frames = 0;
+    long long allocations = 0;
+    long long panelFrames = 0;
+    long long panelAllocations = 0;
+    for (auto _ : state) {
+        ClassicScreen world(ClassicScreen::Stage::Opened);
+        if (!world.screen) {
+            state.SkipWithError("the classic screen did not open");
+            return;
+        }
+        Engine::Runtime& runtime = *world.runtime;
+        Bench::RoundPlayer player(
+            runtime, [&world] { world.Frames(1); }, "ClassicGamePanel", [&runtime] { return ClassicTap(runtime); },
+            [] { return Singleton<MyGameManager>::Instance().gameCards.size(); });
+        player.Play();
+        if (!player.fault.empty()) {
+            state.SkipWithError(player.fault.c_str());
+            return;
+        }
+        frames += player.frames;
+        allocations += player.allocations;
+        panelFrames += player.panelFrames;
+        panelAllocations += player.panelAllocations;
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<long long>(1, frames - panelFrames));
+    state.counters["frames_per_round"] = static_cast<double>(frames) / rounds;
+    state.counters["opening_frames_per_round"] = static_cast<double>(panelFrames) / rounds;
+    state.counters["allocs_per_opening_frame"] =
+        static_cast<double>(panelAllocations) / static_cast<double>(std::max<long long>(1, panelFrames));
+}
+BENCHMARK(BM_ClassicRoundOnScreen)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // Whole four-card rounds with auto-daub at speed x4, from set-up to result, headless.
 void BM_WholeRoundsHeadless(benchmark::State& state) {
     World world;

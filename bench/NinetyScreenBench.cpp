@@ -1,8 +1,10 @@
 // The 90-ball round on screen: a steady frame of a 24-card round in play in the real room screen with the top bar
 // open, its update and its software render at 720x1280 measured apart, with the heap allocations of each counted.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -38,6 +40,7 @@
 #include "ui/MyUIManager.h"
 
 #include "CountingAllocator.h"
+#include "RoundPlayer.h"
 
 namespace {
 
@@ -63,8 +66,8 @@ struct GameFrame : Engine::Application {
 
 // Room 1 opened as the lobby opens it, 24 cards bought with a tap on their button, and thirty balls called (the
 // rail full, hints blinking on the cards, robots' plates in the list). The caller then stops (no balls left) with
-// the newest ring given an hour to run, so every frame measured is the same steady frame of play: the ring, the
-// blinking hints, the page scroller and the round view's rules.
+// the newest ring given a day to run (faster frames outran an hour), so every frame measured is the same steady frame
+// of play: the ring, the blinking hints, the page scroller and the round view's rules.
 struct NinetyScreen {
     std::filesystem::path dataDir;
     std::unique_ptr<Engine::Runtime> runtime;
@@ -73,7 +76,11 @@ struct NinetyScreen {
     int32_t hints = 0;
     const float BALLS_COUNTDOWN = Singleton<MyConfigManager>::Instance().BallsCountdown;
 
-    NinetyScreen() {
+    // How far the constructor takes the round: the room just opened (no cards bought), or the steady frame of play
+    // described above.
+    enum class Stage { Opened, Steady };
+
+    explicit NinetyScreen(Stage stage = Stage::Steady) {
         Engine::Statics::ResetAll();
         TestReset();
         Main::BindSeams();
@@ -114,16 +121,19 @@ struct NinetyScreen {
             return;
         }
         Frames(30);
-        Tap("Normal/UKMain/UKBuyCard/content/buy_card/area/card_4");
+        if (stage == Stage::Opened) {
+            return;
+        }
+        Tap(BUY_24_CARDS);
         for (int i = 0; i < 600 && game.GameStatus != ENUM_GAME_STATUS::Playing; ++i) {
             Frames(1);
         }
-        // Twenty-nine balls at the game's pace, the thirtieth with an hour-long ring, then the caller stops.
+        // Twenty-nine balls at the game's pace, the thirtieth with a day-long ring, then the caller stops.
         UKRound& round = room->playGamePanel->Round();
         for (int i = 0; i < 60 * 120 && !(game.currentBallIndex >= 29 && round.actingBall->Running()); ++i) {
             Frames(1);
         }
-        Singleton<MyConfigManager>::Instance().BallsCountdown = 3600.0f;
+        Singleton<MyConfigManager>::Instance().BallsCountdown = 86400.0f;
         for (int i = 0; i < 60 * 20 && game.currentBallIndex < 30; ++i) {
             Frames(1);
         }
@@ -174,6 +184,7 @@ struct NinetyScreen {
             runtime->Step(1.0f / 60.0f, &app);
         }
     }
+    static constexpr const char* BUY_24_CARDS = "Normal/UKMain/UKBuyCard/content/buy_card/area/card_4";
     void Tap(const std::string& path) {
         if (Engine::Node* node = runtime->Canvas().Find(path)) {
             const Engine::Vec2 at = node->WorldCenter();
@@ -272,5 +283,60 @@ void BM_NinetyScreenFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NinetyScreenFrame)->Unit(benchmark::kMillisecond);
+
+// Whole 24-card rounds in room 1, played as a player plays them (see Bench::RoundPlayer): 24 cards bought with a tap
+// on their button, every dialog the round opens closed, from the room's opening to the summary, at the game's own
+// speed and 60 frames a second (the cards mark called numbers themselves). The heap allocations per frame are
+// counted over every frame but those that open a screen. Target: under 0.1 a frame.
+void BM_NinetyRoundOnScreen(benchmark::State& state) {
+    long long frames = 0;
+    long long allocations = 0;
+    long long panelFrames = 0;
+    long long panelAllocations = 0;
+    for (auto _ : state) {
+        NinetyScreen world(NinetyScreen::Stage::Opened);
+        if (!world.room || !world.room->Loaded()) {
+            state.SkipWithError("the room screen did not open");
+            return;
+        }
+        Engine::Runtime& runtime = *world.runtime;
+        bool bought = false;
+        const auto buy = [&runtime, &bought]() -> std::optional<Engine::Vec2> {
+            if (bought) {
+                return std::nullopt;
+            }
+            Engine::Node* button = runtime.Canvas().Find(NinetyScreen::BUY_24_CARDS);
+            if (!button || !button->ActiveInHierarchy()) {
+                return std::nullopt;
+            }
+            bought = true;
+            return button->WorldCenter();
+        };
+        UKPlayGamePanel* view = world.room->playGamePanel.get();
+        Bench::RoundPlayer player(
+            runtime, [&world] { world.Frames(1); }, "UKMainPanel", buy,
+            [view] { return view ? view->Round().cardList.size() : size_t{0}; });
+        player.Play();
+        if (player.fault.empty() && world.room->playGamePanel->Round().cardList.size() != 24) {
+            player.fault = "the round did not have 24 cards";
+        }
+        if (!player.fault.empty()) {
+            state.SkipWithError(player.fault.c_str());
+            return;
+        }
+        frames += player.frames;
+        allocations += player.allocations;
+        panelFrames += player.panelFrames;
+        panelAllocations += player.panelAllocations;
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<long long>(1, frames - panelFrames));
+    state.counters["frames_per_round"] = static_cast<double>(frames) / rounds;
+    state.counters["opening_frames_per_round"] = static_cast<double>(panelFrames) / rounds;
+    state.counters["allocs_per_opening_frame"] =
+        static_cast<double>(panelAllocations) / static_cast<double>(std::max<long long>(1, panelFrames));
+}
+BENCHMARK(BM_NinetyRoundOnScreen)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

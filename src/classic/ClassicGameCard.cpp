@@ -251,8 +251,10 @@ void ClassicGameCard::CollectNum(bool manual, ENUM_REWARD reward, float rewardCo
     default:
         return;
     }
-    game.Note("collect card " + std::to_string(Tag) + " " + std::to_string(static_cast<int>(reward)) + " x" +
-              std::to_string(rewardCount).substr(0, 3));
+    if (game.Noting()) {
+        game.Note("collect card " + std::to_string(Tag) + " " + std::to_string(static_cast<int>(reward)) + " x" +
+                  std::to_string(rewardCount).substr(0, 3));
+    }
 }
 
 void ClassicGameCard::UpdateRewardBySlots(ENUM_REWARD type) {

@@ -224,8 +224,10 @@ void ClassicGameNum::Mark(bool manual, bool by_item, bool /*by_init*/) {
     Show(rewardImg, false);
     Show(itemImg, false);
     MyGameManager& game = Game();
-    game.Note("daub card " + std::to_string(gameCard ? gameCard->Tag : 0) + " num " + std::to_string(CardNum) +
-              (manual ? " tap" : " auto"));
+    if (game.Noting()) {
+        game.Note("daub card " + std::to_string(gameCard ? gameCard->Tag : 0) + " num " + std::to_string(CardNum) +
+                  (manual ? " tap" : " auto"));
+    }
     MarkEffect();
     CollectEffect();
     if (!collected) {
@@ -449,8 +451,10 @@ void ClassicGameNum::PutItem(ENUM_REWARD item, Engine::Node* parent, float delay
     collected = false;
     RewardType = item;
     RewardCount = 1.0f;
-    Game().Note("prize card " + std::to_string(gameCard ? gameCard->Tag : 0) + " num " + std::to_string(CardNum) + " " +
-                std::to_string(static_cast<int>(item)));
+    if (Game().Noting()) {
+        Game().Note("prize card " + std::to_string(gameCard ? gameCard->Tag : 0) + " num " + std::to_string(CardNum) +
+                    " " + std::to_string(static_cast<int>(item)));
+    }
     Engine::Node* image = rewardImg.Get();
     if (!image) {
         return;
@@ -546,8 +550,10 @@ void ClassicGameNum::UpdateRewardBySkill(const std::string& name) {
     }
     if (kind != ENUM_REWARD::None && RewardType == kind) {
         RewardCount = multiplier;
-        Game().Note("raise card " + std::to_string(gameCard ? gameCard->Tag : 0) + " num " + std::to_string(CardNum) +
-                    " x" + std::to_string(multiplier).substr(0, 3));
+        if (Game().Noting()) {
+            Game().Note("raise card " + std::to_string(gameCard ? gameCard->Tag : 0) + " num " +
+                        std::to_string(CardNum) + " x" + std::to_string(multiplier).substr(0, 3));
+        }
     }
     ShowRaisedIcon();
 }

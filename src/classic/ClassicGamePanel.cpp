@@ -89,6 +89,7 @@ void ClassicGamePanel::InitPanel(Engine::Node* obj) {
 
     cardsNode = HandleOf(FindChild("node_cards"));
     ballsNode = HandleOf(FindChild("node_balls"));
+    MakeSpareBalls();
     ShowSceneBackground();
 
     overNode = HandleOf(FindChild("node_over"));
@@ -386,7 +387,10 @@ void ClassicGamePanel::CreateBall(int32_t tempNewBallNum, bool silent, float ini
     Engine::Node* rail = ballsNode.Get();
     const float speed = game.SpeedFactor();
     std::unique_ptr<GameBall> ball;
-    if (static_cast<int32_t>(gameBalls.size()) < Config().CacheBallsCount) {
+    if (static_cast<int32_t>(gameBalls.size()) < Config().CacheBallsCount && !spareBalls_.empty()) {
+        ball = std::move(spareBalls_.back());
+        spareBalls_.pop_back();
+    } else if (static_cast<int32_t>(gameBalls.size()) < Config().CacheBallsCount) {
         ball = std::make_unique<GameBall>();
         Engine::Node* obj = nullptr;
         if (rail) {
@@ -432,6 +436,26 @@ void ClassicGamePanel::CreateBall(int32_t tempNewBallNum, bool silent, float ini
     }
     gameBalls.insert(gameBalls.begin(), std::move(ball));
     MoveBall(moveDuration / speed, silent);
+}
+
+void ClassicGamePanel::MakeSpareBalls() {
+    spareBalls_.clear();
+    const int32_t count = std::max(0, Config().CacheBallsCount);
+    gameBalls.reserve(static_cast<size_t>(count) + 1);
+    Engine::Node* rail = ballsNode.Get();
+    if (!rail) {
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        std::unique_ptr<Engine::Node> copy = Engine::Runtime::Get().GetTemplates().Instantiate(GameBall::TEMPLATE);
+        if (!copy) {
+            return; // not loaded: the balls make their displays as they come
+        }
+        copy->SetActive(false);
+        auto ball = std::make_unique<GameBall>();
+        ball->Init(rail->AddChild(std::move(copy)));
+        spareBalls_.push_back(std::move(ball));
+    }
 }
 
 void ClassicGamePanel::MoveBall(float duration, bool silent) {

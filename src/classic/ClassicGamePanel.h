@@ -87,12 +87,17 @@ public:
     // The speed button: the next setting, x1 to x4 and round again.
     void SpeedUp();
 
+    // Fills spareBalls_ with the rail's displays, hidden.
+    void MakeSpareBalls();
     void OnGameBallCountdown(const EventData& data);
     void OnUpdatePlayerWealth(const EventData& data);
 
     int32_t cardNum = 1;
     // The rail's ball displays, newest first.
     std::vector<std::unique_ptr<GameBall>> gameBalls;
+    // Displays made when the screen opens, hidden on the rail, taken by the first balls of the round (so a ball's
+    // call builds nothing).
+    std::vector<std::unique_ptr<GameBall>> spareBalls_;
     GameBall* actingBall = nullptr;
     int32_t cardIndex = 0;
     bool isAutoDaubWait = true;

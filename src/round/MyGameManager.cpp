@@ -371,7 +371,9 @@ void FireOnCards(MyGameManager& game, const std::string& what, F&& fire) {
             any = true;
         }
     }
-    game.Note("skill " + what + (any ? " used" : " nothing"));
+    if (game.Noting()) {
+        game.Note("skill " + what + (any ? " used" : " nothing"));
+    }
     if (any) {
         game.PlayPropSound();
         game.Delay(MyGameManager::CHANGE_SKILL_DELAY, [&game] { game.ChangeSkill(); });
@@ -405,7 +407,9 @@ void MyGameManager::ChangeSkill() {
         gamePanel->SkillInit();
     }
     isSkillCooldown = false;
-    Note("skill next " + CurrentSkill.Name);
+    if (Noting()) {
+        Note("skill next " + CurrentSkill.Name);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -497,7 +501,9 @@ void MyGameManager::CreateBall(bool silent, bool /*reward*/, float initDuration,
     if (moveDuration <= 0.0f) {
         moveDuration = config.BallMoveDuration;
     }
-    Note("ball " + std::to_string(currentBallIndex) + " " + std::to_string(number));
+    if (Noting()) {
+        Note("ball " + std::to_string(currentBallIndex) + " " + std::to_string(number));
+    }
     if (gamePanel) {
         gamePanel->CreateBall(number, silent, initDuration, moveDuration);
         gamePanel->UpdateBallsCount();
@@ -587,7 +593,9 @@ void MyGameManager::OnGameBallCountdown(int32_t ballIndex) {
     if (!IsJudgedBall(ballIndex, Config().ClassicBallsCount)) {
         return;
     }
-    Note("judge " + std::to_string(ballIndex));
+    if (Noting()) {
+        Note("judge " + std::to_string(ballIndex));
+    }
     auto judge = [this] {
         if (GameStatus == ENUM_GAME_STATUS::Pause) {
             WaitToGameOver();

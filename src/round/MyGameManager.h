@@ -101,6 +101,8 @@ public:
     std::function<void(const std::string& name)> SoundObserver;
     // The round's log of events (balls, daubs, bingos, spins owed, result), one line each, when set.
     std::function<void(const std::string& line)> RoundObserver;
+    // Whether anyone hears the round's lines: the busy ones are only put into words then.
+    bool Noting() const { return static_cast<bool>(RoundObserver); }
 
     // Set while the device clock reads a day before the record's last daily reset (kept by the save manager).
     bool IsCheat() const;
@@ -185,9 +187,9 @@ public:
     void SetPrefab(const std::string& name, std::shared_ptr<const Engine::Node> prototype) {
         pool_.SetPrefab(name, std::move(prototype));
     }
-    Engine::Node* GetObj(const std::string& name, Engine::Node* newparent) { return pool_.GetObj(name, newparent); }
-    void ReleaseObj(const std::string& name, Engine::Node* obj, float delay) { pool_.ReleaseObj(name, obj, delay); }
-    size_t IdleCount(const std::string& name) const { return pool_.IdleCount(name); }
+    Engine::Node* GetObj(std::string_view name, Engine::Node* newparent) { return pool_.GetObj(name, newparent); }
+    void ReleaseObj(std::string_view name, Engine::Node* obj, float delay) { pool_.ReleaseObj(name, obj, delay); }
+    size_t IdleCount(std::string_view name) const { return pool_.IdleCount(name); }
 
     // --- services the round uses ---
     void PlaySound(const std::string& name);

@@ -20,7 +20,7 @@ void ObjectPool::SetPrefab(const std::string& name, std::shared_ptr<const Engine
     objsPrefab[name] = Prefab{{}, std::move(prototype)};
 }
 
-Engine::Node* ObjectPool::GetObj(const std::string& name, Engine::Node* newparent) {
+Engine::Node* ObjectPool::GetObj(std::string_view name, Engine::Node* newparent) {
     auto idle = objsPool.find(name);
     while (idle != objsPool.end() && !idle->second.empty()) {
         Engine::NodeHandle handle = idle->second.front();
@@ -48,26 +48,35 @@ Engine::Node* ObjectPool::GetObj(const std::string& name, Engine::Node* newparen
     return newparent->AddChild(std::move(copy));
 }
 
-void ObjectPool::ReleaseObj(const std::string& name, Engine::Node* obj, float delay) {
-    objsPool[name]; // the idle list exists from the first release on
+std::vector<Engine::NodeHandle>& ObjectPool::Idle(std::string_view name) {
+    if (auto found = objsPool.find(name); found != objsPool.end()) {
+        return found->second;
+    }
+    return objsPool.emplace(std::string(name), std::vector<Engine::NodeHandle>{}).first->second;
+}
+
+void ObjectPool::ReleaseObj(std::string_view name, Engine::Node* obj, float delay) {
+    // The idle list exists from the first release on; a map's entries stay where they are, so a delayed release
+    // can hold on to it.
+    std::vector<Engine::NodeHandle>* idle = &Idle(name);
     if (!obj) {
         return;
     }
-    Engine::NodeHandle handle = obj->Handle();
-    auto release = [this, name, handle] {
+    const auto release = [idle](Engine::NodeHandle handle) {
         if (Engine::Node* node = handle.Get()) {
             node->SetActive(false);
-            objsPool[name].push_back(handle);
+            idle->push_back(std::move(handle));
         }
     };
     if (delay <= 0.0f) {
-        release();
+        release(obj->Handle());
         return;
     }
-    Engine::Runtime::Get().GetScheduler().DelayedCall(delay, release, this);
+    Engine::Runtime::Get().GetScheduler().DelayedCall(
+        delay, [release, handle = obj->Handle()] { release(handle); }, this);
 }
 
-size_t ObjectPool::IdleCount(const std::string& name) const {
+size_t ObjectPool::IdleCount(std::string_view name) const {
     auto idle = objsPool.find(name);
     return idle == objsPool.end() ? 0 : idle->second.size();
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -26,11 +27,12 @@ public:
     void SetPrefab(const std::string& name, std::shared_ptr<const Engine::Node> prototype);
     // An idle object of that name, shown and moved under `newparent`; else a new copy of its template under
     // `newparent`; null when there is neither an idle object nor (with a parent) a template.
-    Engine::Node* GetObj(const std::string& name, Engine::Node* newparent);
+    Engine::Node* GetObj(std::string_view name, Engine::Node* newparent);
     // Hides `obj` and makes it idle, at once or after `delay` seconds (a delayed release of a node destroyed
-    // meanwhile does nothing).
-    void ReleaseObj(const std::string& name, Engine::Node* obj, float delay);
-    size_t IdleCount(const std::string& name) const;
+    // meanwhile does nothing). Names are looked up as they are given: a pooled object comes and goes without
+    // allocating once its idle list has room.
+    void ReleaseObj(std::string_view name, Engine::Node* obj, float delay);
+    size_t IdleCount(std::string_view name) const;
 
 private:
     struct Prefab {
@@ -39,6 +41,9 @@ private:
     };
     std::map<std::string, Prefab, std::less<>> objsPrefab;
     std::map<std::string, std::vector<Engine::NodeHandle>, std::less<>> objsPool;
+
+    // The idle list of that name, made at its first use.
+    std::vector<Engine::NodeHandle>& Idle(std::string_view name);
 };
 
 } // namespace Zembrin

@@ -129,12 +129,13 @@ void BasePanel::AddButtonClick(Engine::Node* btn, std::function<void()> onClick)
     };
 }
 
-Engine::SequenceHandle BasePanel::CreateSequence(const std::vector<SequenceStep>& args) {
+Engine::SequenceHandle BasePanel::CreateSequence(std::vector<SequenceStep> args) {
     Engine::SequenceHandle sequence = Engine::Runtime::Get().GetScheduler().CreateSequence(this);
-    for (const SequenceStep& item : args) {
+    // Moved on, not copied: a copied call is one more allocation.
+    for (SequenceStep& item : args) {
         std::visit(Overloaded{[&](float seconds) { sequence.AppendInterval(seconds); },
-                              [&](const std::function<void()>& call) { sequence.AppendCallback(call); },
-                              [&](const Engine::Tween& tween) { sequence.Append(tween); }},
+                              [&](std::function<void()>& call) { sequence.AppendCallback(std::move(call)); },
+                              [&](Engine::Tween& tween) { sequence.Append(std::move(tween)); }},
                    item);
     }
     RegisterTween(sequence);

@@ -59,7 +59,7 @@ public:
 
     // A sequence of the items in order, started at once, registered and returned (more steps may be added before
     // the next frame's tween step).
-    Engine::SequenceHandle CreateSequence(const std::vector<SequenceStep>& args);
+    Engine::SequenceHandle CreateSequence(std::vector<SequenceStep> args);
     // Registers a sequence made elsewhere, so closing the panel stops it too.
     void RegisterTween(Engine::SequenceHandle seq);
     // A number running from `startValue` to `endValue` over `duration` seconds on the curve `easeType`:

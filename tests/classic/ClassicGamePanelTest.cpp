@@ -182,6 +182,15 @@ TEST_F(ClassicGamePanelTest, FourCardsSwitchPairsAndTheHighlightShowsBlinkingNum
 TEST_F(ClassicGamePanelTest, TheNinthBallReusesTheFirstDisplayAndTheRailShowsFiveBalls) {
     Game().TimeScale(3);
     ClassicGamePanel& screen = Open(1);
+    // The rail's eight displays are made as the screen opens, hidden until their balls come.
+    ASSERT_EQ(screen.spareBalls_.size(), 8u);
+    for (const auto& ball : screen.spareBalls_) {
+        ASSERT_NE(ball->Root(), nullptr);
+        EXPECT_FALSE(ball->Root()->ActiveInHierarchy());
+    }
+    const Engine::Node* rail = screen.ballsNode.Get();
+    ASSERT_NE(rail, nullptr);
+    const size_t railChildren = rail->ChildCount();
     Decline();
     WaitForPlay();
     ASSERT_TRUE(PumpUntil([] { return Game().currentBallIndex >= 1; }, 5));
@@ -193,6 +202,8 @@ TEST_F(ClassicGamePanelTest, TheNinthBallReusesTheFirstDisplayAndTheRailShowsFiv
     ASSERT_TRUE(PumpUntil([] { return Game().currentBallIndex >= 9; }, 5));
     Seconds(0.5f);
     EXPECT_EQ(screen.gameBalls.size(), 8u) << "no ninth display";
+    EXPECT_TRUE(screen.spareBalls_.empty());
+    EXPECT_EQ(rail->ChildCount(), railChildren) << "no display was made after the screen opened";
     EXPECT_EQ(screen.gameBalls.front()->Root(), firstDisplay);
     EXPECT_EQ(firstDisplay->Name(), std::to_string(Game().ballsCreated[8]));
     EXPECT_EQ(screen.gameBalls.front()->ball_num, Game().ballsCreated[8]);

@@ -112,6 +112,56 @@ TEST_F(ClipPlayerTest, ACompletionMayStartAnotherClipOrDestroyNodes) {
     EXPECT_EQ((std::vector<std::string>{"win", "idle"}), completions);
 }
 
+TEST_F(ClipPlayerTest, AClipStartedOnANodeThatIsThenDestroyedStopsThereAndNeverCompletes) {
+    ClipPlayer::Play(*actor, "win", false);
+    Run(30);
+    const float reached = actor->Clip()->time;
+    actor->Destroy();
+    Run(60);
+    EXPECT_EQ(actor->Clip()->time, reached);
+    root->CollectDestroyed();
+    Run(60);
+    EXPECT_TRUE(completions.empty());
+    EXPECT_EQ(root->ClipNodesInSubtree(), 0u);
+}
+
+TEST_F(ClipPlayerTest, AClipPlaysWhereverItsNodeIsMovedAndOnlyWhileItIsInTheTreeAndShown) {
+    ClipPlayer::Play(*actor, "idle", true);
+    std::unique_ptr<Node> out = actor->Detach();
+    Run(10);
+    EXPECT_EQ(actor->Clip()->time, 0.0f) << "taken out of the tree, it is not this tree's to play";
+    Node* hidden = root->CreateChild("hidden");
+    hidden->SetActive(false);
+    hidden->CreateChild("deep")->AddChild(std::move(out));
+    Run(10);
+    EXPECT_EQ(actor->Clip()->time, 0.0f) << "under a hidden node";
+    actor->SetParent(root.get());
+    Run(10);
+    EXPECT_GT(actor->Clip()->time, 0.0f);
+
+    // A copy of a playing clip plays on its own once it is in the tree.
+    std::unique_ptr<Node> copy = actor->Clone();
+    Node* twin = root->CreateChild("twins")->AddChild(std::move(copy));
+    const float twinStart = twin->Clip()->time;
+    Run(6);
+    EXPECT_NEAR(twin->Clip()->time, twinStart + 6 * FRAME, 1e-4f);
+    EXPECT_EQ(root->ClipNodesInSubtree(), 2u);
+}
+
+TEST_F(ClipPlayerTest, ClipsEndingInOneFrameAreAnnouncedInTheTreesOrder) {
+    // The second clip is added later, but sits earlier in the tree.
+    Node* early = root->CreateChild("early");
+    early->AddClip().animations.push_back(ClipAnimation{"blink", 0.5f, {}});
+    actor->SetAsLastSibling();
+    early->SetAsFirstSibling();
+    early->Clip()->onComplete = [this](const std::string& name) { completions.push_back("early " + name); };
+    actor->Clip()->animations.push_back(ClipAnimation{"blink", 0.5f, {}});
+    ClipPlayer::Play(*actor, "blink", false);
+    ClipPlayer::Play(*early, "blink", false);
+    Run(30);
+    EXPECT_EQ((std::vector<std::string>{"early blink", "blink"}), completions);
+}
+
 struct SampleCase {
     float time;
     float expected;

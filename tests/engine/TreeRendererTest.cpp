@@ -285,6 +285,20 @@ TEST_P(TreeRendererTest, ALostPictureIsDrawnWholeAgain) {
     EXPECT_FALSE(Frame(60.0f));
 }
 
+// A whole draw of the same output in between (a screenshot of the window's surface) does not leave the next
+// frames showing what it drew: a change it showed and that went back before the next frame is drawn away too.
+TEST_P(TreeRendererTest, AWholeDrawInBetweenIsNotTakenForTheKeptPicture) {
+    BuildScreen();
+    Quiet(60.0f);
+    const Color shown = a->color;
+    a->color = Color::FromRgba(0x2020FFFF);
+    window.Render(Canvas(), &runtime->Overlay());
+    a->color = shown;
+    EXPECT_TRUE(Frame(60.0f)) << "drawn again, though the tree is as the last kept frame saw it";
+    Quiet(60.0f);
+    EXPECT_FALSE(Frame(60.0f));
+}
+
 INSTANTIATE_TEST_SUITE_P(KeptPicture, TreeRendererTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("InTheOutput") : std::string("InATexture");

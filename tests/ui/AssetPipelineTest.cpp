@@ -229,5 +229,48 @@ TEST_F(AssetPipelineTest, TheRendererDrawsDecodedPixelsAndReadsTheFileOnlyForSpr
     EXPECT_LT(grey.g, 255);
 }
 
+// A renderer that draws now and then gives back what it made from the decoded pixels, and draws the same picture
+// from them again; a sprite it had to read from its file is kept, so the file is read once.
+TEST_F(AssetPipelineTest, TexturesOfDecodedSpritesAreGivenBackAndMadeAgainFromTheSamePixels) {
+    Node canvas("Canvas");
+    canvas.sizeDelta = {720, 1280};
+    const auto place = [&canvas](const char* name, const char* sprite, float minX, float maxX) {
+        Node* node = canvas.CreateChild(name);
+        node->anchorMin = {minX, 0};
+        node->anchorMax = {maxX, 1};
+        node->sizeDelta = {0, 0};
+        node->AddImage().sprite = sprite;
+    };
+    place("decoded", "Fix/red", 0.0f, 0.5f);
+    place("from-file", "Fix/blue", 0.5f, 1.0f);
+    auto green = std::make_shared<DecodedSprite>();
+    green->name = "Fix/red";
+    green->nativeSize = {20, 10};
+    green->image.width = 2;
+    green->image.height = 2;
+    green->image.pixels = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    sprites.Put(green);
+
+    SoftwareRenderer out(72, 128, ASSETS);
+    ASSERT_TRUE(out.Ok());
+    out.Tree().UseDecodedSprites(&sprites);
+    out.Render(canvas);
+    const SoftwareRenderer::Rgba left = out.PixelAt(18, 64);
+    const SoftwareRenderer::Rgba right = out.PixelAt(54, 64);
+    EXPECT_EQ(left, (SoftwareRenderer::Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(out.Tree().CachedSpriteCount(), 2u);
+
+    for (int shot = 2; shot <= 3; ++shot) {
+        SCOPED_TRACE("draw " + std::to_string(shot));
+        out.Tree().ReleaseDecodedSprites();
+        EXPECT_EQ(out.Tree().CachedSpriteCount(), 1u) << "only the sprite read from its file stays";
+        out.Render(canvas);
+        EXPECT_EQ(out.PixelAt(18, 64), left);
+        EXPECT_EQ(out.PixelAt(54, 64), right);
+        EXPECT_EQ(out.Tree().SpriteCacheUseCount(), static_cast<uint64_t>(shot));
+        EXPECT_EQ(out.Tree().SpriteFileLoadCount(), 1u);
+    }
+}
+
 } // namespace
 } // namespace Zembrin::Engine

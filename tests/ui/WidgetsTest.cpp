@@ -2,7 +2,10 @@
 // the click listener, the grey-out effect and the press-scale effect.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scheduler.h"
@@ -25,17 +28,31 @@ public:
     std::vector<std::string>* log = nullptr;
     std::string setting; // made by the configure step, read in Awake
     std::string seenInAwake;
+    std::string tag;                // written before each entry of the log, when set
+    std::function<void()> onUpdate; // runs in Update, after the entry
+    bool shown = false;             // the state the notices last told
 
 protected:
     void Awake() override {
         seenInAwake = setting;
         log->push_back("Awake");
     }
-    void OnEnable() override { log->push_back("OnEnable"); }
-    void OnDisable() override { log->push_back("OnDisable"); }
-    void Start() override { log->push_back("Start"); }
-    void Update(float) override { log->push_back("Update"); }
-    void OnRemove() override { log->push_back("OnRemove"); }
+    void OnEnable() override {
+        shown = true;
+        log->push_back(tag + "OnEnable");
+    }
+    void OnDisable() override {
+        shown = false;
+        log->push_back(tag + "OnDisable");
+    }
+    void Start() override { log->push_back(tag + "Start"); }
+    void Update(float) override {
+        log->push_back(tag + "Update");
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+    void OnRemove() override { log->push_back(tag + "OnRemove"); }
     bool WantsPointer() const override { return true; }
     void OnPointerEnter() override { log->push_back("Enter"); }
     void OnPointerDown() override { log->push_back("Down"); }
@@ -134,6 +151,115 @@ TEST_F(WidgetsTest, APressEntersAndPressesAReleaseReleasesAndLeavesAndEarlierHan
     Release(node);
     EXPECT_EQ(scrollDowns, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"Enter", "Down", "Update", "Up", "Exit", "Update"}));
+}
+
+TEST_F(WidgetsTest, WidgetsAddedOrTakenOffByAnotherWidgetsUpdateJoinOrLeaveTheFrameSafely) {
+    Node& first = Box("first");
+    Node& second = Box("second");
+    Node& third = Box("third");
+    Probe& a = AddProbe(first);
+    Probe& b = AddProbe(second);
+    a.tag = "a ";
+    b.tag = "b ";
+    Step();
+    log.clear();
+    bool once = true;
+    a.onUpdate = [&] {
+        if (!std::exchange(once, false)) {
+            return;
+        }
+        Widgets::Remove<Probe>(second); // b: its last notices, and no Update in this frame
+        Probe& c = AddProbe(third);     // c: awake and enabled at once, started in the next frame
+        c.tag = "c ";
+    };
+    Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a Update", "b OnDisable", "b OnRemove", "Awake", "OnEnable",
+                                             "a Update", "c Start", "c Update"}));
+}
+
+TEST_F(WidgetsTest, AWidgetsUpdateThatHidesOrShowsALaterWidgetsNodeCountsInTheSameFrame) {
+    Node& first = Box("first");
+    Node& second = Box("second");
+    Probe& a = AddProbe(first);
+    Probe& b = AddProbe(second);
+    a.tag = "a ";
+    b.tag = "b ";
+    Step();
+    log.clear();
+    a.onUpdate = [&] { second.SetActive(!second.ActiveSelf()); };
+    Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a Update", "b OnDisable", "a Update", "b OnEnable", "b Update"}));
+}
+
+// Random changes between frames and inside them (showing, hiding, moving, destroying nodes, switching widgets):
+// the notices tell each node's true state after every frame whose widgets changed nothing (a change a widget
+// makes after another one's turn reaches that one in the next frame).
+TEST_F(WidgetsTest, TheNoticesFollowEveryChangeOfTheTree) {
+    std::mt19937 random(7);
+    std::vector<Engine::NodeHandle> nodes{Canvas().Handle()};
+    for (int i = 0; i < 40; ++i) {
+        Node& node = Box("n" + std::to_string(i), nodes[random() % nodes.size()].Get());
+        nodes.push_back(node.Handle());
+        AddProbe(node);
+    }
+    const auto change = [&] {
+        Node* node = nodes[1 + random() % (nodes.size() - 1)].Get();
+        Node* other = nodes[random() % nodes.size()].Get();
+        const auto what = random() % 8;
+        if (!node || !other) {
+            return;
+        }
+        switch (what) {
+        case 0:
+            if (random() % 4 == 0) {
+                node->Destroy();
+            }
+            break;
+        case 1:
+            if (!other->IsUnder(node)) {
+                node->SetParent(other, false);
+            }
+            break;
+        case 2:
+            if (Probe* probe = Widgets::Get<Probe>(*node)) {
+                probe->SetEnabled(!probe->Enabled());
+            }
+            break;
+        default:
+            node->SetActive(!node->ActiveSelf());
+            break;
+        }
+    };
+    bool changeInUpdates = false;
+    for (const Engine::NodeHandle& handle : nodes) {
+        if (Probe* probe = Widgets::Get<Probe>(*handle.Get())) {
+            probe->onUpdate = [&] {
+                if (changeInUpdates && random() % 8 == 0) {
+                    change();
+                }
+            };
+        }
+    }
+    int checked = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int k = static_cast<int>(random() % 3); k > 0; --k) {
+            change();
+        }
+        changeInUpdates = frame % 2 == 0;
+        Step();
+        if (changeInUpdates) {
+            continue;
+        }
+        for (size_t i = 1; i < nodes.size(); ++i) {
+            if (const Node* node = nodes[i].Get()) {
+                const Probe* probe = Widgets::Get<Probe>(*node);
+                ASSERT_NE(probe, nullptr);
+                ASSERT_EQ(probe->shown, probe->IsActiveAndEnabled()) << node->Name() << " after frame " << frame;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
 
 // --- the click listener ---

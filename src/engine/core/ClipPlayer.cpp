@@ -84,7 +84,10 @@ void Walk(Node& node, float deltaTime, std::vector<Completion>& completed) {
         Advance(node, *clip, deltaTime, completed);
     }
     for (const auto& child : node.Children()) {
-        Walk(*child, deltaTime, completed);
+        // Most of a screen carries no clip: those branches are not entered.
+        if (child->ClipNodesInSubtree() > 0) {
+            Walk(*child, deltaTime, completed);
+        }
     }
 }
 
@@ -120,18 +123,31 @@ void ClipPlayer::Stop(Node& node) {
 }
 
 void ClipPlayer::Update(Node& root, float deltaTime) {
-    // Stays empty (and allocates nothing) on frames where no clip ends.
-    std::vector<Completion> completed;
+    if (root.ClipNodesInSubtree() == 0) {
+        return;
+    }
+    // The list of a frame where clips ended is kept for the next, so ending clips allocates nothing once it has
+    // grown (taken out while in use, in case a notice updates clips itself).
+    static std::vector<Completion> spare;
+    std::vector<Completion> completed = std::move(spare);
+    completed.clear();
     Walk(root, deltaTime, completed);
     for (auto& [handle, name] : completed) {
         Node* node = handle.Get();
         if (!node || !node->Clip() || !node->Clip()->onComplete) {
             continue;
         }
-        // A copy, so a notice that replaces its own callback does not pull it from under itself.
-        const auto notice = node->Clip()->onComplete;
+        // Taken out while it runs, so a notice that replaces its own callback does not pull it from under itself,
+        // and put back unless it did (moved, not copied: a copy of a callback may allocate).
+        auto notice = std::move(node->Clip()->onComplete);
+        node->Clip()->onComplete = nullptr;
         notice(name);
+        if (Node* still = handle.Get(); still && still->Clip() && !still->Clip()->onComplete) {
+            still->Clip()->onComplete = std::move(notice);
+        }
     }
+    completed.clear();
+    spare = std::move(completed);
 }
 
 void ClipPlayer::Pose(Node& node, const ClipAnimation& animation, float time) {

@@ -40,7 +40,8 @@ public:
     // Advances every playing, unpaused clip on the active, undestroyed nodes of the tree under (and including)
     // `root`, and poses its tracks. A clip that does not loop stops at its length with its last pose, its
     // `playing` is cleared, and its onComplete runs once with the clip's name, after the whole tree has been
-    // walked (so a completion may change the tree). A looping clip wraps around and never completes.
+    // walked (so a completion may change the tree). A looping clip wraps around and never completes. While its
+    // onComplete runs the component holds none: one it sets then replaces it, otherwise it is put back.
     static void Update(Node& root, float deltaTime);
 
     // Poses the node's tracks of `animation` at `time` (clamped to the clip).

@@ -119,15 +119,15 @@ const Damage& DamageTracker::End(PixelRect output) {
         matched_.assign(previous_.size(), 0);
         int64_t last = -1;
         for (Op& now : current_) {
-            const auto it = previousIndex_.find(now.key);
-            if (it == previousIndex_.end() || matched_[it->second]) {
+            const size_t found = IndexOf(now.key);
+            if (found == NOT_LISTED || matched_[found]) {
                 now.changed = frame_;
                 if (!damage_.full) {
                     AddRegion(now.bounds);
                 }
                 continue;
             }
-            const uint32_t index = it->second;
+            const auto index = static_cast<uint32_t>(found);
             if (static_cast<int64_t>(index) < last) {
                 damage_.full = true;
             }
@@ -154,10 +154,10 @@ const Damage& DamageTracker::End(PixelRect output) {
     std::swap(previous_, current_);
     if (!sameKeys) {
         previousIndex_.clear();
-        previousIndex_.reserve(previous_.size());
         for (size_t i = 0; i < previous_.size(); ++i) {
-            previousIndex_.emplace(previous_[i].key, static_cast<uint32_t>(i));
+            previousIndex_.emplace_back(previous_[i].key, static_cast<uint32_t>(i));
         }
+        std::sort(previousIndex_.begin(), previousIndex_.end());
     }
     previousOutput_ = output;
     valid_ = true;
@@ -165,8 +165,9 @@ const Damage& DamageTracker::End(PixelRect output) {
 }
 
 size_t DamageTracker::IndexOf(uint64_t key) const {
-    const auto it = previousIndex_.find(key);
-    return it == previousIndex_.end() ? NOT_LISTED : it->second;
+    const auto it =
+        std::lower_bound(previousIndex_.begin(), previousIndex_.end(), std::pair<uint64_t, uint32_t>{key, 0});
+    return it == previousIndex_.end() || it->first != key ? NOT_LISTED : it->second;
 }
 
 size_t DamageTracker::StableCount(uint64_t frames) const {

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Zembrin::Engine {
@@ -78,7 +78,9 @@ private:
     std::vector<Op> previous_;
     std::vector<Op> current_;
     std::vector<uint8_t> matched_;
-    std::unordered_map<uint64_t, uint32_t> previousIndex_;
+    // previous_'s keys with their places, sorted by key and then place: a key is looked up by binary search (its
+    // first place), and the index is made again without allocating once it has grown.
+    std::vector<std::pair<uint64_t, uint32_t>> previousIndex_;
     PixelRect previousOutput_;
     PixelRect output_;
     bool valid_ = false;

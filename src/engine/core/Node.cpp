@@ -2,10 +2,20 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <limits>
 
 namespace Zembrin::Engine {
+
+namespace {
+
+// Only ever counts up, and only its changes matter, so a test never needs it put back.
+std::atomic<uint64_t> hierarchyRevision{0};
+
+void HierarchyChanged() { hierarchyRevision.fetch_add(1, std::memory_order_relaxed); }
+
+} // namespace
 
 NodeHandle::NodeHandle(const Node* node) {
     if (node) {
@@ -31,6 +41,10 @@ Node* Node::AddChild(std::unique_ptr<Node> child, int index) {
     } else {
         children_.insert(children_.begin() + index, std::move(child));
     }
+    if (raw->destroyedNodes_ > 0 || raw->clipNodes_ > 0) {
+        AddToCounts(raw->destroyedNodes_, raw->clipNodes_);
+    }
+    HierarchyChanged();
     return raw;
 }
 
@@ -45,7 +59,11 @@ std::unique_ptr<Node> Node::Detach() {
     assert(it != siblings.end());
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
+    if (destroyedNodes_ > 0 || clipNodes_ > 0) {
+        parent_->AddToCounts(-static_cast<int64_t>(destroyedNodes_), -static_cast<int64_t>(clipNodes_));
+    }
     parent_ = nullptr;
+    HierarchyChanged();
     return self;
 }
 
@@ -88,9 +106,16 @@ void Node::SetSiblingIndex(int index) {
     if (!parent_) {
         return;
     }
-    Node* parent = parent_;
-    auto self = Detach();
-    parent->AddChild(std::move(self), std::max(0, index));
+    // Moved within the list: the node stays where it is in the hierarchy, so nothing else has to hear of it.
+    auto& siblings = parent_->children_;
+    const auto from = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    assert(from != siblings.end());
+    const auto to = siblings.begin() + std::min<ptrdiff_t>(std::max(0, index), std::ssize(siblings) - 1);
+    if (from < to) {
+        std::rotate(from, from + 1, to + 1);
+    } else if (to < from) {
+        std::rotate(to, from, from + 1);
+    }
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) : 0); }
@@ -214,6 +239,15 @@ std::string Node::PathFrom(const Node* root) const {
     return path;
 }
 
+void Node::SetActive(bool active) {
+    if (active_ != active) {
+        active_ = active;
+        HierarchyChanged();
+    }
+}
+
+uint64_t Node::HierarchyRevision() { return hierarchyRevision.load(std::memory_order_relaxed); }
+
 bool Node::ActiveInHierarchy() const {
     for (const Node* n = this; n; n = n->parent_) {
         if (!n->active_ || n->destroyed_) {
@@ -322,6 +356,7 @@ PointerHandlers& Node::AddPointer() {
 SkeletalClip& Node::AddClip() {
     if (!clip_) {
         clip_ = std::make_unique<SkeletalClip>();
+        AddToCounts(0, 1);
     }
     return *clip_;
 }
@@ -405,13 +440,54 @@ std::unique_ptr<Node> Node::Clone() const {
     return copy;
 }
 
-void Node::Destroy() { destroyed_ = true; }
+void Node::Destroy() {
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    AddToCounts(1, 0);
+    HierarchyChanged();
+}
+
+void Node::AddToCounts(int64_t destroyed, int64_t clips) {
+    for (Node* n = this; n; n = n->parent_) {
+        n->destroyedNodes_ = static_cast<uint32_t>(n->destroyedNodes_ + destroyed);
+        n->clipNodes_ = static_cast<uint32_t>(n->clipNodes_ + clips);
+    }
+}
 
 void Node::CollectDestroyed() {
-    std::erase_if(children_, [](const std::unique_ptr<Node>& child) { return child->destroyed_; });
-    for (auto& child : children_) {
-        child->CollectDestroyed();
+    const Collected gone = CollectBelow();
+    if (parent_ && (gone.destroyed > 0 || gone.clips > 0)) {
+        parent_->AddToCounts(-static_cast<int64_t>(gone.destroyed), -static_cast<int64_t>(gone.clips));
     }
+}
+
+Node::Collected Node::CollectBelow() {
+    Collected gone;
+    if (destroyedNodes_ == (destroyed_ ? 1u : 0u)) {
+        return gone;
+    }
+    std::erase_if(children_, [&gone](const std::unique_ptr<Node>& child) {
+        if (!child->destroyed_) {
+            return false;
+        }
+        gone.destroyed += child->destroyedNodes_;
+        gone.clips += child->clipNodes_;
+        return true;
+    });
+    destroyedNodes_ -= gone.destroyed;
+    clipNodes_ -= gone.clips;
+    for (auto& child : children_) {
+        if (child->destroyedNodes_ > 0) {
+            const Collected below = child->CollectBelow();
+            destroyedNodes_ -= below.destroyed;
+            clipNodes_ -= below.clips;
+            gone.destroyed += below.destroyed;
+            gone.clips += below.clips;
+        }
+    }
+    return gone;
 }
 
 } // namespace Zembrin::Engine

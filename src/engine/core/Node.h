@@ -73,8 +73,13 @@ public:
 
     // --- activity ---
     bool ActiveSelf() const { return active_; }
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
     bool ActiveInHierarchy() const;
+    // Moves on whenever any node is shown or hidden, put under a parent, taken out of one or marked for
+    // destruction: everything that can change which nodes are active in the hierarchy. State worked out from
+    // that (the widgets' enable notices) is looked at again only when it moved. Safe from any thread (the loader
+    // builds templates on its own).
+    static uint64_t HierarchyRevision();
 
     // --- layout ---
     Vec2 anchorMin{0.5f, 0.5f};
@@ -141,8 +146,15 @@ public:
     // still read it. `IsDestroyed` tells.
     void Destroy();
     bool IsDestroyed() const { return destroyed_; }
-    // Removes every child marked for destruction, recursively. The runtime calls this once per frame.
+    // Removes every child marked for destruction, recursively, parents before the children of their later
+    // siblings (each node's destroyed children in their order, then its other children's). The runtime calls
+    // this once per frame. Only the branches holding a destroyed node are visited: a frame in which nothing was
+    // destroyed costs nothing here.
     void CollectDestroyed();
+
+    // How many nodes of this subtree (this one included) carry a clip component: the clip player skips the
+    // branches that hold none.
+    uint32_t ClipNodesInSubtree() const { return clipNodes_; }
 
 private:
     std::string name_;
@@ -150,6 +162,11 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     bool active_ = true;
     bool destroyed_ = false;
+    // Kept as the tree changes, so the per-frame work finds its nodes without walking the whole tree: the nodes
+    // of this subtree (this one included) marked for destruction and not collected yet, and those carrying a
+    // clip.
+    uint32_t destroyedNodes_ = 0;
+    uint32_t clipNodes_ = 0;
     std::shared_ptr<Node*> lifeline_;
     std::unique_ptr<ImageComponent> image_;
     std::unique_ptr<TextComponent> text_;
@@ -158,6 +175,15 @@ private:
     std::unique_ptr<SkeletalClip> clip_;
     std::unique_ptr<AnimatorParams> animator_;
     std::unique_ptr<ScrollRect> scroll_;
+
+    // Adds to the counts of this node and every node above it (negative amounts take away).
+    void AddToCounts(int64_t destroyed, int64_t clips);
+    struct Collected {
+        uint32_t destroyed = 0;
+        uint32_t clips = 0;
+    };
+    // CollectDestroyed below this node: what went, for the counts of the nodes above.
+    Collected CollectBelow();
 
     friend class NodeHandle;
 };

@@ -1,4 +1,5 @@
-// Node value steps: each reads its start from the node when it starts and stops quietly once the node is gone.
+// Node value steps: each reads its start from the node when it starts and stops quietly once the node is gone (the
+// step plays the field itself: see Tween::NodeField).
 #include "engine/core/NodeTweens.h"
 
 #include <cmath>
@@ -9,53 +10,32 @@ namespace Zembrin::Engine::NodeTweens {
 
 namespace {
 
-Node* Alive(const NodeHandle& handle) {
-    Node* node = handle.Get();
-    return node && !node->IsDestroyed() ? node : nullptr;
-}
-
-// A step on one field of a node: `Field` gives a pointer to the value on a live node, or null when the node
-// lacks what carries it.
-template <typename T, typename Field>
-Tween OnNode(NodeHandle handle, T to, float duration, Ease ease, Field field) {
-    struct State {
-        NodeHandle node;
-        T from{};
-        T to{};
-    };
-    auto state = std::make_shared<State>(State{std::move(handle), T{}, to});
+Tween OnNode(NodeHandle handle, Tween::NodeField field, Color to, float duration, Ease ease) {
     Tween tween;
     tween.duration = duration;
     tween.ease = ease;
-    tween.begin = [state, field] {
-        Node* node = Alive(state->node);
-        T* value = node ? field(*node) : nullptr;
-        if (!value) {
-            return false;
-        }
-        state->from = *value;
-        return true;
-    };
-    tween.apply = [state, field](float eased) {
-        Node* node = Alive(state->node);
-        T* value = node ? field(*node) : nullptr;
-        if (!value) {
-            return false;
-        }
-        *value = Tween::Lerp(state->from, state->to, eased);
-        return true;
-    };
+    tween.nodeField = field;
+    tween.node = std::move(handle);
+    tween.to = to;
     return tween;
+}
+
+Tween OnNode(NodeHandle handle, Tween::NodeField field, Vec2 to, float duration, Ease ease) {
+    return OnNode(std::move(handle), field, Color{to.x, to.y, 0.0f, 0.0f}, duration, ease);
+}
+
+Tween OnNode(NodeHandle handle, Tween::NodeField field, float to, float duration, Ease ease) {
+    return OnNode(std::move(handle), field, Color{to, 0.0f, 0.0f, 0.0f}, duration, ease);
 }
 
 } // namespace
 
 Tween AnchorPos(NodeHandle node, Vec2 to, float duration, Ease ease) {
-    return OnNode(std::move(node), to, duration, ease, [](Node& n) { return &n.anchoredPosition; });
+    return OnNode(std::move(node), Tween::NodeField::AnchoredPosition, to, duration, ease);
 }
 
 Tween Scale(NodeHandle node, Vec2 to, float duration, Ease ease) {
-    return OnNode(std::move(node), to, duration, ease, [](Node& n) { return &n.scale; });
+    return OnNode(std::move(node), Tween::NodeField::Scale, to, duration, ease);
 }
 
 Tween Scale(NodeHandle node, float to, float duration, Ease ease) {
@@ -63,20 +43,19 @@ Tween Scale(NodeHandle node, float to, float duration, Ease ease) {
 }
 
 Tween Rotate(NodeHandle node, float toDegrees, float duration, Ease ease) {
-    return OnNode(std::move(node), toDegrees, duration, ease, [](Node& n) { return &n.rotation; });
+    return OnNode(std::move(node), Tween::NodeField::Rotation, toDegrees, duration, ease);
 }
 
 Tween Fade(NodeHandle node, float toAlpha, float duration, Ease ease) {
-    return OnNode(std::move(node), toAlpha, duration, ease, [](Node& n) { return &n.alpha; });
+    return OnNode(std::move(node), Tween::NodeField::Alpha, toAlpha, duration, ease);
 }
 
 Tween Tint(NodeHandle node, Color to, float duration, Ease ease) {
-    return OnNode(std::move(node), to, duration, ease, [](Node& n) { return &n.color; });
+    return OnNode(std::move(node), Tween::NodeField::Tint, to, duration, ease);
 }
 
 Tween FillAmount(NodeHandle node, float to, float duration, Ease ease) {
-    return OnNode(std::move(node), to, duration, ease,
-                  [](Node& n) { return n.Image() ? &n.Image()->fillAmount : nullptr; });
+    return OnNode(std::move(node), Tween::NodeField::FillAmount, to, duration, ease);
 }
 
 Tween Counter(float from, float to, float duration, std::function<void(float)> setter, Ease ease) {

@@ -514,7 +514,7 @@ bool Scheduler::ApplyValues(Sequence& sequence, double time) {
         }
         if (!step.begun) {
             step.begun = true;
-            if (step.tween.begin && !step.tween.begin()) {
+            if (!step.tween.Start()) {
                 step.gone = true;
             }
             if (sequence.state != Sequence::State::Alive) {
@@ -535,7 +535,7 @@ bool Scheduler::ApplyValues(Sequence& sequence, double time) {
             progress = 1.0 - progress;
         }
         const float eased = Evaluate(step.tween.ease, static_cast<float>(progress)) + offset;
-        if (step.tween.apply && !step.tween.apply(eased)) {
+        if (!step.tween.Play(eased)) {
             step.gone = true;
             step.finished = true;
         }
@@ -560,7 +560,7 @@ void Scheduler::StartNextCycle(Sequence& sequence) {
     // where several drive the same value.
     for (size_t i = sequence.values.size(); i-- > 0;) {
         ValueStep& step = sequence.values[i];
-        if (step.begun && !step.gone && step.tween.apply && !step.tween.apply(0.0f)) {
+        if (step.begun && !step.gone && !step.tween.Play(0.0f)) {
             step.gone = true;
             step.finished = true;
         }

@@ -91,6 +91,88 @@ Tween Tween::ColourFrom(std::function<Color()> getter, Color to, float duration,
     return FromCurrent(std::move(getter), to, duration, std::move(setter), ease);
 }
 
+namespace {
+
+Node* Alive(const NodeHandle& handle) {
+    Node* node = handle.Get();
+    return node && !node->IsDestroyed() ? node : nullptr;
+}
+
+} // namespace
+
+bool Tween::Start() {
+    if (nodeField == NodeField::None) {
+        return !begin || begin();
+    }
+    Node* target = Alive(node);
+    if (!target) {
+        return false;
+    }
+    switch (nodeField) {
+    case NodeField::AnchoredPosition:
+        from = {target->anchoredPosition.x, target->anchoredPosition.y, 0.0f, 0.0f};
+        return true;
+    case NodeField::Scale:
+        from = {target->scale.x, target->scale.y, 0.0f, 0.0f};
+        return true;
+    case NodeField::Rotation:
+        from = {target->rotation, 0.0f, 0.0f, 0.0f};
+        return true;
+    case NodeField::Alpha:
+        from = {target->alpha, 0.0f, 0.0f, 0.0f};
+        return true;
+    case NodeField::Tint:
+        from = target->color;
+        return true;
+    case NodeField::FillAmount:
+        if (!target->Image()) {
+            return false;
+        }
+        from = {target->Image()->fillAmount, 0.0f, 0.0f, 0.0f};
+        return true;
+    case NodeField::None:
+        break;
+    }
+    return true;
+}
+
+bool Tween::Play(float eased) {
+    if (nodeField == NodeField::None) {
+        return !apply || apply(eased);
+    }
+    Node* target = Alive(node);
+    if (!target) {
+        return false;
+    }
+    const auto vector = [&] { return Lerp(Vec2{from.r, from.g}, Vec2{to.r, to.g}, eased); };
+    switch (nodeField) {
+    case NodeField::AnchoredPosition:
+        target->anchoredPosition = vector();
+        return true;
+    case NodeField::Scale:
+        target->scale = vector();
+        return true;
+    case NodeField::Rotation:
+        target->rotation = Lerp(from.r, to.r, eased);
+        return true;
+    case NodeField::Alpha:
+        target->alpha = Lerp(from.r, to.r, eased);
+        return true;
+    case NodeField::Tint:
+        target->color = Lerp(from, to, eased);
+        return true;
+    case NodeField::FillAmount:
+        if (!target->Image()) {
+            return false;
+        }
+        target->Image()->fillAmount = Lerp(from.r, to.r, eased);
+        return true;
+    case NodeField::None:
+        break;
+    }
+    return true;
+}
+
 float Tween::Lerp(float from, float to, float t) {
     return std::lerp(from, to, t);
 }

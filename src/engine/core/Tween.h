@@ -1,10 +1,12 @@
 // One value step of an animation sequence: how long it lasts, its easing curve, and what it drives.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Ease.h"
 #include "engine/core/Math.h"
+#include "engine/core/Node.h"
 
 namespace Zembrin::Engine {
 
@@ -21,6 +23,21 @@ struct Tween {
     Ease ease = DEFAULT_EASE;
     Begin begin; // may be empty
     Apply apply; // may be empty (a step that only takes time)
+
+    // A step on one field of a node, played by the step itself instead of through begin and apply: the game's
+    // many node animations then cost no callback storage (NodeTweens makes them). It starts from the field's
+    // value when the step starts and counts as gone once the node is destroyed (or lacks the field's image).
+    enum class NodeField : uint8_t { None, AnchoredPosition, Scale, Rotation, Alpha, Tint, FillAmount };
+    NodeField nodeField = NodeField::None;
+    NodeHandle node;
+    Color from{};  // the field's start, its components in order (x, y for a vector; the first for a number)
+    Color to{};
+
+    // What the scheduler runs: begin or the node field's start; false when the target is gone.
+    bool Start();
+    // apply or the node field's value at `eased`; false when the target is gone. True for a step that only
+    // takes time.
+    bool Play(float eased);
 
     Tween& SetEase(Ease curve) {
         ease = curve;

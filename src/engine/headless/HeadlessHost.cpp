@@ -260,7 +260,10 @@ bool HeadlessHost::Screenshot(const std::filesystem::path& file) {
         rendererHeight_ = height;
     }
     renderer_->Render(runtime_.Canvas(), &runtime_.Overlay());
-    return renderer_->SavePng(file);
+    const bool saved = renderer_->SavePng(file);
+    // The game holds the decoded sprites: between shots the renderer keeps no copy of its own.
+    renderer_->Tree().ReleaseDecodedSprites();
+    return saved;
 }
 
 nlohmann::ordered_json HeadlessHost::Dump() const {

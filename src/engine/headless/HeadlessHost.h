@@ -81,7 +81,8 @@ private:
     uint64_t framesRun_ = 0;
     bool budgetSpent_ = false;
     std::string error_;
-    // Made at the first screenshot and kept, so sprites and texts are rasterised once per run.
+    // Made at the first screenshot and kept, so texts and the sprites nobody decoded are rasterised once per run;
+    // the textures it makes from the game's decoded sprites go after each shot.
     std::unique_ptr<SoftwareRenderer> renderer_;
     int rendererHeight_ = 0;
     float previousRasterScale_ = 0.0f;

@@ -25,6 +25,8 @@ SoftwareRenderer::SoftwareRenderer(int width, int height, const std::filesystem:
         Log::Error(std::string("Cannot make the software renderer: ") + SDL_GetError());
     }
     tree_ = std::make_unique<TreeRenderer>(renderer_, *sprites_, *fonts_);
+    // A surface keeps its pixels from one draw to the next: changes are drawn straight onto it.
+    tree_->SetOutputKeepsPicture(true);
 }
 
 SoftwareRenderer::~SoftwareRenderer() {

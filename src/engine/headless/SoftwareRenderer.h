@@ -40,7 +40,8 @@ public:
     // Draws the canvas (letterboxed into the output) and then the overlay; the pixels are ready afterwards.
     void Render(const Node& canvas, const Node* overlay = nullptr);
     // The same picture drawn only where it changed since the last call, as the window draws it (see
-    // TreeRenderer::RenderChanges); false when nothing changed and the pixels are those of the last call.
+    // TreeRenderer::RenderChanges, onto the surface itself); false when nothing changed and the pixels are those of
+    // the last call. A Render in between is drawn over the kept picture, so the next call draws whole.
     bool RenderChanges(const Node& canvas, const Node* overlay = nullptr);
     bool SavePng(const std::filesystem::path& path) const;
     // The pixel at column x, row y from the top-left; transparent black outside the output.

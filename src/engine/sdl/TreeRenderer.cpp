@@ -488,6 +488,28 @@ struct TreeRenderer::State {
         spriteCache.clear();
     }
 
+    // The textures of sprites made from decoded pixels, their grey looks and every scaled copy: made again from
+    // the same pixels when next drawn. Texts and sprites read from their files stay.
+    void ReleaseDecodedSprites() {
+        ClearScaled();
+        for (auto it = spriteCache.begin(); it != spriteCache.end();) {
+            SpriteEntry& entry = it->second;
+            if (!entry.decoded) {
+                ++it;
+                continue;
+            }
+            if (entry.texture) {
+                DestroyTexture(entry.texture);
+            }
+            if (entry.grey) {
+                DestroyTexture(entry.grey);
+            }
+            it = spriteCache.erase(it);
+        }
+        // The kept picture's list names the old textures.
+        pictureValid = false;
+    }
+
     static Rect CanvasRect(const Node& canvas) {
         const Vec2 p = canvas.LocalPosition();
         const Rect r = canvas.LocalRect();
@@ -540,6 +562,9 @@ struct TreeRenderer::State {
     }
 
     void Render(const Node& canvas, const Node* overlay) {
+        // Drawn over the output: the kept picture (in it, or copied to it) is not what the output shows any more,
+        // so the next RenderChanges draws whole.
+        pictureValid = false;
         const SDL_Rect canvasClip = BeginFrame(canvas);
         DrawWhole(canvas, overlay, canvasClip);
         SweepTexts();
@@ -1529,6 +1554,10 @@ uint64_t TreeRenderer::SpriteCacheUseCount() const {
 void TreeRenderer::ClearCaches() {
     state_->Clear();
     state_->textScale = 0.0f;
+}
+
+void TreeRenderer::ReleaseDecodedSprites() {
+    state_->ReleaseDecodedSprites();
 }
 
 size_t TreeRenderer::CachedTextCount() const {

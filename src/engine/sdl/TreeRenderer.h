@@ -43,7 +43,7 @@ public:
     // pixels between frames, otherwise in a texture of the output's size copied to the output whole), and only
     // the regions whose drawing differs from the last call's are drawn again. Returns false, leaving the output
     // as it was, when nothing on screen changed (nothing to present); true when the output holds the new
-    // picture. Without texture targets, and after InvalidatePicture, a changed frame is drawn whole.
+    // picture. Without texture targets, and after InvalidatePicture or a Render, a changed frame is drawn whole.
     bool RenderChanges(const Node& canvas, const Node* overlay = nullptr);
     // The next RenderChanges draws everything (the window's contents were lost, exposed or resized).
     void InvalidatePicture();
@@ -67,6 +67,10 @@ public:
 
     // Drops every texture (after the graphics device was reset, or to free memory).
     void ClearCaches();
+    // Drops the textures made from decoded sprites (and the scaled copies): the game holds those pixels already,
+    // so a renderer that draws now and then (the headless screenshots) need not keep a second copy of every
+    // sprite it ever drew. They are made again from the decoded pixels, not read from files, when next drawn.
+    void ReleaseDecodedSprites();
 
     // For tests and diagnostics.
     size_t CachedTextCount() const;

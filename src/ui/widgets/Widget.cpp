@@ -17,6 +17,7 @@ bool Widget::IsActiveAndEnabled() const {
 }
 
 void Widget::Refresh() {
+    refreshedAt_ = Engine::Node::HierarchyRevision();
     const bool now = IsActiveAndEnabled();
     if (now == active_) {
         return;

@@ -3,6 +3,7 @@
 // hidden, Start once before the first Update, Update every frame while shown, and the pointer events of the node.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -62,6 +63,9 @@ private:
     bool enabled_ = true;
     bool active_ = false; // the effective state last notified
     bool started_ = false;
+    // The node tree's hierarchy revision when the state was last worked out: until it moves, the state cannot
+    // have changed and the frame does not look again.
+    uint64_t refreshedAt_ = UINT64_MAX;
 };
 
 } // namespace Zembrin

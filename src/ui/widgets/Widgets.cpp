@@ -31,6 +31,9 @@ Widgets::Entry* Widgets::Find(const Engine::Node& node) {
     }
     if (it->second->node.Get() != &node) {
         // The node this entry was made for is gone and another one now lives at its address.
+        for (auto& widget : it->second->widgets) {
+            Release(std::move(widget));
+        }
         it->second->widgets.clear();
         state.index.erase(it);
         state.purgePending = true;
@@ -77,7 +80,15 @@ bool Widgets::Detach(Engine::Node& node, const std::function<bool(Widget&)>& mat
     }
     widget->OnRemove();
     widget->node_ = Engine::NodeHandle();
+    Release(std::move(widget));
     return true;
+}
+
+void Widgets::Release(std::shared_ptr<Widget> widget) {
+    State& state = GetState();
+    if (state.ticking) {
+        state.removedWhileTicking.push_back(std::move(widget));
+    }
 }
 
 std::vector<Widget*> Widgets::Of(const Engine::Node& node) {
@@ -200,21 +211,29 @@ void Widgets::EnsureTicker() {
 
 void Widgets::Update(float deltaTime) {
     State& state = GetState();
-    // A copy of the list: widgets may add and remove widgets while they run.
-    std::vector<std::shared_ptr<Widget>>& tick = state.tickBuffer;
+    if (state.ticking) {
+        return; // a widget's Update that ticks the widgets again would tick some twice
+    }
+    std::vector<Widget*>& tick = state.tickBuffer;
     tick.clear();
     for (const auto& entry : state.entries) {
         if (!entry->node.Get() || entry->node->IsDestroyed()) {
             state.purgePending = true;
             continue;
         }
-        tick.insert(tick.end(), entry->widgets.begin(), entry->widgets.end());
-    }
-    for (const auto& widget : tick) {
-        if (!widget->GetNode()) {
-            continue;
+        for (const auto& widget : entry->widgets) {
+            tick.push_back(widget.get());
         }
-        widget->Refresh();
+    }
+    state.ticking = true;
+    for (Widget* widget : tick) {
+        if (!widget->GetNode()) {
+            continue; // taken off, or its node went away, during this frame
+        }
+        // Only a change of the hierarchy since the widget last looked can have shown or hidden its node.
+        if (widget->refreshedAt_ != Engine::Node::HierarchyRevision()) {
+            widget->Refresh();
+        }
         if (!widget->active_) {
             continue;
         }
@@ -227,7 +246,9 @@ void Widgets::Update(float deltaTime) {
         }
         widget->Update(deltaTime);
     }
+    state.ticking = false;
     tick.clear();
+    state.removedWhileTicking.clear();
     if (state.purgePending) {
         Purge();
     }
@@ -256,9 +277,15 @@ void Widgets::Purge() {
 void Widgets::Clear() {
     State& state = GetState();
     state.ticker.Kill();
+    if (state.ticking) {
+        for (auto& entry : state.entries) {
+            for (auto& widget : entry->widgets) {
+                state.removedWhileTicking.push_back(std::move(widget));
+            }
+        }
+    }
     state.entries.clear();
     state.index.clear();
-    state.tickBuffer.clear();
     state.purgePending = false;
 }
 

@@ -42,6 +42,8 @@ public:
 
     // One frame for every widget: enable and disable notices for nodes shown or hidden since the last frame,
     // Start, then Update, in the order the widgets were added. Widgets of nodes that went away are dropped.
+    // Whether a node is still shown is worked out again only after the node tree's hierarchy changed (see
+    // Node::HierarchyRevision), so a still screen's frame walks no parents.
     // The scheduler's ticker calls this; calling it by hand as well would tick twice.
     static void Update(float deltaTime);
 
@@ -57,7 +59,11 @@ private:
     struct State {
         std::vector<std::unique_ptr<Entry>> entries; // in the order nodes got their first widget
         std::unordered_map<const Engine::Node*, Entry*> index;
-        std::vector<std::shared_ptr<Widget>> tickBuffer;
+        // The frame's list of widgets, taken before any runs, so widgets may add and remove widgets meanwhile.
+        // Widgets taken off during the frame are kept alive until it ends.
+        std::vector<Widget*> tickBuffer;
+        std::vector<std::shared_ptr<Widget>> removedWhileTicking;
+        bool ticking = false;
         Engine::SequenceHandle ticker;
         bool purgePending = false;
     };
@@ -72,6 +78,8 @@ private:
     static void Dispatch(const Engine::NodeHandle& node, PointerKind kind, Engine::Vec2 delta);
     static void EnsureTicker();
     static void Purge();
+    // Lets go of a widget taken off its node: at once, or at the end of the frame's tick while one runs.
+    static void Release(std::shared_ptr<Widget> widget);
 };
 
 template <class T>
