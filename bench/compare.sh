@@ -3,9 +3,10 @@
 # so both figures come from the same run on the same machine (the other commit is the baseline: by default the
 # main branch's tip, what the game cost before the work on this branch).
 #
-#   bench/compare.sh [--ref REF] [--rounds N] PROGRAM [benchmark arguments...]
+#   bench/compare.sh [--ref REF] [--rounds N] [--json FILE] PROGRAM [benchmark arguments...]
 #   bench/compare.sh classic_bench --benchmark_filter='BM_ClassicScreenUpdate$'
 #
+# --json FILE also writes the medians there ({"ref": ..., "benchmarks": {name: {"unit", "baseline", "this"}}}).
 # The baseline is exported with git archive into build/compare/<commit>/ and built there in Release (once per
 # commit); this tree's program is built in build/release. Each round runs the baseline, then this tree, and the
 # medians of the rounds' real times are printed per benchmark.
@@ -14,15 +15,17 @@ cd "$(dirname "$0")/.."
 
 ref=main
 rounds=5
+json_out=
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --ref) ref="$2"; shift 2 ;;
     --rounds) rounds="$2"; shift 2 ;;
+    --json) json_out="$2"; shift 2 ;;
     *) break ;;
     esac
 done
 if [[ $# -lt 1 ]]; then
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 fi
 program="$1"
@@ -59,9 +62,9 @@ for ((i = 1; i <= rounds; i++)); do
     done
 done
 
-python3 - "$out" "$rounds" "${ref} (${commit:0:10})" <<'EOF'
+python3 - "$out" "$rounds" "${ref} (${commit:0:10})" "$json_out" <<'EOF'
 import json, statistics, sys
-folder, rounds, label = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+folder, rounds, label, json_out = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 figures = {}
 for side in ("baseline", "this"):
     for i in range(1, rounds + 1):
@@ -87,4 +90,11 @@ for name, e in figures.items():
     print(f"{name:48} {b:11.3f} {e['unit']:2} {t:11.3f} {e['unit']:2} {ratio:6.2f}x")
     for key, values in e["counters"].items():
         print(f"    {key} = {statistics.median(values):.4g}")
+if json_out:
+    medians = {name: {"unit": e["unit"],
+                      "baseline": statistics.median(e["baseline"]) if e["baseline"] else None,
+                      "this": statistics.median(e["this"]) if e["this"] else None}
+               for name, e in figures.items()}
+    with open(json_out, "w") as f:
+        json.dump({"ref": label, "rounds": rounds, "benchmarks": medians}, f, indent=1)
 EOF

@@ -6,7 +6,25 @@ import json
 import sys
 from pathlib import Path
 
-AFTER_MERGE = "(measured after merge)"
+
+
+def compared(folder, name, bench_name):
+    path = folder / f"{name}.json"
+    if not path.is_file():
+        return None, None
+    with path.open() as f:
+        data = json.load(f)
+    return data.get("benchmarks", {}).get(bench_name), data.get("ref", "?")
+
+
+def frame_row(folder, name, bench_name, label):
+    entry, ref = compared(folder, name, bench_name)
+    if not entry or entry.get("this") is None or entry.get("baseline") is None:
+        return (label, "(not run)", "-", "3 times cheaper")
+    unit = entry["unit"].replace("us", "µs")
+    ratio = entry["baseline"] / entry["this"] if entry["this"] else float("nan")
+    return (label, f"{entry['this']:.2f} {unit}", f"{ref}: {entry['baseline']:.2f} {unit} ({ratio:.1f} times this)",
+            "3 times cheaper")
 
 
 def load(folder, name):
@@ -37,6 +55,8 @@ def main():
     startup = load(folder, "startup_bench")
     loading = load(folder, "loading_bench")
     memory = load(folder, "memory_bench")
+    classic = load(folder, "classic_bench")
+    ninety = load(folder, "ninety_screen_bench")
     rows = []
     bare = find(startup, "BM_BareSdlWindow")
     bare_ms = figure(bare, "median_ms", "ms")
@@ -54,9 +74,15 @@ def main():
             rows.append((f"Preload at {label}, raster cache {cache_label} (four loads at once)",
                          figure(bench, "real_time", "ms"), f"no cache {figure(none, 'real_time', 'ms')}",
                          "under 300 ms"))
-    rows.append(("Headless frame of a four-card round", AFTER_MERGE, "today's frame", "3 times cheaper"))
-    rows.append(("Heap allocations a frame over a whole four-card round and a 24-card 90-ball round", AFTER_MERGE,
-                 "-", "under 0.1"))
+    rows.append(frame_row(folder, "frame_classic", "BM_ClassicScreenUpdate", "Headless frame of a four-card classic round"))
+    rows.append(frame_row(folder, "frame_ninety", "BM_NinetyScreenUpdate", "Headless frame of a 24-card 90-ball round"))
+    for results, prefix, label in ((classic, "BM_ClassicRoundOnScreen", "a whole four-card classic round"),
+                                   (ninety, "BM_NinetyRoundOnScreen", "a whole 24-card 90-ball round")):
+        bench = find(results, prefix)
+        opening = figure(bench, "allocs_per_opening_frame", "", 0).strip()
+        rows.append((f"Heap allocations a frame over {label}, frames that open a screen apart",
+                     figure(bench, "allocs_per_frame", "", 2).strip(), f"a frame that opens a screen: {opening}",
+                     "under 0.1"))
     rounds = find(memory, "BM_MemoryOverClassicRounds")
     if rounds:
         keys = sorted((int(k.rsplit("_", 1)[1]) for k in rounds if k.startswith("rss_MB_")))
@@ -74,7 +100,13 @@ def main():
     alone = find(startup, "BM_FourCardRoundPeakMemory/screenshots:0/")
     rows.append(("Peak resident memory, headless first session with its screenshots", figure(shots, "peak_MB", "MB", 1),
                  f"without screenshots {figure(alone, 'peak_MB', 'MB', 1)}", "under 100 MB"))
-    rows.append(("Software render of a four-card round at 720x1280", AFTER_MERGE, "a frame's memset", "under 1.5 ms"))
+    changes = find(classic, "BM_ClassicScreenRenderChanges")
+    whole = find(classic, "BM_ClassicScreenRender/") or classic.get("BM_ClassicScreenRender")
+    memset = find(classic, "BM_FrameMemset")
+    rows.append(("Software render of a four-card round in play at 720x1280, what changed",
+                 figure(changes, "real_time", "ms", 2),
+                 f"a frame's memset {figure(memset, 'real_time', 'ms', 3)}; a whole draw {figure(whole, 'real_time', 'ms', 2)}",
+                 "under 1.5 ms"))
     print("| Figure | Measured | Baseline | Target |")
     print("|---|---|---|---|")
     for row in rows:
