@@ -23,7 +23,9 @@ def frame_row(folder, name, bench_name, label):
         return (label, "(not run)", "-", "3 times cheaper")
     unit = entry["unit"].replace("us", "µs")
     ratio = entry["baseline"] / entry["this"] if entry["this"] else float("nan")
-    return (label, f"{entry['this']:.2f} {unit}", f"{ref}: {entry['baseline']:.2f} {unit} ({ratio:.1f} times this)",
+    commit = ref[ref.find("(") + 1:ref.find(")")] if "(" in ref else ref
+    return (label, f"{entry['this']:.2f} {unit}",
+            f"commit {commit}: {entry['baseline']:.2f} {unit}, {ratio:.1f} times this",
             "3 times cheaper")
 
 
