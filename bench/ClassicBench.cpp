@@ -39,65 +39,22 @@
 #include "ui/MyResourceManager.h"
 #include "ui/MyUIManager.h"
 
+#include "ClassicStandIn.h"
+
 #include "CountingAllocator.h"
 
 namespace {
 
 using namespace Zembrin;
 
-// A stand-in game screen for whole rounds played headless: cards and a ball without screen objects, whose ring
-// runs and is judged as the real screen's.
-class BenchPanel : public GamePanel {
-public:
-    std::unique_ptr<GameBall> ball;
-
-    void AddCards(const std::vector<std::shared_ptr<GameCard>>& cards) override {
-        for (size_t i = 0; i < cards.size(); ++i) {
-            cards[i]->Init(nullptr, static_cast<int32_t>(i));
-        }
-    }
-    void CreateBall(int32_t num, bool, float, float) override {
-        if (!ball) {
-            ball = std::make_unique<GameBall>();
-            ball->Init(nullptr);
-        }
-        ball->FillUI(num);
-        ball->StartCountdown();
-    }
-    void RefreshSwitchLight() override {}
-    void UpdateBallsCount() override {}
-    void RoundOver() override {}
-    void UpdateSkillProgress(float progress) override {
-        if (progress < 1.0f) {
-            return;
-        }
-        MyGameManager& game = Singleton<MyGameManager>::Instance();
-        const std::string& name = game.CurrentSkill.Name;
-        if (name == "skill_icon_free") {
-            game.UseFreeDaubSkill({});
-        } else if (name == "skill_icon_coin" || name == "skill_icon_ticket") {
-            game.AddRewardBySkill({});
-        } else {
-            game.UpdateRewardBySkill({});
-        }
-    }
-    // The screen's judgement of a ring that ran out.
-    void OnGameBallCountdown(const EventData& data) {
-        if (const int32_t* index = data.empty() ? nullptr : data[0].Get<int32_t>()) {
-            Singleton<MyGameManager>::Instance().OnGameBallCountdown(*index);
-        }
-    }
-    void Update() override {
-        if (ball && Singleton<MyGameManager>::Instance().GameStatus == ENUM_GAME_STATUS::Playing) {
-            ball->Countdown(Engine::Runtime::Get().Time().deltaTime);
-        }
-    }
-};
+// The stand-in game screen for whole rounds played headless (shared with the economy simulator).
+using BenchPanel = Bench::ClassicStandIn;
 
 struct World {
     std::filesystem::path dataDir;
     std::unique_ptr<Engine::Runtime> runtime;
-    std::shared_ptr<BenchPanel> panel = std::make_shared<BenchPanel>();
+    // Made after the reset below: it registers with the event bus as it is made.
+    std::shared_ptr<BenchPanel> panel;
     Testing::GameFrame frame;
 
     World() {
@@ -116,9 +73,8 @@ struct World {
         Singleton<MyResourceManager>::Instance().Init(1, runtime->Assets());
         Singleton<MyConfigManager>::Instance();
         // The stand-in screen is open as the game's screens are: the panel manager steps it in its turn.
+        panel = std::make_shared<BenchPanel>();
         Singleton<MyUIManager>::Instance().waitPanel.push_back(panel);
-        MyEventHandler::Register(ConstData::EVENTS_ON_GAMEBALL_COUNTDOWN,
-                                 GameEventHandler::Bind<&BenchPanel::OnGameBallCountdown>(panel.get()));
         MyGameManager& game = Singleton<MyGameManager>::Instance();
         game.Dialogs.Slots = [&game] { game.Delay(0.0f, [&game] { game.TryToOpenSlotsPanel(); }); };
         game.Dialogs.AddBalls = [&game] { game.Delay(0.0f, [&game] { game.ShowResult(); }); };

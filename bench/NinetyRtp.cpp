@@ -25,22 +25,14 @@ const char* const OUTCOMES[] = {"no line", "Line 1", "Line 2", "House", "Jackpot
 
 bool SimulateRoom(int32_t room, int rounds, const Testing::RoomFigures& documented) {
     Bench::NinetyWorld world(room, 7919u * static_cast<uint32_t>(room), "rtp");
-    MyGameManager& game = Singleton<MyGameManager>::Instance();
     const SceneConfig table = world.round->sceneConfig;
-    std::vector<double> outcomes(5, 0.0);
-    double paid = 0.0;
-    for (int r = 0; r < rounds; ++r) {
-        world.Buy(CARDS, 0);
-        // Two-second frames: no two balls in one frame, every ring and display over within a few.
-        if (!world.PlayToEnd(2.0f)) {
-            std::printf("room %d: round %d did not end\n", room, r + 1);
-            return false;
-        }
-        for (const auto& card : world.round->Cards()) {
-            outcomes[static_cast<size_t>(card->bingoLines)] += 1.0;
-        }
-        paid += game.UKResultTickets;
+    Bench::RoomTally tally;
+    if (!world.PlayRounds(rounds, CARDS, 0, tally)) {
+        std::printf("room %d: a round did not end\n", room);
+        return false;
     }
+    const std::vector<double>& outcomes = tally.outcomes;
+    const double paid = tally.paid;
     const double cards = static_cast<double>(rounds) * CARDS;
     const double measured = paid / (cards * table.bet);
     const double error = documented.spread / std::sqrt(cards);

@@ -59,7 +59,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         options_.dataDir = DefaultDataDir();
     }
     std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
+    if (options_.writeFiles) {
+        std::filesystem::create_directories(options_.dataDir, ec);
+    }
     if (ec) {
         Log::Error("Cannot create the data folder " + options_.dataDir.string() + ": " + ec.message());
     }
@@ -75,7 +77,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
         gameRandom_ = std::make_unique<RandomGenerator>(device());
         cosmeticRandom_ = std::make_unique<RandomGenerator>(device());
     }
-    prefs_ = std::make_unique<PrefStore>(options_.dataDir / "prefs.json");
+    prefs_ =
+        std::make_unique<PrefStore>(options_.writeFiles ? options_.dataDir / "prefs.json" : std::filesystem::path());
     settings_ = std::make_unique<Settings>(
         Settings::Load(options_.assetDir, options_.dataDir, options_.loadSettingsFromEnvironment));
     platform_ = std::make_unique<Platform>(*prefs_);
@@ -84,7 +87,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     ads_ = std::make_unique<SandboxAds>(*overlay_, *settings_);
     store_ = std::make_unique<SandboxStore>(*overlay_, *settings_, *prefs_);
     SetAudio(nullptr);
-    analytics_ = std::make_unique<AnalyticsSink>(options_.dataDir / "analytics.jsonl");
+    analytics_ = std::make_unique<AnalyticsSink>(options_.writeFiles ? options_.dataDir / "analytics.jsonl"
+                                                                     : std::filesystem::path());
     decodedSprites_ = std::make_unique<SpriteCache>();
     assets_ = std::make_unique<FileAssetStore>(options_.assetDir, *decodedSprites_);
 }

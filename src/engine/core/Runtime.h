@@ -37,6 +37,9 @@ struct RuntimeOptions {
     std::optional<uint32_t> seed;   // every generator derives from it when set
     float canvasHeight = 1280.0f;   // logical pixels; the width is always 720
     bool loadSettingsFromEnvironment = true;
+    // False keeps the preference store (and with it the store's books) and the analytics in memory: nothing is
+    // written to the data folder. The economy simulator plays thousands of players this way.
+    bool writeFiles = true;
 };
 
 // What the game asked of the device; the window host applies it.
