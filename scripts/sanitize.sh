@@ -18,6 +18,9 @@ seeds=${2:-3}
 fuzz_seconds=${3:-30}
 jobs=${JOBS:-4}
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Beyond the defaults (leaks checked at exit): a stack frame used after its function returned, and one global
+# read by another's initialiser before it was made.
+export ASAN_OPTIONS="detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 scripts/setup-debian.sh sanitize
 started=$(date +%s)
 stage() {

@@ -19,7 +19,7 @@ for seed in $(seq 1 "$seeds"); do
     start=$(date +%s)
     if ZEMBRIN_MONKEY_TAPS=$taps ZEMBRIN_MONKEY_SEED=$seed SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
         build/sanitize/tests/tests_app --gtest_filter='Monkey.*' >"$log" 2>&1; then
-        grep -E '^screens reached' "$log" || true
+        grep -E '^(screens reached|game starts)' "$log" || true
         echo "   clean in $(($(date +%s) - start)) s"
     else
         failed=1
