@@ -19,3 +19,13 @@ if(ZEMBRIN_SANITIZE OR (ZEMBRIN_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The data-race build: the writer threads of the preferences and the analytics, the asset workers and the HTTP
+# worker, checked against the game's thread.
+if(ZEMBRIN_SANITIZE_THREAD)
+    if(ZEMBRIN_SANITIZE)
+        message(FATAL_ERROR "The thread sanitizer cannot be combined with the address sanitizer")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test, when they are missing.
-# Usage: scripts/setup-debian.sh [play|test|fuzz|sim]   (test also installs what the tests and benchmarks need;
-# fuzz what tools/fuzz.sh needs: clang with its sanitizer and fuzzer runtimes, and python3 for the seeds; sim what
-# tools/economy.sh needs to draw the economy simulator's plots: python3 with matplotlib)
+# Usage: scripts/setup-debian.sh [play|test|fuzz|sanitize|sim]   (test also installs what the tests and benchmarks
+# need; fuzz what tools/fuzz.sh needs: clang with its sanitizer and fuzzer runtimes, and python3 for the seeds;
+# sanitize what scripts/sanitize.sh needs: both of those; sim what tools/economy.sh needs to draw the economy
+# simulator's plots: python3 with matplotlib)
 set -euo pipefail
 
 purpose=${1:-play}
@@ -14,6 +15,8 @@ if [ "$purpose" = test ]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3)
 elif [ "$purpose" = fuzz ]; then
     packages+=(clang libclang-rt-14-dev python3)
+elif [ "$purpose" = sanitize ]; then
+    packages+=(libgtest-dev libgmock-dev python3 clang libclang-rt-14-dev)
 elif [ "$purpose" = sim ]; then
     packages+=(python3 python3-matplotlib)
 fi

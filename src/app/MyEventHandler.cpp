@@ -47,8 +47,15 @@ void LogBookkeepingFailure(std::string_view eventName, std::string_view message)
 } // namespace
 
 MyEventHandler::State& MyEventHandler::GetState() {
-    static State state;
-    return state;
+    // Never destroyed: the managers live until the process ends and unregister in their destructors, which run
+    // among the exit handlers in an order no one chooses, so the bus must still be there after every one of them.
+    union Lasting {
+        Lasting() : state() {}
+        ~Lasting() {}
+        State state;
+    };
+    static Lasting lasting;
+    return lasting.state;
 }
 
 void MyEventHandler::ResetForTests() {

@@ -313,7 +313,8 @@ BasePanel* TopPanel::PeripheralsPanel() const {
             if (panel->IsClosed()) {
                 continue;
             }
-            const bool sameType = peripheralType_ && typeid(*panel) == *peripheralType_;
+            const BasePanel& open = *panel;
+            const bool sameType = peripheralType_ && typeid(open) == *peripheralType_;
             const bool sameRoot = peripheralRoot_ && panel->transform == peripheralRoot_;
             if (sameType || sameRoot) {
                 return panel.get();

@@ -63,7 +63,6 @@ constexpr const char* SEGMENT_ICON = "img_icon";
 constexpr const char* SEGMENT_COUNT = "txt_count";
 constexpr const char* SEGMENT_CAPTION = "txt_content";
 constexpr const char* VIDEO_BADGE = "img_icon";
-constexpr const char* LABEL = "txt_label";
 
 // The puzzle names the puzzle draw hands out as card tickets.
 constexpr const char* CARD1 = "card1";

@@ -695,7 +695,13 @@ TEST(MySaveManagerDurability, AGameKilledAtRandomMomentsAlwaysLeavesARecordItWro
         ASSERT_FALSE(prefs.is_discarded()) << "torn file: " << prefsText;
         ASSERT_TRUE(prefs.is_object()) << prefsText;
         const auto stored = prefs.find(ConstData::PLAYERPREFS_LOCAL_DATA);
-        ASSERT_TRUE(stored != prefs.end() && stored->is_string()) << prefsText;
+        if (stored == prefs.end()) {
+            // The log's counters may reach the file before the first record does (the store writes behind the
+            // game); once a record is there, it stays.
+            ASSERT_EQ(last, 0) << "the record disappeared: " << prefsText;
+            continue;
+        }
+        ASSERT_TRUE(stored->is_string()) << prefsText;
         const std::string saveText = stored->get<std::string>();
         const std::optional<AppData> record = SaveText::Read(saveText, defaults);
         ASSERT_TRUE(record) << saveText;
