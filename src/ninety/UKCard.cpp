@@ -172,7 +172,9 @@ void UKCard::SetNumberStatus(NumObjData& numObj, bool called) {
     SetActive(FindChild(obj, "num_called"), called);
     if (called) {
         if (Engine::Node* hint = obj->Find("hint")) {
-            hint->Destroy();
+            // Kept for the next hint, under a name no square looks for.
+            hint->SetName(IDLE_HINT);
+            Game().ReleaseObj(HINT_TEMPLATE, hint, 0.0f);
         }
     }
 }
@@ -273,8 +275,25 @@ void UKCard::AddHint(NumObjData& numObj) {
     if (!obj || obj->Find("hint")) {
         return;
     }
-    if (const std::shared_ptr<const Engine::Node> hint = round_.GetLoadedResource(HINT_TEMPLATE)) {
-        obj->AddChild(hint->Clone())->SetName("hint");
+    const std::shared_ptr<const Engine::Node> prototype = round_.GetLoadedResource(HINT_TEMPLATE);
+    if (!prototype) {
+        return;
+    }
+    MyGameManager& game = Game();
+    if (game.IdleCount(HINT_TEMPLATE) == 0) {
+        game.SetPrefab(HINT_TEMPLATE, prototype);
+    }
+    if (Engine::Node* hint = game.GetObj(HINT_TEMPLATE, obj)) {
+        hint->SetName("hint");
+        // A hint used before blinks from the start, as a new one does.
+        const Engine::SkeletalClip* fresh = prototype->Clip();
+        if (Engine::SkeletalClip* clip = hint->Clip(); clip && fresh) {
+            clip->playing = fresh->playing;
+            clip->time = fresh->time;
+            clip->loop = fresh->loop;
+            clip->paused = fresh->paused;
+            clip->speed = fresh->speed;
+        }
     }
 }
 

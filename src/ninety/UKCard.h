@@ -37,6 +37,8 @@ public:
     static constexpr float ITEM_COLLECTED_SECONDS = 0.7f;
     static constexpr const char* ITEM_COLLECTED = "Items/ClassicGame/ItemCollected";
     static constexpr const char* HINT_TEMPLATE = "Panels/UKGame/Common/Hint";
+    // The name of a hint put by for reuse once its number is called.
+    static constexpr const char* IDLE_HINT = "idle_hint";
     // The number template of a room.
     static const char* NumberTemplate(int32_t roomId);
     // The win display of level 1 to 4.

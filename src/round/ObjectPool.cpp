@@ -76,6 +76,29 @@ void ObjectPool::ReleaseObj(std::string_view name, Engine::Node* obj, float dela
         delay, [release, handle = obj->Handle()] { release(handle); }, this);
 }
 
+void ObjectPool::Prewarm(std::string_view name, Engine::Node* parent, size_t count) {
+    auto prefab = objsPrefab.find(name);
+    if (prefab == objsPrefab.end() || !parent) {
+        return;
+    }
+    const Engine::Node* source = prefab->second.prototype ? prefab->second.prototype.get() : prefab->second.node.Get();
+    if (!source || source->IsDestroyed()) {
+        return;
+    }
+    std::vector<Engine::NodeHandle>& idle = Idle(name);
+    // Copies destroyed with their parent are forgotten first, so the count is of copies that can be handed out.
+    std::erase_if(idle, [](const Engine::NodeHandle& handle) {
+        const Engine::Node* node = handle.Get();
+        return !node || node->IsDestroyed();
+    });
+    idle.reserve(count);
+    while (idle.size() < count) {
+        Engine::Node* copy = parent->AddChild(source->Clone());
+        copy->SetActive(false);
+        idle.push_back(copy->Handle());
+    }
+}
+
 size_t ObjectPool::IdleCount(std::string_view name) const {
     auto idle = objsPool.find(name);
     return idle == objsPool.end() ? 0 : idle->second.size();

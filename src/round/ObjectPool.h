@@ -33,6 +33,9 @@ public:
     // allocating once its idle list has room.
     void ReleaseObj(std::string_view name, Engine::Node* obj, float delay);
     size_t IdleCount(std::string_view name) const;
+    // Makes idle copies of the template of `name`, hidden under `parent`, until `count` are idle: made while a
+    // screen opens, so play hands out copies instead of making them.
+    void Prewarm(std::string_view name, Engine::Node* parent, size_t count);
 
 private:
     struct Prefab {

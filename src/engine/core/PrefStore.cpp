@@ -257,10 +257,13 @@ struct PrefStore::Impl {
     mutable std::mutex mutex;
     ValueMap values;
     UnheldMap unheld;
-    std::optional<Snapshot> pending; // the newest snapshot not yet taken by the writer
-    uint64_t queued = 0;             // snapshots handed over so far
-    uint64_t written = 0;            // the newest snapshot the writer has finished with
-    bool writtenOk = true;           // whether that snapshot reached the disk
+    // The newest snapshot not yet taken by the writer, when hasPending. The writer swaps it with the one it wrote
+    // last, so a save copies into the nodes and strings of an earlier snapshot instead of allocating new ones.
+    Snapshot pending;
+    bool hasPending = false;
+    uint64_t queued = 0;   // snapshots handed over so far
+    uint64_t written = 0;  // the newest snapshot the writer has finished with
+    bool writtenOk = true; // whether that snapshot reached the disk
     std::function<bool()> writeFault;
     bool stopping = false;
     std::condition_variable wakeWriter;
@@ -340,14 +343,15 @@ void PrefStore::Impl::Load() {
 
 void PrefStore::Impl::WriterLoop() {
     bool lastFailed = false;
+    Snapshot snapshot;
     std::unique_lock lock(mutex);
     for (;;) {
-        wakeWriter.wait(lock, [this] { return stopping || pending.has_value(); });
-        if (!pending) {
+        wakeWriter.wait(lock, [this] { return stopping || hasPending; });
+        if (!hasPending) {
             return; // stopping with nothing left to write
         }
-        Snapshot snapshot = std::move(*pending);
-        pending.reset();
+        std::swap(snapshot, pending);
+        hasPending = false;
         const uint64_t generation = queued;
         const std::function<bool()> fault = writeFault;
         lock.unlock();
@@ -483,7 +487,9 @@ void PrefStore::Save() {
             return;
         }
         // A snapshot still waiting is simply replaced: the writer only ever needs the newest state.
-        impl_->pending = Snapshot{impl_->values, impl_->unheld};
+        impl_->pending.values = impl_->values;
+        impl_->pending.unheld = impl_->unheld;
+        impl_->hasPending = true;
         ++impl_->queued;
     }
     impl_->wakeWriter.notify_one();
