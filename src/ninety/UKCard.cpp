@@ -55,6 +55,18 @@ const char* LevelName(int32_t level) {
     }
 }
 
+// A pooled object's clip set back to where its template's starts, so it plays as a new copy would.
+void RestartClip(Engine::Node& node, const Engine::Node& prototype) {
+    const Engine::SkeletalClip* fresh = prototype.Clip();
+    if (Engine::SkeletalClip* clip = node.Clip(); clip && fresh) {
+        clip->playing = fresh->playing;
+        clip->time = fresh->time;
+        clip->loop = fresh->loop;
+        clip->paused = fresh->paused;
+        clip->speed = fresh->speed;
+    }
+}
+
 } // namespace
 
 const char* UKCard::NumberTemplate(int32_t roomId) {
@@ -286,14 +298,7 @@ void UKCard::AddHint(NumObjData& numObj) {
     if (Engine::Node* hint = game.GetObj(HINT_TEMPLATE, obj)) {
         hint->SetName("hint");
         // A hint used before blinks from the start, as a new one does.
-        const Engine::SkeletalClip* fresh = prototype->Clip();
-        if (Engine::SkeletalClip* clip = hint->Clip(); clip && fresh) {
-            clip->playing = fresh->playing;
-            clip->time = fresh->time;
-            clip->loop = fresh->loop;
-            clip->paused = fresh->paused;
-            clip->speed = fresh->speed;
-        }
+        RestartClip(*hint, *prototype);
     }
 }
 
@@ -322,7 +327,15 @@ Engine::Node* UKCard::PlaceWinDisplay() {
     if (!display) {
         return nullptr;
     }
-    Engine::Node* copy = root->AddChild(display->Clone());
+    // A line's display shown before (on this card or another) is used again; the house and the jackpot stay.
+    Engine::Node* copy = bingoLines == LINE_1 || bingoLines == LINE_2 ? Game().GetObj(WinTemplate(bingoLines), root)
+                                                                      : nullptr;
+    if (copy) {
+        copy->SetName(display->Name());
+        RestartClip(*copy, *display);
+    } else {
+        copy = root->AddChild(display->Clone());
+    }
     if (Engine::Node* title = copy->Find("txt_title")) {
         title->SetText(Singleton<Localization>::Instance().GetText(WinTextKey(bingoLines)));
     }
@@ -370,9 +383,11 @@ void UKCard::doBingoAni() {
             }
             Engine::Runtime::Get().GetScheduler().DelayedCall(
                 seconds,
-                [handle = copy->Handle()] {
+                [handle = copy->Handle(), level = bingoLines] {
                     if (Engine::Node* node = handle.Get()) {
-                        node->Destroy();
+                        // Gone from the card, kept hidden under a name nothing looks for.
+                        node->SetName(IDLE_WIN_DISPLAY);
+                        Singleton<MyGameManager>::Instance().ReleaseObj(WinTemplate(level), node, 0.0f);
                     }
                 },
                 this);

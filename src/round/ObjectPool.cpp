@@ -72,8 +72,26 @@ void ObjectPool::ReleaseObj(std::string_view name, Engine::Node* obj, float dela
         release(obj->Handle());
         return;
     }
+    size_t slot = pending_.size();
+    if (freeSlots_.empty()) {
+        pending_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    pending_[slot] = PendingRelease{idle, obj->Handle()};
     Engine::Runtime::Get().GetScheduler().DelayedCall(
-        delay, [release, handle = obj->Handle()] { release(handle); }, this);
+        delay,
+        [this, slot] {
+            PendingRelease waiting = std::move(pending_[slot]);
+            pending_[slot] = PendingRelease{};
+            freeSlots_.push_back(slot);
+            if (Engine::Node* node = waiting.handle.Get()) {
+                node->SetActive(false);
+                waiting.idle->push_back(std::move(waiting.handle));
+            }
+        },
+        this);
 }
 
 void ObjectPool::Prewarm(std::string_view name, Engine::Node* parent, size_t count) {

@@ -47,6 +47,13 @@ private:
 
     // The idle list of that name, made at its first use.
     std::vector<Engine::NodeHandle>& Idle(std::string_view name);
+    // Releases waiting for their delay, by slot; a delayed call names its slot, so it carries no handle of its own.
+    struct PendingRelease {
+        std::vector<Engine::NodeHandle>* idle = nullptr;
+        Engine::NodeHandle handle;
+    };
+    std::vector<PendingRelease> pending_;
+    std::vector<size_t> freeSlots_;
 };
 
 } // namespace Zembrin
