@@ -328,8 +328,8 @@ Engine::Node* UKCard::PlaceWinDisplay() {
         return nullptr;
     }
     // A line's display shown before (on this card or another) is used again; the house and the jackpot stay.
-    Engine::Node* copy = bingoLines == LINE_1 || bingoLines == LINE_2 ? Game().GetObj(WinTemplate(bingoLines), root)
-                                                                      : nullptr;
+    Engine::Node* copy =
+        bingoLines == LINE_1 || bingoLines == LINE_2 ? Game().GetObj(WinTemplate(bingoLines), root) : nullptr;
     if (copy) {
         copy->SetName(display->Name());
         RestartClip(*copy, *display);
