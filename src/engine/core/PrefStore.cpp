@@ -214,11 +214,11 @@ bool WriteAll(int fd, const std::string& text) {
 
 // Replaces `file` by `text`: temporary file beside it, write, sync, rename over the file, sync the folder. On
 // failure the old file is left as it was; the returned text says why.
-std::optional<std::string> WriteAtomically(const fs::path& file, const std::string& text) {
-    const fs::path folder = FolderOf(file);
+// `folder` and `temp` are FolderOf(file) and TempPath(file), worked out once by the caller.
+std::optional<std::string> WriteAtomically(const fs::path& file, const fs::path& folder, const fs::path& temp,
+                                           const std::string& text) {
     std::error_code folderError;
     fs::create_directories(folder, folderError);
-    const fs::path temp = TempPath(file);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         return "cannot create " + temp.string() + ": " + ErrnoText(errno);
@@ -247,6 +247,8 @@ std::optional<std::string> WriteAtomically(const fs::path& file, const std::stri
 
 struct PrefStore::Impl {
     fs::path file;
+    fs::path writeFolder; // FolderOf(file)
+    fs::path writeTemp;   // TempPath(file)
     fs::path movedAside;
     // False for a memory-only store, and for one whose unreadable file could not be moved aside (writing would
     // destroy it).
@@ -360,7 +362,7 @@ void PrefStore::Impl::WriterLoop() {
         if (fault && fault()) {
             failure = "cannot write " + file.string() + ": " + ErrnoText(ENOSPC) + " (injected)";
         } else {
-            failure = WriteAtomically(file, Serialise(snapshot));
+            failure = WriteAtomically(file, writeFolder, writeTemp, Serialise(snapshot));
         }
         // One line when writing starts failing and one when it recovers, not one a frame.
         if (failure && !lastFailed) {
@@ -379,6 +381,8 @@ void PrefStore::Impl::WriterLoop() {
 
 PrefStore::PrefStore(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
     impl_->file = std::move(file);
+    impl_->writeFolder = FolderOf(impl_->file);
+    impl_->writeTemp = TempPath(impl_->file);
     if (impl_->file.empty()) {
         return;
     }
