@@ -7,8 +7,11 @@
 #include <new>
 
 namespace {
-// Allocations made so far by this program.
+// Allocations made so far by this program, on every thread.
 std::atomic<long long> allocationCount{0};
+// Allocations made so far by the thread that reads it: the frame's own, apart from the writer and loader threads
+// that run beside it.
+thread_local long long threadAllocationCount = 0;
 
 // Out of line: GCC would otherwise inline the replaced delete into its callers and take the free() of memory
 // from the replaced new for a mismatched pair.
@@ -19,6 +22,7 @@ std::atomic<long long> allocationCount{0};
 
 void* operator new(std::size_t size) {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocationCount;
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
     }
@@ -29,6 +33,7 @@ void* operator new[](std::size_t size) {
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     allocationCount.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocationCount;
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {

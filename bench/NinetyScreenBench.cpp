@@ -291,6 +291,7 @@ BENCHMARK(BM_NinetyScreenFrame)->Unit(benchmark::kMillisecond);
 void BM_NinetyRoundOnScreen(benchmark::State& state) {
     long long frames = 0;
     long long allocations = 0;
+    long long frameAllocations = 0;
     long long panelFrames = 0;
     long long panelAllocations = 0;
     for (auto _ : state) {
@@ -326,12 +327,15 @@ void BM_NinetyRoundOnScreen(benchmark::State& state) {
         }
         frames += player.frames;
         allocations += player.allocations;
+        frameAllocations += player.frameAllocations;
         panelFrames += player.panelFrames;
         panelAllocations += player.panelAllocations;
     }
     const double rounds = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(std::max<long long>(1, frames - panelFrames));
+    state.counters["frame_thread_allocs_per_frame"] =
+        static_cast<double>(frameAllocations) / static_cast<double>(std::max<long long>(1, frames - panelFrames));
     state.counters["frames_per_round"] = static_cast<double>(frames) / rounds;
     state.counters["opening_frames_per_round"] = static_cast<double>(panelFrames) / rounds;
     state.counters["allocs_per_opening_frame"] =

@@ -3,7 +3,8 @@
 // number to daub, the button to the other cards) every tenth of a second, and stops when the round's summary
 // opens. Every frame's heap allocations are counted, apart for the frames that open a screen, which allocate by
 // nature as they build it from its templates: those in which a panel opened or closed, a load the screens asked
-// for finished (what it brings is built then), or the round dealt its cards.
+// for finished (what it brings is built then), or the round dealt its cards. Two counts: those of every thread
+// while the frame ran (the save, log and analytics writers and the loader included), and the frame's own.
 #pragma once
 
 #include <atomic>
@@ -37,8 +38,9 @@ public:
           dealt_(std::move(dealt)) {}
 
     long long frames = 0;
-    long long allocations = 0; // outside the frames that open a screen
-    long long panelFrames = 0; // frames that open a screen
+    long long allocations = 0;      // outside the frames that open a screen, every thread
+    long long frameAllocations = 0; // the same frames, the frame's own thread only
+    long long panelFrames = 0;      // frames that open a screen
     long long panelAllocations = 0;
     std::string fault;
 
@@ -102,14 +104,17 @@ private:
     void Frame() {
         const size_t mark = OpeningMark();
         const long long before = allocationCount.load(std::memory_order_relaxed);
+        const long long ownBefore = threadAllocationCount;
         step_();
         const long long made = allocationCount.load(std::memory_order_relaxed) - before;
+        const long long own = threadAllocationCount - ownBefore;
         ++frames;
         if (OpeningMark() != mark) {
             ++panelFrames;
             panelAllocations += made;
         } else {
             allocations += made;
+            frameAllocations += own;
         }
     }
     void TapAt(Engine::Vec2 at) {

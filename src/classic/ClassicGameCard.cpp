@@ -10,6 +10,7 @@
 #include "classic/ClassicGameCard.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 #include "app/ConstData.h"
@@ -62,12 +63,29 @@ Engine::NodeHandle HandleOf(const Engine::Node* node) {
     return node ? node->Handle() : Engine::NodeHandle();
 }
 
+// Pooled objects made as a card is built, enough for the rings, flights and collections that play at once in a
+// four-card round, so that play itself copies none.
+constexpr size_t CARD_EFFECTS_AHEAD = 8;
+constexpr size_t ITEM_REWARDS_AHEAD = 3;
+constexpr size_t ITEM_COLLECTIONS_AHEAD = 2;
+
 // Drops squares chosen at random until at most `keep` remain.
 void KeepAtMost(std::vector<ClassicGameNum*>& squares, size_t keep) {
     while (squares.size() > keep) {
         const int k = Random().Range(0, static_cast<int>(squares.size()));
         squares.erase(squares.begin() + k);
     }
+}
+
+// A power-up's name (as the round names it) and its flying icon's sprite, kept for the whole run: a flight refers
+// to them instead of copying the texts into every step.
+const std::pair<const std::string, std::string>& SkillSprite(const std::string& name) {
+    static std::map<std::string, std::string, std::less<>> sprites;
+    auto found = sprites.find(name);
+    if (found == sprites.end()) {
+        found = sprites.emplace(name, "ClassicGame/" + name).first;
+    }
+    return *found;
 }
 
 } // namespace
@@ -116,7 +134,11 @@ void ClassicGameCard::Build(Engine::Node* copy, int32_t index) {
     if (Engine::Node* effect = FindChild("spine_effect")) {
         effect->SetActive(false);
         Game().SetPrefab(ClassicGameNum::CARD_EFFECT, effect->Handle());
+        Game().Prewarm(ClassicGameNum::CARD_EFFECT, effect->Parent(), CARD_EFFECTS_AHEAD);
     }
+    // Prize flights and collections, once their templates are in.
+    Game().Prewarm(ClassicGameNum::ITEM_REWARD, bingoRoot.Get(), ITEM_REWARDS_AHEAD);
+    Game().Prewarm(ClassicGameNum::ITEM_COLLECTED, CollectRoot.Get(), ITEM_COLLECTIONS_AHEAD);
     SetData(index + 1, std::vector<int32_t>(CardNum.begin(), CardNum.end()));
 }
 
@@ -195,21 +217,21 @@ void ClassicGameCard::AutoDuab(int32_t tempNewBallNum) {
 // ---------------------------------------------------------------------------------------------------------------
 // Square prizes
 
-std::vector<ClassicGameNum*> ClassicGameCard::GetAvailableNums() const {
-    std::vector<ClassicGameNum*> squares;
+std::vector<ClassicGameNum*>& ClassicGameCard::Squares(const std::function<bool(const ClassicGameNum&)>& keep) {
+    scratch_.clear();
     for (const std::unique_ptr<ClassicGameNum>& square : allCardNums) {
-        if (square->Available()) {
-            squares.push_back(square.get());
+        if (keep(*square)) {
+            scratch_.push_back(square.get());
         }
     }
-    return squares;
+    return scratch_;
 }
 
 void ClassicGameCard::PutItem(ENUM_REWARD item, int32_t count, float delay) {
     if (count <= 0) {
         return;
     }
-    std::vector<ClassicGameNum*> free = GetAvailableNums();
+    std::vector<ClassicGameNum*>& free = Squares([](const ClassicGameNum& square) { return square.Available(); });
     for (int32_t printed = 0; printed < count && !free.empty(); ++printed) {
         const int k = Random().Range(0, static_cast<int>(free.size()));
         free[static_cast<size_t>(k)]->PutItem(item, markRoot.Get(), delay, true, false);
@@ -517,17 +539,13 @@ void ClassicGameCard::Fly(Engine::Node* icon, const ClassicGameNum& target, floa
 }
 
 bool ClassicGameCard::UseFreeDaubSkill(Engine::Vec2 pos) {
-    std::vector<ClassicGameNum*> undaubed;
-    for (const std::unique_ptr<ClassicGameNum>& square : allCardNums) {
-        if (!square->RightMarked()) {
-            undaubed.push_back(square.get());
-        }
-    }
+    const std::vector<ClassicGameNum*>& undaubed =
+        Squares([](const ClassicGameNum& square) { return !square.RightMarked(); });
     if (undaubed.empty()) {
         return false;
     }
     ClassicGameNum* chosen = undaubed[static_cast<size_t>(Random().Range(0, static_cast<int>(undaubed.size())))];
-    Engine::Node* icon = FlyingIcon(pos, "ClassicGame/" + Game().CurrentSkill.Name, 1.2f);
+    Engine::Node* icon = FlyingIcon(pos, SkillSprite(Game().CurrentSkill.Name).second, 1.2f);
     const Engine::NodeHandle iconHandle = HandleOf(icon);
     Fly(icon, *chosen, 0.6f, 1.2f, [iconHandle, chosen] {
         if (Engine::Node* node = iconHandle.Get()) {
@@ -539,8 +557,8 @@ bool ClassicGameCard::UseFreeDaubSkill(Engine::Vec2 pos) {
 }
 
 bool ClassicGameCard::AddRewardBySkill(Engine::Vec2 pos) {
-    Engine::Node* icon = FlyingIcon(pos, "ClassicGame/" + Game().CurrentSkill.Name, 1.0f);
-    std::vector<ClassicGameNum*> free = GetAvailableNums();
+    Engine::Node* icon = FlyingIcon(pos, SkillSprite(Game().CurrentSkill.Name).second, 1.0f);
+    const std::vector<ClassicGameNum*>& free = Squares([](const ClassicGameNum& square) { return square.Available(); });
     if (free.empty()) {
         if (icon) {
             Game().ReleaseObj(ClassicGameNum::ITEM_REWARD, icon, 0.0f);
@@ -560,9 +578,10 @@ bool ClassicGameCard::AddRewardBySkill(Engine::Vec2 pos) {
 }
 
 bool ClassicGameCard::UpdateRewardBySkill(Engine::Vec2 pos) {
-    // A copy: the round draws the next power-up 0.8 s after this one fired, and on a slow frame that can come
-    // before the icons land.
-    const std::string name = Game().CurrentSkill.Name;
+    // Kept apart from the round's: the round draws the next power-up 0.8 s after this one fired, and on a slow
+    // frame that can come before the icons land.
+    const auto& [name, sprite] = SkillSprite(Game().CurrentSkill.Name);
+    const std::string* skill = &name;
     ENUM_REWARD target = ENUM_REWARD::None;
     if (name == "skill_icon_midcoin" || name == "skill_icon_2coin" || name == "skill_icon_3coin") {
         target = ENUM_REWARD::Coin;
@@ -571,24 +590,20 @@ bool ClassicGameCard::UpdateRewardBySkill(Engine::Vec2 pos) {
     } else {
         return false;
     }
-    std::vector<ClassicGameNum*> squares;
-    for (const std::unique_ptr<ClassicGameNum>& square : allCardNums) {
-        if (square->Available(target)) {
-            squares.push_back(square.get());
-        }
-    }
+    std::vector<ClassicGameNum*>& squares =
+        Squares([target](const ClassicGameNum& square) { return square.Available(target); });
     if (squares.empty()) {
         return false;
     }
     KeepAtMost(squares, 3);
     for (ClassicGameNum* square : squares) {
-        Engine::Node* icon = FlyingIcon(pos, "ClassicGame/" + name, 1.0f);
+        Engine::Node* icon = FlyingIcon(pos, sprite, 1.0f);
         const Engine::NodeHandle iconHandle = HandleOf(icon);
-        Fly(icon, *square, 0.6f, 1.0f, [this, iconHandle, square, name] {
+        Fly(icon, *square, 0.6f, 1.0f, [this, iconHandle, square, skill] {
             Sched().DelayedCall(
                 0.16f,
-                [iconHandle, square, name] {
-                    square->UpdateRewardBySkill(name);
+                [iconHandle, square, skill] {
+                    square->UpdateRewardBySkill(*skill);
                     if (Engine::Node* node = iconHandle.Get()) {
                         Singleton<MyGameManager>::Instance().ReleaseObj(ClassicGameNum::ITEM_REWARD, node, 0.0f);
                     }

@@ -62,8 +62,6 @@ public:
     void AfterMarkNum(int32_t tag, bool manual, bool by_item);
     void CheckBingo();
     void CollectNum(bool manual, ENUM_REWARD reward, float rewardCount);
-    // Undaubed squares without prize, in tag order.
-    std::vector<ClassicGameNum*> GetAvailableNums() const;
     // The square of a tag from 1, or null.
     ClassicGameNum* Square(int32_t tag) const;
 
@@ -89,6 +87,9 @@ private:
     Engine::Node* FlyingIcon(Engine::Vec2 pos, const std::string& sprite, float scale);
     void Fly(Engine::Node* icon, const ClassicGameNum& target, float seconds, float toScale,
              std::function<void()> onArrival);
+    // The squares `keep` keeps, in tag order, in a list reused from call to call (valid until the next call).
+    std::vector<ClassicGameNum*>& Squares(const std::function<bool(const ClassicGameNum&)>& keep);
+    std::vector<ClassicGameNum*> scratch_;
     Engine::NodeHandle bingoEffect_;
     // Loads that arrive after the card is gone find this expired.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -610,14 +610,16 @@ void ClassicGamePanel::UpdateSkillProgress(float progress) {
     if (skillBarSeq_.IsActive()) {
         skillBarSeq_.Kill();
     }
-    std::weak_ptr<bool> alive = alive_;
-    skillBarSeq_ = CreateSequence(
-        {Engine::NodeTweens::FillAmount(skillProgressBar, progress, SKILL_BAR_SECONDS, Engine::Ease::Linear),
-         std::function<void()>([this, alive, progress] {
-             if (!alive.expired() && progress >= 1.0f) {
-                 UseSkill();
-             }
-         })});
+    skillBarSeq_ = PlayStep(
+        Engine::NodeTweens::FillAmount(skillProgressBar, progress, SKILL_BAR_SECONDS, Engine::Ease::Linear));
+    // A full bar fires the power-up as it fills; a bar still filling only moves.
+    if (progress >= 1.0f) {
+        skillBarSeq_.AppendCallback([this, alive = std::weak_ptr<bool>(alive_)] {
+            if (!alive.expired()) {
+                UseSkill();
+            }
+        });
+    }
 }
 
 void ClassicGamePanel::UseSkill() {

@@ -55,6 +55,18 @@ const char* LevelName(int32_t level) {
     }
 }
 
+// A pooled object's clip set back to where its template's starts, so it plays as a new copy would.
+void RestartClip(Engine::Node& node, const Engine::Node& prototype) {
+    const Engine::SkeletalClip* fresh = prototype.Clip();
+    if (Engine::SkeletalClip* clip = node.Clip(); clip && fresh) {
+        clip->playing = fresh->playing;
+        clip->time = fresh->time;
+        clip->loop = fresh->loop;
+        clip->paused = fresh->paused;
+        clip->speed = fresh->speed;
+    }
+}
+
 } // namespace
 
 const char* UKCard::NumberTemplate(int32_t roomId) {
@@ -172,7 +184,9 @@ void UKCard::SetNumberStatus(NumObjData& numObj, bool called) {
     SetActive(FindChild(obj, "num_called"), called);
     if (called) {
         if (Engine::Node* hint = obj->Find("hint")) {
-            hint->Destroy();
+            // Kept for the next hint, under a name no square looks for.
+            hint->SetName(IDLE_HINT);
+            Game().ReleaseObj(HINT_TEMPLATE, hint, 0.0f);
         }
     }
 }
@@ -273,8 +287,18 @@ void UKCard::AddHint(NumObjData& numObj) {
     if (!obj || obj->Find("hint")) {
         return;
     }
-    if (const std::shared_ptr<const Engine::Node> hint = round_.GetLoadedResource(HINT_TEMPLATE)) {
-        obj->AddChild(hint->Clone())->SetName("hint");
+    const std::shared_ptr<const Engine::Node> prototype = round_.GetLoadedResource(HINT_TEMPLATE);
+    if (!prototype) {
+        return;
+    }
+    MyGameManager& game = Game();
+    if (game.IdleCount(HINT_TEMPLATE) == 0) {
+        game.SetPrefab(HINT_TEMPLATE, prototype);
+    }
+    if (Engine::Node* hint = game.GetObj(HINT_TEMPLATE, obj)) {
+        hint->SetName("hint");
+        // A hint used before blinks from the start, as a new one does.
+        RestartClip(*hint, *prototype);
     }
 }
 
@@ -303,7 +327,15 @@ Engine::Node* UKCard::PlaceWinDisplay() {
     if (!display) {
         return nullptr;
     }
-    Engine::Node* copy = root->AddChild(display->Clone());
+    // A line's display shown before (on this card or another) is used again; the house and the jackpot stay.
+    Engine::Node* copy =
+        bingoLines == LINE_1 || bingoLines == LINE_2 ? Game().GetObj(WinTemplate(bingoLines), root) : nullptr;
+    if (copy) {
+        copy->SetName(display->Name());
+        RestartClip(*copy, *display);
+    } else {
+        copy = root->AddChild(display->Clone());
+    }
     if (Engine::Node* title = copy->Find("txt_title")) {
         title->SetText(Singleton<Localization>::Instance().GetText(WinTextKey(bingoLines)));
     }
@@ -351,9 +383,11 @@ void UKCard::doBingoAni() {
             }
             Engine::Runtime::Get().GetScheduler().DelayedCall(
                 seconds,
-                [handle = copy->Handle()] {
+                [handle = copy->Handle(), level = bingoLines] {
                     if (Engine::Node* node = handle.Get()) {
-                        node->Destroy();
+                        // Gone from the card, kept hidden under a name nothing looks for.
+                        node->SetName(IDLE_WIN_DISPLAY);
+                        Singleton<MyGameManager>::Instance().ReleaseObj(WinTemplate(level), node, 0.0f);
                     }
                 },
                 this);

@@ -37,6 +37,10 @@ public:
     static constexpr float ITEM_COLLECTED_SECONDS = 0.7f;
     static constexpr const char* ITEM_COLLECTED = "Items/ClassicGame/ItemCollected";
     static constexpr const char* HINT_TEMPLATE = "Panels/UKGame/Common/Hint";
+    // The name of a hint put by for reuse once its number is called.
+    static constexpr const char* IDLE_HINT = "idle_hint";
+    // The name of a line's display put by for reuse once it has played.
+    static constexpr const char* IDLE_WIN_DISPLAY = "idle_win";
     // The number template of a room.
     static const char* NumberTemplate(int32_t roomId);
     // The win display of level 1 to 4.

@@ -163,6 +163,7 @@ void UKPlayGamePanel::PlayGame(int32_t count, int32_t betIndex) {
     UpdateBallsCount();
     if (winningMsg) {
         winningMsg->ResetRobot();
+        winningMsg->Prewarm();
     }
     PlayGoAnimation();
 }
@@ -339,7 +340,7 @@ void UKPlayGamePanel::MoveCard(UKCard& card, int32_t cardIdx) {
         return;
     }
     Engine::SequenceHandle move =
-        CreateSequence({Engine::NodeTweens::AnchorPos(node->Handle(), pos->anchoredPosition, CARD_MOVE_SECONDS)});
+        PlayStep(Engine::NodeTweens::AnchorPos(node->Handle(), pos->anchoredPosition, CARD_MOVE_SECONDS));
     if (dealt < cardMoves_.size()) {
         cardMoves_[dealt] = move;
     }

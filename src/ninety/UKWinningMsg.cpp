@@ -39,7 +39,7 @@ void FitName(Engine::Node& node, std::string_view name) {
         return;
     }
     const float width = node.Size().x;
-    text->text = std::string(name);
+    text->text.assign(name);
     if (EnPreferredLayout::MeasureText(*text, 0.0f).x <= width) {
         ++text->revision;
         return;
@@ -109,6 +109,22 @@ void UKWinningMsg::ResetRobot() {
     moves_.clear();
 }
 
+void UKWinningMsg::Prewarm() {
+    Engine::Node* list = Root();
+    const std::shared_ptr<const Engine::Node> prototype = templates_ ? templates_(NORMAL_TEMPLATE) : nullptr;
+    if (!list || !prototype) {
+        return;
+    }
+    robotPool.reserve(SHOWN + 1);
+    std::erase_if(robotPool, [](const Engine::NodeHandle& plate) { return !plate.Get(); });
+    while (robotPool.size() + robotObjs.size() < SHOWN + 1) {
+        Engine::Node* plate = list->AddChild(prototype->Clone());
+        plate->SetActive(false);
+        plate->anchoredPosition = robotPos[0];
+        robotPool.push_back(plate->Handle());
+    }
+}
+
 void UKWinningMsg::ShowRobot(const UKRobot& robot) {
     GenerateProfile(robot.BingLines, robot.Name, robot.Icon, false);
 }
@@ -157,7 +173,7 @@ void UKWinningMsg::GenerateProfile(int32_t bingoLines, std::string_view name, st
         Singleton<Localization>::Instance().SetLabel(*text, WinKey(bingoLines));
     }
     if (Engine::Node* picture = plate->Find("icon"); picture && picture->Image()) {
-        picture->Image()->sprite = std::string("ProfileIcons/") + std::string(icon);
+        picture->Image()->sprite.assign("ProfileIcons/").append(icon);
     }
     if (Engine::Node* me = plate->Find("Me")) {
         me->SetActive(isMe);

@@ -45,6 +45,8 @@ public:
 
     // Empties the list for a new round: jackpot plates go, the others back to the pool at the entry place.
     void ResetRobot();
+    // Makes the plates a round can show at once ahead of time, hidden, so no plate is copied during play.
+    void Prewarm();
     // A rival's claim.
     void ShowRobot(const UKRobot& robot);
     // A plate for a claim of `bingoLines` (1 to 4) by `name` with the picture `icon` of the rivals' pictures;

@@ -190,6 +190,7 @@ public:
     Engine::Node* GetObj(std::string_view name, Engine::Node* newparent) { return pool_.GetObj(name, newparent); }
     void ReleaseObj(std::string_view name, Engine::Node* obj, float delay) { pool_.ReleaseObj(name, obj, delay); }
     size_t IdleCount(std::string_view name) const { return pool_.IdleCount(name); }
+    void Prewarm(std::string_view name, Engine::Node* parent, size_t count) { pool_.Prewarm(name, parent, count); }
 
     // --- services the round uses ---
     void PlaySound(const std::string& name);

@@ -72,8 +72,49 @@ void ObjectPool::ReleaseObj(std::string_view name, Engine::Node* obj, float dela
         release(obj->Handle());
         return;
     }
+    size_t slot = pending_.size();
+    if (freeSlots_.empty()) {
+        pending_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    pending_[slot] = PendingRelease{idle, obj->Handle()};
     Engine::Runtime::Get().GetScheduler().DelayedCall(
-        delay, [release, handle = obj->Handle()] { release(handle); }, this);
+        delay,
+        [this, slot] {
+            PendingRelease waiting = std::move(pending_[slot]);
+            pending_[slot] = PendingRelease{};
+            freeSlots_.push_back(slot);
+            if (Engine::Node* node = waiting.handle.Get()) {
+                node->SetActive(false);
+                waiting.idle->push_back(std::move(waiting.handle));
+            }
+        },
+        this);
+}
+
+void ObjectPool::Prewarm(std::string_view name, Engine::Node* parent, size_t count) {
+    auto prefab = objsPrefab.find(name);
+    if (prefab == objsPrefab.end() || !parent) {
+        return;
+    }
+    const Engine::Node* source = prefab->second.prototype ? prefab->second.prototype.get() : prefab->second.node.Get();
+    if (!source || source->IsDestroyed()) {
+        return;
+    }
+    std::vector<Engine::NodeHandle>& idle = Idle(name);
+    // Copies destroyed with their parent are forgotten first, so the count is of copies that can be handed out.
+    std::erase_if(idle, [](const Engine::NodeHandle& handle) {
+        const Engine::Node* node = handle.Get();
+        return !node || node->IsDestroyed();
+    });
+    idle.reserve(count);
+    while (idle.size() < count) {
+        Engine::Node* copy = parent->AddChild(source->Clone());
+        copy->SetActive(false);
+        idle.push_back(copy->Handle());
+    }
 }
 
 size_t ObjectPool::IdleCount(std::string_view name) const {

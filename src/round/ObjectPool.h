@@ -33,6 +33,9 @@ public:
     // allocating once its idle list has room.
     void ReleaseObj(std::string_view name, Engine::Node* obj, float delay);
     size_t IdleCount(std::string_view name) const;
+    // Makes idle copies of the template of `name`, hidden under `parent`, until `count` are idle: made while a
+    // screen opens, so play hands out copies instead of making them.
+    void Prewarm(std::string_view name, Engine::Node* parent, size_t count);
 
 private:
     struct Prefab {
@@ -44,6 +47,13 @@ private:
 
     // The idle list of that name, made at its first use.
     std::vector<Engine::NodeHandle>& Idle(std::string_view name);
+    // Releases waiting for their delay, by slot; a delayed call names its slot, so it carries no handle of its own.
+    struct PendingRelease {
+        std::vector<Engine::NodeHandle>* idle = nullptr;
+        Engine::NodeHandle handle;
+    };
+    std::vector<PendingRelease> pending_;
+    std::vector<size_t> freeSlots_;
 };
 
 } // namespace Zembrin

@@ -142,6 +142,13 @@ Engine::SequenceHandle BasePanel::CreateSequence(std::vector<SequenceStep> args)
     return sequence;
 }
 
+Engine::SequenceHandle BasePanel::PlayStep(Engine::Tween tween) {
+    Engine::SequenceHandle sequence = Engine::Runtime::Get().GetScheduler().CreateSequence(this);
+    sequence.Append(std::move(tween));
+    RegisterTween(sequence);
+    return sequence;
+}
+
 void BasePanel::RegisterTween(Engine::SequenceHandle seq) {
     // Sequences that have ended are dropped on the way, so a long-lived panel's list stays short.
     std::erase_if(sequences, [](const Engine::SequenceHandle& s) { return !s.IsActive(); });

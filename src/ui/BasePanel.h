@@ -60,6 +60,9 @@ public:
     // A sequence of the items in order, started at once, registered and returned (more steps may be added before
     // the next frame's tween step).
     Engine::SequenceHandle CreateSequence(std::vector<SequenceStep> args);
+    // A sequence of the one step, started at once, registered and returned: the same as CreateSequence with that
+    // step alone, without the list.
+    Engine::SequenceHandle PlayStep(Engine::Tween tween);
     // Registers a sequence made elsewhere, so closing the panel stops it too.
     void RegisterTween(Engine::SequenceHandle seq);
     // A number running from `startValue` to `endValue` over `duration` seconds on the curve `easeType`:

@@ -3,6 +3,7 @@
 // clover counter, the layout of every template on both canvas shapes, and the pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -89,6 +90,60 @@ TEST_F(ClassicGamePanelTest, OneCardDecliningAutoDaubPlaysToTheSummaryWithoutDau
     EXPECT_EQ(TextOf(std::string(SCREEN_1) + "/node_balls/txt_left"), std::to_string(Game().BallsCount));
     PlayToSummary();
     EXPECT_EQ(Save().PlayerData().ClassicGamePlayCount, 1);
+}
+
+// The rings a daub plays are made as the card is built: daubs tapped in quick succession each play a ring on their
+// square, from the beginning, and no ring is copied during play.
+TEST_F(ClassicGamePanelTest, DaubsPlayTheRingsMadeAsTheCardWasBuilt) {
+    Open(2);
+    Decline();
+    WaitForPlay();
+    const std::function<int(const Engine::Node&)> rings = [&rings](const Engine::Node& node) {
+        int count = node.Name() == "spine_effect" ? 1 : 0;
+        for (size_t i = 0; i < node.ChildCount(); ++i) {
+            count += rings(*node.Child(i));
+        }
+        return count;
+    };
+    const auto allRings = [&] {
+        int count = 0;
+        for (size_t c = 0; c < 2; ++c) {
+            EXPECT_NE(Card(c).Root(), nullptr);
+            count += Card(c).Root() ? rings(*Card(c).Root()) : 0;
+        }
+        return count;
+    };
+    const int made = allRings();
+    EXPECT_GE(Game().IdleCount(ClassicGameNum::CARD_EFFECT), 8u) << "rings waiting before the first daub";
+    int daubs = 0;
+    for (int frame = 0; frame < 60 * 60 && daubs < 8; ++frame) {
+        Frame();
+        for (int32_t tag = 1; tag <= 50 && daubs < 8; ++tag) {
+            ClassicGameNum& square = *Card(static_cast<size_t>((tag - 1) / 25)).Square((tag - 1) % 25 + 1);
+            const auto& called = Game().ballsCreated;
+            if (square.RightMarked() || (tag - 1) % 25 == 12 ||
+                std::find(called.begin(), called.end(), square.CardNum) == called.end()) {
+                continue;
+            }
+            const Engine::Vec2 at = square.Root()->WorldCenter();
+            runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Down, at});
+            Frame();
+            runtime->GetInput().QueuePointer({Engine::PointerEvent::Kind::Up, at});
+            Frame();
+            ASSERT_TRUE(square.RightMarked()) << "tag " << tag;
+            const Engine::Node* ring = square.numTxt->Find("spine_effect");
+            ASSERT_NE(ring, nullptr) << "tag " << tag;
+            EXPECT_TRUE(ring->ActiveSelf());
+            ASSERT_NE(ring->Clip(), nullptr);
+            EXPECT_EQ(ring->Clip()->playing, ClassicGameNum::CARD_EFFECT_CLIP);
+            EXPECT_LE(ring->Clip()->time, 0.1f) << "the ring plays from its start";
+            ++daubs;
+        }
+    }
+    EXPECT_EQ(daubs, 8);
+    EXPECT_EQ(allRings(), made) << "no ring copied during play";
+    Seconds(2.0f);
+    EXPECT_GE(Game().IdleCount(ClassicGameNum::CARD_EFFECT), 8u) << "the rings went back";
 }
 
 TEST_F(ClassicGamePanelTest, TwoCardsTakingAutoDaubKeepTheIndicatorAndDaubFromTheFirstBall) {

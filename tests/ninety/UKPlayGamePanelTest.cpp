@@ -1,6 +1,7 @@
 // The round view of a 90-ball room as a player watches it: pages of six cards with their dots and the page
 // scroller, the rail of called balls, cards that move to their sorted places, line displays, the winning list,
 // and the end of the round on the 60th ball's countdown with its banner, its summary and the purchase view after.
+#include <map>
 #include <set>
 
 #include "dialogs/PayoutsPanel.h"
@@ -176,6 +177,76 @@ TEST_F(UKPlayGamePanelTest, ALineShowsOnItsCardAndAsThePlayersPlateAndTheCardsMo
             ExpectCardsInTheirPlaces();
         }
     }
+}
+
+// Hints and line displays are used again from square to square and card to card: each one shown, the first time
+// or a later one, is the right one in the right place, starting its animation from the beginning.
+TEST_F(UKPlayGamePanelTest, ReusedHintsAndLineDisplaysShowAsNewOnesDo) {
+    Boot(30.0f);
+    for (SceneConfig& room : Config().UKConfig.configs) {
+        room.line = {1, 0, 0, 0}; // every card makes one line
+    }
+    EnterRoom(1);
+    Buy(4);
+    ASSERT_EQ(Round().cardList.size(), 24u);
+    const float frame = 1.0f / 30.0f;
+    std::map<const Engine::Node*, std::set<const Engine::Node*>> hintPlaces; // hint -> squares it stood on
+    std::map<const Engine::Node*, std::set<const UKCard*>> displayCards;     // display -> cards it showed on
+    std::map<const Engine::Node*, const Engine::Node*> hintNow;              // hint -> its square last frame
+    std::map<const Engine::Node*, const UKCard*> displayNow;                 // display -> its card last frame
+    for (int i = 0; i < 30 * 400 && !Ui().IsPanelExist("PayoutsPanel"); ++i) {
+        Frames(1);
+        std::map<const Engine::Node*, const Engine::Node*> hints;
+        std::map<const Engine::Node*, const UKCard*> displays;
+        for (const UKCard* card : Round().cardList) {
+            for (const auto& [number, data] : card->numObjs) {
+                const Engine::Node* square = data.obj.Get();
+                ASSERT_NE(square, nullptr);
+                const Engine::Node* hint = square->Find("hint");
+                ASSERT_EQ(hint != nullptr, data.hasHint) << "number " << number;
+                if (!hint) {
+                    continue;
+                }
+                ASSERT_TRUE(hint->ActiveSelf()) << "number " << number;
+                hints[hint] = square;
+                if (hintNow[hint] != square) {
+                    // Just placed on this square: its blink starts from the beginning.
+                    ASSERT_NE(hint->Clip(), nullptr);
+                    EXPECT_LE(hint->Clip()->time, 2.0f * frame) << "number " << number;
+                    hintPlaces[hint].insert(square);
+                }
+            }
+            const Engine::Node* display = card->Root()->Find("1_line");
+            if (!display || !display->ActiveSelf()) {
+                continue;
+            }
+            displays[display] = card;
+            if (displayNow[display] != card) {
+                EXPECT_EQ(display->Find("txt_title")->GetText(), "1 Line");
+                EXPECT_EQ(display->Parent(), card->Root());
+                const Engine::Vec2 at = card->Root()->Find("aniPos")->WorldPosition();
+                EXPECT_NEAR(display->WorldPosition().x, at.x, 0.5f);
+                EXPECT_NEAR(display->WorldPosition().y, at.y, 0.5f);
+                ASSERT_NE(display->Clip(), nullptr);
+                EXPECT_FALSE(display->Clip()->playing.empty()) << "its animation plays";
+                EXPECT_LE(display->Clip()->time, 2.0f * frame) << "from the beginning";
+                displayCards[display].insert(card);
+            }
+        }
+        hintNow = std::move(hints);
+        displayNow = std::move(displays);
+    }
+    ASSERT_TRUE(Ui().IsPanelExist("PayoutsPanel"));
+    const auto reused = [](const auto& places) {
+        return std::count_if(places.begin(), places.end(), [](const auto& entry) { return entry.second.size() > 1; });
+    };
+    EXPECT_GT(reused(hintPlaces), 0) << "a hint stood on more than one square";
+    EXPECT_GT(reused(displayCards), 0) << "a line display showed on more than one card";
+    size_t lines = 0;
+    for (const auto& entry : displayCards) {
+        lines += entry.second.size();
+    }
+    EXPECT_EQ(lines, 24u) << "every card's line showed once";
 }
 
 TEST_F(UKPlayGamePanelTest, TheWinningListShowsAtMostSevenPlatesAndNeverUsesAJackpotPlateTwice) {

@@ -214,11 +214,11 @@ bool WriteAll(int fd, const std::string& text) {
 
 // Replaces `file` by `text`: temporary file beside it, write, sync, rename over the file, sync the folder. On
 // failure the old file is left as it was; the returned text says why.
-std::optional<std::string> WriteAtomically(const fs::path& file, const std::string& text) {
-    const fs::path folder = FolderOf(file);
+// `folder` and `temp` are FolderOf(file) and TempPath(file), worked out once by the caller.
+std::optional<std::string> WriteAtomically(const fs::path& file, const fs::path& folder, const fs::path& temp,
+                                           const std::string& text) {
     std::error_code folderError;
     fs::create_directories(folder, folderError);
-    const fs::path temp = TempPath(file);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         return "cannot create " + temp.string() + ": " + ErrnoText(errno);
@@ -247,6 +247,8 @@ std::optional<std::string> WriteAtomically(const fs::path& file, const std::stri
 
 struct PrefStore::Impl {
     fs::path file;
+    fs::path writeFolder; // FolderOf(file)
+    fs::path writeTemp;   // TempPath(file)
     fs::path movedAside;
     // False for a memory-only store, and for one whose unreadable file could not be moved aside (writing would
     // destroy it).
@@ -257,10 +259,13 @@ struct PrefStore::Impl {
     mutable std::mutex mutex;
     ValueMap values;
     UnheldMap unheld;
-    std::optional<Snapshot> pending; // the newest snapshot not yet taken by the writer
-    uint64_t queued = 0;             // snapshots handed over so far
-    uint64_t written = 0;            // the newest snapshot the writer has finished with
-    bool writtenOk = true;           // whether that snapshot reached the disk
+    // The newest snapshot not yet taken by the writer, when hasPending. The writer swaps it with the one it wrote
+    // last, so a save copies into the nodes and strings of an earlier snapshot instead of allocating new ones.
+    Snapshot pending;
+    bool hasPending = false;
+    uint64_t queued = 0;   // snapshots handed over so far
+    uint64_t written = 0;  // the newest snapshot the writer has finished with
+    bool writtenOk = true; // whether that snapshot reached the disk
     std::function<bool()> writeFault;
     bool stopping = false;
     std::condition_variable wakeWriter;
@@ -340,14 +345,15 @@ void PrefStore::Impl::Load() {
 
 void PrefStore::Impl::WriterLoop() {
     bool lastFailed = false;
+    Snapshot snapshot;
     std::unique_lock lock(mutex);
     for (;;) {
-        wakeWriter.wait(lock, [this] { return stopping || pending.has_value(); });
-        if (!pending) {
+        wakeWriter.wait(lock, [this] { return stopping || hasPending; });
+        if (!hasPending) {
             return; // stopping with nothing left to write
         }
-        Snapshot snapshot = std::move(*pending);
-        pending.reset();
+        std::swap(snapshot, pending);
+        hasPending = false;
         const uint64_t generation = queued;
         const std::function<bool()> fault = writeFault;
         lock.unlock();
@@ -356,7 +362,7 @@ void PrefStore::Impl::WriterLoop() {
         if (fault && fault()) {
             failure = "cannot write " + file.string() + ": " + ErrnoText(ENOSPC) + " (injected)";
         } else {
-            failure = WriteAtomically(file, Serialise(snapshot));
+            failure = WriteAtomically(file, writeFolder, writeTemp, Serialise(snapshot));
         }
         // One line when writing starts failing and one when it recovers, not one a frame.
         if (failure && !lastFailed) {
@@ -375,6 +381,8 @@ void PrefStore::Impl::WriterLoop() {
 
 PrefStore::PrefStore(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
     impl_->file = std::move(file);
+    impl_->writeFolder = FolderOf(impl_->file);
+    impl_->writeTemp = TempPath(impl_->file);
     if (impl_->file.empty()) {
         return;
     }
@@ -483,7 +491,9 @@ void PrefStore::Save() {
             return;
         }
         // A snapshot still waiting is simply replaced: the writer only ever needs the newest state.
-        impl_->pending = Snapshot{impl_->values, impl_->unheld};
+        impl_->pending.values = impl_->values;
+        impl_->pending.unheld = impl_->unheld;
+        impl_->hasPending = true;
         ++impl_->queued;
     }
     impl_->wakeWriter.notify_one();

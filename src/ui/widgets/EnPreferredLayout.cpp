@@ -31,14 +31,11 @@ constexpr float LINE_HEIGHT = 1.17f;
 // The size a text of size 0 takes (the font resources' own size).
 constexpr int DEFAULT_FONT_SIZE = 32;
 
-struct Lines {
-    std::vector<float> widths{0.0f};
-};
-
-// Widths of the text's lines in ems, rich-text tags left out.
-Lines MeasureLines(const Engine::TextComponent& text, bool bold) {
-    Lines lines;
+// Calls `line` with the width in ems of each of the text's lines in turn, rich-text tags left out.
+template <typename LineFn>
+void MeasureLines(const Engine::TextComponent& text, bool bold, LineFn&& line) {
     const std::string_view s = text.text;
+    float width = 0.0f;
     size_t i = 0;
     while (i < s.size()) {
         if (text.richText) {
@@ -49,7 +46,8 @@ Lines MeasureLines(const Engine::TextComponent& text, bool bold) {
         }
         const uint32_t c = Engine::TextLayout::DecodeUtf8(s, i);
         if (c == '\n') {
-            lines.widths.push_back(0.0f);
+            line(width);
+            width = 0.0f;
             continue;
         }
         float advance = bold ? BOLD_AVERAGE_ADVANCE : AVERAGE_ADVANCE;
@@ -58,9 +56,24 @@ Lines MeasureLines(const Engine::TextComponent& text, bool bold) {
         } else if (c == ' ') {
             advance = bold ? BOLD_SPACE_ADVANCE : SPACE_ADVANCE;
         }
-        lines.widths.back() += advance;
+        width += advance;
     }
-    return lines;
+    line(width);
+}
+
+// Whether the font's name has "bold" in it, in any case.
+bool IsBold(std::string_view font) {
+    constexpr std::string_view BOLD = "bold";
+    for (size_t at = 0; at + BOLD.size() <= font.size(); ++at) {
+        bool same = true;
+        for (size_t k = 0; k < BOLD.size() && same; ++k) {
+            same = std::tolower(static_cast<unsigned char>(font[at + k])) == BOLD[k];
+        }
+        if (same) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -80,18 +93,15 @@ Engine::Vec2 EnPreferredLayout::MeasureText(const Engine::TextComponent& text, f
     if (const TextMeasure& measure = Measure()) {
         return measure(text, wrapWidth);
     }
-    std::string lower = text.font;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    const bool bold = lower.find("bold") != std::string::npos;
+    const bool bold = IsBold(text.font);
     const float size = static_cast<float>(text.fontSize > 0 ? text.fontSize : DEFAULT_FONT_SIZE);
-    const Lines lines = MeasureLines(text, bold);
     float width = 0.0f;
     float rows = 0.0f;
-    for (const float em : lines.widths) {
+    MeasureLines(text, bold, [&](float em) {
         const float w = em * size;
         width = std::max(width, w);
         rows += (text.wrap && wrapWidth > 0.0f && w > wrapWidth) ? std::ceil(w / wrapWidth) : 1.0f;
-    }
+    });
     return {width, rows * size * LINE_HEIGHT};
 }
 
