@@ -382,11 +382,7 @@ BENCHMARK(BM_FrameMemset)->Unit(benchmark::kMillisecond);
 // and 60 frames a second. The heap allocations per frame are counted over every frame but those that open a screen.
 // Target: under 0.1 a frame.
 void BM_ClassicRoundOnScreen(benchmark::State& state) {
-    long long frames = 0;
-    long long allocations = 0;
-    long long frameAllocations = 0;
-    long long panelFrames = 0;
-    long long panelAllocations = 0;
+    Bench::RoundTotals totals;
     for (auto _ : state) {
         ClassicScreen world(ClassicScreen::Stage::Opened);
         if (!world.screen) {
@@ -402,21 +398,9 @@ void BM_ClassicRoundOnScreen(benchmark::State& state) {
             state.SkipWithError(player.fault.c_str());
             return;
         }
-        frames += player.frames;
-        allocations += player.allocations;
-        frameAllocations += player.frameAllocations;
-        panelFrames += player.panelFrames;
-        panelAllocations += player.panelAllocations;
+        totals.Add(player);
     }
-    const double rounds = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<long long>(1, frames - panelFrames));
-    state.counters["frame_thread_allocs_per_frame"] =
-        static_cast<double>(frameAllocations) / static_cast<double>(std::max<long long>(1, frames - panelFrames));
-    state.counters["frames_per_round"] = static_cast<double>(frames) / rounds;
-    state.counters["opening_frames_per_round"] = static_cast<double>(panelFrames) / rounds;
-    state.counters["allocs_per_opening_frame"] =
-        static_cast<double>(panelAllocations) / static_cast<double>(std::max<long long>(1, panelFrames));
+    totals.Report(state);
 }
 BENCHMARK(BM_ClassicRoundOnScreen)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -7,11 +7,14 @@
 // while the frame ran (the save, log and analytics writers and the loader included), and the frame's own.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <benchmark/benchmark.h>
 
 #include "app/Singleton.h"
 #include "engine/core/Input.h"
@@ -176,6 +179,36 @@ private:
     std::string screenPanel_;
     std::function<std::optional<Engine::Vec2>()> nextTap_;
     std::function<size_t()> dealt_;
+};
+
+// The sums of several played rounds, reported as one benchmark's counters.
+struct RoundTotals {
+    long long frames = 0;
+    long long allocations = 0;
+    long long frameAllocations = 0;
+    long long panelFrames = 0;
+    long long panelAllocations = 0;
+    long long rounds = 0;
+
+    void Add(const RoundPlayer& player) {
+        frames += player.frames;
+        allocations += player.allocations;
+        frameAllocations += player.frameAllocations;
+        panelFrames += player.panelFrames;
+        panelAllocations += player.panelAllocations;
+        ++rounds;
+    }
+
+    void Report(benchmark::State& state) const {
+        const auto per = [](long long count, long long over) {
+            return static_cast<double>(count) / static_cast<double>(std::max<long long>(1, over));
+        };
+        state.counters["allocs_per_frame"] = per(allocations, frames - panelFrames);
+        state.counters["frame_thread_allocs_per_frame"] = per(frameAllocations, frames - panelFrames);
+        state.counters["frames_per_round"] = per(frames, rounds);
+        state.counters["opening_frames_per_round"] = per(panelFrames, rounds);
+        state.counters["allocs_per_opening_frame"] = per(panelAllocations, panelFrames);
+    }
 };
 
 } // namespace Zembrin::Bench

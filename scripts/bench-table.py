@@ -82,8 +82,10 @@ def main():
                                    (ninety, "BM_NinetyRoundOnScreen", "a whole 24-card 90-ball round")):
         bench = find(results, prefix)
         opening = figure(bench, "allocs_per_opening_frame", "", 0).strip()
+        every = figure(bench, "allocs_per_frame", "", 3).strip()
         rows.append((f"Heap allocations a frame over {label}, frames that open a screen apart",
-                     figure(bench, "allocs_per_frame", "", 2).strip(), f"a frame that opens a screen: {opening}",
+                     f"{figure(bench, 'frame_thread_allocs_per_frame', '', 3).strip()} on the frame's thread; "
+                     f"{every} with the writer and loader threads", f"a frame that opens a screen: {opening}",
                      "under 0.1"))
     rounds = find(memory, "BM_MemoryOverClassicRounds")
     if rounds:
