@@ -2,6 +2,7 @@
 // the click listener, the grey-out effect and the press-scale effect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -260,6 +261,154 @@ TEST_F(WidgetsTest, TheNoticesFollowEveryChangeOfTheTree) {
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// Writes down its notices; it has no Update of its own, so a still frame need not visit it once it started.
+class QuietProbe : public Widget {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+
+protected:
+    void OnEnable() override { log->push_back(tag + "OnEnable"); }
+    void OnDisable() override { log->push_back(tag + "OnDisable"); }
+    void Start() override { log->push_back(tag + "Start"); }
+    void OnRemove() override { log->push_back(tag + "OnRemove"); }
+};
+
+// On a screen where nothing else changes, a widget switched on by hand has its Start and Updates from the next
+// frame on, and one switched off has none.
+TEST_F(WidgetsTest, SwitchingAWidgetOnOrOffOnAStillScreenCountsFromTheNextFrame) {
+    Node& node = Box("node");
+    Probe& probe = AddProbe(node);
+    QuietProbe& quiet = Widgets::Add<QuietProbe>(Box("quiet"), [this](QuietProbe& p) {
+        p.log = &log;
+        p.tag = "quiet ";
+    });
+    probe.SetEnabled(false);
+    quiet.SetEnabled(false);
+    Step(3);
+    log.clear();
+    quiet.SetEnabled(true);
+    Step(2);
+    probe.SetEnabled(true);
+    Step(2);
+    probe.SetEnabled(false);
+    Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"quiet OnEnable", "quiet Start", "OnEnable", "Start", "Update", "Update",
+                                             "OnDisable"}));
+}
+
+// Random widgets added, taken off and switched, nodes made, shown, hidden, moved, destroyed and freed, between
+// frames and inside widgets' Updates: every notice, Start and Update comes in the same frame and order as when
+// each frame looks at every widget again (which a node freed before each frame forces).
+TEST_F(WidgetsTest, FramesThatSkipWidgetsWithNothingToDoTellTheSameAsFramesThatLookAtEveryWidget) {
+    const auto play = [&](unsigned seed, bool lookAtEveryWidget) {
+        std::mt19937 random(seed);
+        std::vector<std::string> events;
+        Node& root = Box(lookAtEveryWidget ? "every" : "skipping");
+        std::vector<Engine::NodeHandle> nodes{root.Handle()};
+        int made = 0;
+        std::function<void()> change;
+        const auto frameMark = [&] { events.push_back("--"); };
+        const auto addWidget = [&](Node& node) {
+            const std::string tag = "w" + std::to_string(made++) + " ";
+            if (random() % 2 == 0) {
+                Widgets::Add<QuietProbe>(node, [&](QuietProbe& p) {
+                    p.log = &events;
+                    p.tag = tag;
+                });
+            } else {
+                Widgets::Add<Probe>(node, [&](Probe& p) {
+                    p.log = &events;
+                    p.tag = tag;
+                    p.onUpdate = [&] {
+                        if (random() % 6 == 0) {
+                            change();
+                        }
+                    };
+                });
+            }
+        };
+        const auto pick = [&]() -> Node* { return nodes[1 + random() % (nodes.size() - 1)].Get(); };
+        change = [&] {
+            const auto what = random() % 10;
+            Node* node = nodes.size() > 1 ? pick() : nullptr;
+            Node* other = nodes[random() % nodes.size()].Get();
+            if (what == 0 || !node) {
+                if (other) {
+                    Node& child = Box("n", other);
+                    nodes.push_back(child.Handle());
+                    addWidget(child);
+                }
+                return;
+            }
+            switch (what) {
+            case 1:
+                addWidget(*node);
+                break;
+            case 2:
+                if (random() % 2 == 0) {
+                    Widgets::Remove<Probe>(*node);
+                } else {
+                    Widgets::Remove<QuietProbe>(*node);
+                }
+                break;
+            case 3:
+                if (random() % 3 == 0) {
+                    node->Destroy();
+                }
+                break;
+            case 4:
+                if (random() % 3 == 0) {
+                    node->Detach(); // freed at once, its children with it
+                }
+                break;
+            case 5:
+                if (other && !other->IsUnder(node)) {
+                    node->SetParent(other, false);
+                }
+                break;
+            case 6:
+                for (Widget* widget : Widgets::Of(*node)) {
+                    widget->SetEnabled(!widget->Enabled());
+                }
+                break;
+            default:
+                node->SetActive(random() % 3 != 0); // mostly shown, so most widgets have their frames
+                break;
+            }
+        };
+        for (int i = 0; i < 30; ++i) {
+            Node& node = Box("n", nodes[random() % nodes.size()].Get());
+            nodes.push_back(node.Handle());
+            addWidget(node);
+        }
+        for (int frame = 0; frame < 300; ++frame) {
+            // Mostly still frames, with bursts of changes.
+            if (random() % 5 == 0) {
+                for (int k = static_cast<int>(random() % 4); k >= 0; --k) {
+                    change();
+                }
+            }
+            if (lookAtEveryWidget) {
+                Node spare;
+            }
+            Step();
+            frameMark();
+        }
+        root.Destroy();
+        Step(2); // the widgets go before `events` does
+        return events;
+    };
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        const std::vector<std::string> every = play(seed, true);
+        const std::vector<std::string> skipping = play(seed, false);
+        // The script really did something: a few thousand notices, Starts and Updates.
+        ASSERT_GT(std::count_if(every.begin(), every.end(), [](const std::string& e) { return e != "--"; }), 1000)
+            << "seed " << seed;
+        ASSERT_EQ(every, skipping) << "seed " << seed;
+    }
 }
 
 // --- the click listener ---

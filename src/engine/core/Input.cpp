@@ -13,6 +13,7 @@ void Input::KeyDown(int key) {
     if (InRange(key)) {
         if (!held_[key]) {
             pendingDown_[key] = true;
+            anyPending_ = true;
         }
         held_[key] = true;
     }
@@ -28,6 +29,7 @@ void Input::TapKey(int key) {
     if (InRange(key)) {
         pendingTap_[key] = true;
         pendingDown_[key] = true;
+        anyPending_ = true;
     }
 }
 
@@ -48,10 +50,18 @@ size_t Input::BeginFrame(float deltaTime) {
     if (frameCount_ == 0) {
         secondsSinceTouch_ += deltaTime;
     }
-    tapped_ = pendingTap_;
-    pendingTap_.fill(false);
-    downThisFrame_ = pendingDown_;
-    pendingDown_.fill(false);
+    if (anyPending_) {
+        tapped_ = pendingTap_;
+        pendingTap_.fill(false);
+        downThisFrame_ = pendingDown_;
+        pendingDown_.fill(false);
+        anyPending_ = false;
+        anyThisFrame_ = true;
+    } else if (anyThisFrame_) {
+        tapped_.fill(false);
+        downThisFrame_.fill(false);
+        anyThisFrame_ = false;
+    }
     return frameCount_;
 }
 
@@ -60,14 +70,21 @@ void Input::Swallow(int key) {
         tapped_[key] = false;
         downThisFrame_[key] = false;
         swallowed_[key] = true;
+        anySwallowed_ = true;
     }
 }
 
 void Input::EndFrame() {
     frameCount_ = 0;
-    swallowed_.fill(false);
-    tapped_.fill(false);
-    downThisFrame_.fill(false);
+    if (anySwallowed_) {
+        swallowed_.fill(false);
+        anySwallowed_ = false;
+    }
+    if (anyThisFrame_) {
+        tapped_.fill(false);
+        downThisFrame_.fill(false);
+        anyThisFrame_ = false;
+    }
 }
 
 void Input::Reset() { *this = Input(); }

@@ -63,6 +63,11 @@ private:
     std::array<bool, Keys::COUNT> downThisFrame_{};
     std::array<bool, Keys::COUNT> pendingDown_{};
     std::array<bool, Keys::COUNT> swallowed_{};
+    // Whether any key is marked in the pending arrays, in this frame's (tapped and down) and in swallowed_: a
+    // frame with no key business copies and clears none of them.
+    bool anyPending_ = false;
+    bool anyThisFrame_ = false;
+    bool anySwallowed_ = false;
     bool pointerHeld_ = false;
     Vec2 pointerPos_{};
     double secondsSinceTouch_ = 1e9;

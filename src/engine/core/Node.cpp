@@ -15,6 +15,9 @@ std::atomic<uint64_t> hierarchyRevision{0};
 
 void HierarchyChanged() { hierarchyRevision.fetch_add(1, std::memory_order_relaxed); }
 
+// Counts the nodes freed so far; like the hierarchy revision, only its changes matter.
+std::atomic<uint64_t> freedRevision{0};
+
 } // namespace
 
 NodeHandle::NodeHandle(const Node* node) {
@@ -27,6 +30,7 @@ Node::Node(std::string name) : name_(std::move(name)), lifeline_(std::make_share
 
 Node::~Node() {
     *lifeline_ = nullptr;
+    freedRevision.fetch_add(1, std::memory_order_relaxed);
     // Children go first, so their handles are dead before the parent's.
     children_.clear();
 }
@@ -247,6 +251,8 @@ void Node::SetActive(bool active) {
 }
 
 uint64_t Node::HierarchyRevision() { return hierarchyRevision.load(std::memory_order_relaxed); }
+
+uint64_t Node::FreedRevision() { return freedRevision.load(std::memory_order_relaxed); }
 
 bool Node::ActiveInHierarchy() const {
     for (const Node* n = this; n; n = n->parent_) {

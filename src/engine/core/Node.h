@@ -80,6 +80,9 @@ public:
     // that (the widgets' enable notices) is looked at again only when it moved. Safe from any thread (the loader
     // builds templates on its own).
     static uint64_t HierarchyRevision();
+    // Moves on whenever a node is freed (anywhere, whether or not it was in a tree): per-frame work that keeps
+    // raw pointers to nodes or to what hangs off them checks its handles again only when it moved.
+    static uint64_t FreedRevision();
 
     // --- layout ---
     Vec2 anchorMin{0.5f, 0.5f};

@@ -1,6 +1,8 @@
 // The base of the game's node components: the switch and the effective active state.
 #include "ui/widgets/Widget.h"
 
+#include "ui/widgets/Widgets.h"
+
 namespace Zembrin {
 
 void Widget::SetEnabled(bool enabled) {
@@ -8,7 +10,11 @@ void Widget::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    const bool was = active_;
     Refresh();
+    if (!was && active_) {
+        Widgets::Woke(); // it may want its Start or its Update in a frame that otherwise has nothing new
+    }
 }
 
 bool Widget::IsActiveAndEnabled() const {

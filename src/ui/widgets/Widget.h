@@ -58,6 +58,9 @@ private:
     friend class Widgets;
     // Runs the enable and disable notices when the effective state changed.
     void Refresh();
+    // Whether the frame has anything to do for the widget once it started: false for a class that keeps the
+    // do-nothing Update (Widgets::Add tells), so a still screen's frame does not visit it.
+    bool hasUpdate_ = true;
 
     Engine::NodeHandle node_;
     bool enabled_ = true;

@@ -37,13 +37,15 @@ Widgets::Entry* Widgets::Find(const Engine::Node& node) {
         it->second->widgets.clear();
         state.index.erase(it);
         state.purgePending = true;
+        ++state.changes;
         return nullptr;
     }
     return it->second;
 }
 
-void Widgets::Attach(Engine::Node& node, std::shared_ptr<Widget> widget) {
+void Widgets::Attach(Engine::Node& node, std::shared_ptr<Widget> widget, bool hasUpdate) {
     State& state = GetState();
+    ++state.changes;
     Entry* entry = Find(node);
     if (!entry) {
         auto created = std::make_unique<Entry>();
@@ -53,6 +55,7 @@ void Widgets::Attach(Engine::Node& node, std::shared_ptr<Widget> widget) {
         state.index[&node] = entry;
     }
     widget->node_ = node.Handle();
+    widget->hasUpdate_ = hasUpdate;
     entry->widgets.push_back(widget);
     if (widget->WantsPointer()) {
         HookPointer(node, *entry);
@@ -74,6 +77,7 @@ bool Widgets::Detach(Engine::Node& node, const std::function<bool(Widget&)>& mat
     }
     std::shared_ptr<Widget> widget = *it;
     entry->widgets.erase(it);
+    ++GetState().changes;
     if (widget->active_) {
         widget->active_ = false;
         widget->OnDisable();
@@ -209,15 +213,60 @@ void Widgets::EnsureTicker() {
         });
 }
 
+Widgets::State::Marks Widgets::CurrentMarks() {
+    return {Engine::Node::HierarchyRevision(), Engine::Node::FreedRevision(), GetState().changes};
+}
+
 void Widgets::Update(float deltaTime) {
     State& state = GetState();
     if (state.ticking) {
         return; // a widget's Update that ticks the widgets again would tick some twice
     }
+    if (state.takenValid && state.taken == CurrentMarks()) {
+        StillFrame(deltaTime);
+    } else {
+        FullFrame(deltaTime);
+    }
+    state.removedWhileTicking.clear();
+    if (state.purgePending) {
+        Purge();
+    }
+}
+
+void Widgets::Tick(Widget& widget, float deltaTime, bool nodeAlive) {
+    if (!nodeAlive && !widget.GetNode()) {
+        return; // taken off, or its node went away, during this frame
+    }
+    // Only a change of the hierarchy since the widget last looked can have shown or hidden its node.
+    if (widget.refreshedAt_ != Engine::Node::HierarchyRevision()) {
+        widget.Refresh();
+    }
+    if (!widget.active_) {
+        return;
+    }
+    if (!widget.started_) {
+        widget.started_ = true;
+        widget.Start();
+        if (!widget.IsActiveAndEnabled()) {
+            return;
+        }
+    }
+    if (widget.hasUpdate_) {
+        widget.Update(deltaTime);
+    }
+}
+
+void Widgets::FullFrame(float deltaTime) {
+    State& state = GetState();
+    // Taken before anything runs: whatever changes from here on shows in the next frame's marks.
+    state.taken = CurrentMarks();
+    state.takenValid = true;
     std::vector<Widget*>& tick = state.tickBuffer;
     tick.clear();
+    state.due.clear();
     for (const auto& entry : state.entries) {
-        if (!entry->node.Get() || entry->node->IsDestroyed()) {
+        const Engine::Node* node = entry->node.Get();
+        if (!node || node->IsDestroyed()) {
             state.purgePending = true;
             continue;
         }
@@ -226,37 +275,50 @@ void Widgets::Update(float deltaTime) {
         }
     }
     state.ticking = true;
-    for (Widget* widget : tick) {
-        if (!widget->GetNode()) {
-            continue; // taken off, or its node went away, during this frame
+    for (size_t i = 0; i < tick.size(); ++i) {
+        Widget& widget = *tick[i];
+        Tick(widget, deltaTime, false);
+        // Its state after its turn: what changes it later in the frame moves the marks.
+        if (widget.active_ && (widget.hasUpdate_ || !widget.started_)) {
+            state.due.push_back(static_cast<uint32_t>(i));
         }
-        // Only a change of the hierarchy since the widget last looked can have shown or hidden its node.
-        if (widget->refreshedAt_ != Engine::Node::HierarchyRevision()) {
-            widget->Refresh();
-        }
-        if (!widget->active_) {
-            continue;
-        }
-        if (!widget->started_) {
-            widget->started_ = true;
-            widget->Start();
-            if (!widget->IsActiveAndEnabled()) {
-                continue;
-            }
-        }
-        widget->Update(deltaTime);
     }
     state.ticking = false;
-    tick.clear();
-    state.removedWhileTicking.clear();
-    if (state.purgePending) {
-        Purge();
+}
+
+void Widgets::StillFrame(float deltaTime) {
+    // Every widget is where the last full frame left it: the same list, each one's state worked out at the
+    // current revision, its node alive. Only the due widgets have anything to do, until one of them changes
+    // something; from there on the frame goes on as a full one, over the same list.
+    State& state = GetState();
+    const State::Marks marks = state.taken;
+    const std::vector<Widget*>& tick = state.tickBuffer;
+    state.ticking = true;
+    bool still = true;
+    for (const uint32_t at : state.due) {
+        Tick(*tick[at], deltaTime, true);
+        if (CurrentMarks() != marks) {
+            for (size_t i = at + 1; i < tick.size(); ++i) {
+                Tick(*tick[i], deltaTime, false);
+            }
+            still = false;
+            break;
+        }
+    }
+    state.ticking = false;
+    if (still) {
+        // Those started now and without an Update, and those switched off, have nothing more to do.
+        std::erase_if(state.due, [&tick](uint32_t at) {
+            const Widget& widget = *tick[at];
+            return !widget.active_ || (widget.started_ && !widget.hasUpdate_);
+        });
     }
 }
 
 void Widgets::Purge() {
     State& state = GetState();
     state.purgePending = false;
+    ++state.changes;
     // The widgets of nodes that went away go quietly: there is nothing left for them to put back.
     auto& entries = state.entries;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
@@ -287,6 +349,12 @@ void Widgets::Clear() {
     state.entries.clear();
     state.index.clear();
     state.purgePending = false;
+    ++state.changes;
+    state.takenValid = false;
+    if (!state.ticking) {
+        state.tickBuffer.clear();
+        state.due.clear();
+    }
 }
 
 } // namespace Zembrin

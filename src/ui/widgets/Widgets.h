@@ -6,8 +6,10 @@
 // WidgetTemplates adds those a template describes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -43,7 +45,10 @@ public:
     // One frame for every widget: enable and disable notices for nodes shown or hidden since the last frame,
     // Start, then Update, in the order the widgets were added. Widgets of nodes that went away are dropped.
     // Whether a node is still shown is worked out again only after the node tree's hierarchy changed (see
-    // Node::HierarchyRevision), so a still screen's frame walks no parents.
+    // Node::HierarchyRevision), so a still screen's frame walks no parents. A frame after which nothing changed
+    // (no node shown, hidden, moved, destroyed or freed, no widget added, taken off or switched on) visits only
+    // the widgets that have something to do: those with an Update of their own, and those shown and not started
+    // yet; everything else would only find its state as it was.
     // The scheduler's ticker calls this; calling it by hand as well would tick twice.
     static void Update(float deltaTime);
 
@@ -51,6 +56,7 @@ public:
     static void Clear();
 
 private:
+    friend class Widget;
     struct Entry {
         Engine::NodeHandle node;
         std::vector<std::shared_ptr<Widget>> widgets;
@@ -60,8 +66,22 @@ private:
         std::vector<std::unique_ptr<Entry>> entries; // in the order nodes got their first widget
         std::unordered_map<const Engine::Node*, Entry*> index;
         // The frame's list of widgets, taken before any runs, so widgets may add and remove widgets meanwhile.
-        // Widgets taken off during the frame are kept alive until it ends.
+        // Widgets taken off during the frame are kept alive until it ends. It stays valid after the frame for as
+        // long as `changes` and the node tree's revisions stay where they were when it was taken.
         std::vector<Widget*> tickBuffer;
+        // Positions in tickBuffer of the widgets a still frame visits, in their order.
+        std::vector<uint32_t> due;
+        // Moves whenever a widget is added, taken off or dropped, or switched on by hand.
+        uint64_t changes = 0;
+        // What the counters were when tickBuffer was taken; a frame that finds them there is a still frame.
+        struct Marks {
+            uint64_t hierarchy = 0;
+            uint64_t freed = 0;
+            uint64_t changes = 0;
+            bool operator==(const Marks&) const = default;
+        };
+        Marks taken;
+        bool takenValid = false;
         std::vector<std::shared_ptr<Widget>> removedWhileTicking;
         bool ticking = false;
         Engine::SequenceHandle ticker;
@@ -70,9 +90,27 @@ private:
     enum class PointerKind { Down, Up, BeginDrag, Drag, EndDrag };
 
     static State& GetState();
+    static State::Marks CurrentMarks();
+    // A widget switched itself on: the next frame looks at every widget again.
+    static void Woke() { ++GetState().changes; }
+    // One widget's turn in the frame; `nodeAlive` when its node is known to exist (no node was freed and no
+    // widget taken off since the list was taken).
+    static void Tick(Widget& widget, float deltaTime, bool nodeAlive);
+    static void FullFrame(float deltaTime);
+    static void StillFrame(float deltaTime);
+    // True when the class has an Update of its own (false when it keeps the base's, which does nothing). An
+    // Update overridden out of reach (protected, as is usual) cannot be named from here, so it counts as its own.
+    template <class T>
+    static constexpr bool HasOwnUpdate() {
+        if constexpr (requires { &T::Update; }) {
+            return !std::is_same_v<decltype(&T::Update), void (Widget::*)(float)>;
+        } else {
+            return true;
+        }
+    }
     // The live entry of the node, or null (an entry left by a destroyed node at the same address is dropped).
     static Entry* Find(const Engine::Node& node);
-    static void Attach(Engine::Node& node, std::shared_ptr<Widget> widget);
+    static void Attach(Engine::Node& node, std::shared_ptr<Widget> widget, bool hasUpdate);
     static bool Detach(Engine::Node& node, const std::function<bool(Widget&)>& match);
     static void HookPointer(Engine::Node& node, Entry& entry);
     static void Dispatch(const Engine::NodeHandle& node, PointerKind kind, Engine::Vec2 delta);
@@ -104,7 +142,7 @@ T& Widgets::Add(Engine::Node& node, const std::function<void(T&)>& configure) {
         configure(*widget);
     }
     T& typed = *widget;
-    Attach(node, std::move(widget));
+    Attach(node, std::move(widget), HasOwnUpdate<T>());
     return typed;
 }
 
