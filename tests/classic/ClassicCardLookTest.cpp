@@ -309,14 +309,15 @@ TEST_F(ClassicCardLookTest, EveryNumberStandsOutFromItsSquareInEveryStateOnEvery
 // canvas and the tall one, on every scene.
 TEST_F(ClassicCardLookTest, EverySquareSitsOnTheCardsLightPanel) {
     for (const float height : {1280.0f, 1600.0f}) {
+        // One game per canvas: each round goes back to the lobby, and the next opens from there as a player's does.
+        Stop();
+        Start(height);
+        renderer = std::make_unique<Engine::SoftwareRenderer>(720, static_cast<int>(runtime->Canvas().Size().y),
+                                                              ZEMBRIN_DEFAULT_ASSET_DIR);
         for (const int32_t cards : {1, 4}) {
             for (const int32_t scene : {1, 2, 3}) {
                 SCOPED_TRACE("canvas " + std::to_string(static_cast<int>(height)) + ", " + std::to_string(cards) +
                              " cards, scene " + std::to_string(scene));
-                Stop();
-                Start(height);
-                renderer = std::make_unique<Engine::SoftwareRenderer>(720, static_cast<int>(runtime->Canvas().Size().y),
-                                                                      ZEMBRIN_DEFAULT_ASSET_DIR);
                 Game().CurrentSceneId = scene;
                 Open(cards);
                 Decline();
