@@ -15,6 +15,7 @@
 #include "data/HttpRequest.h"
 #include "data/MySaveManager.h"
 #include "dialogs/TipsPanel.h"
+#include "engine/core/AnalyticsSink.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/OverlayKit.h"
@@ -225,6 +226,12 @@ void Main::OnDestroy() {
     Singleton<MySaveManager>::Instance().Flush();
 
     MyEventHandler::Clear();
+
+    // The analytics writer finishes what it was handed first, so what it has to say about its file (a FIFO or a
+    // folder in its place, a full disk) is in the log before the log's last flush.
+    if (Engine::Runtime* runtime = Engine::Runtime::TryGet()) {
+        runtime->Analytics().Flush();
+    }
 
     // Then the last log flush, and the log handler is detached.
     LogUtil::Update();

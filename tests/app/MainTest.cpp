@@ -2,7 +2,9 @@
 // frame the tests step, which is the game's own at every frame rate a phone runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "app/ConstData.h"
 #include "app/Main.h"
@@ -11,6 +13,7 @@
 #include "app/TestReset.h"
 #include "data/MySaveManager.h"
 #include "data/SaveText.h"
+#include "engine/core/AnalyticsSink.h"
 #include "engine/core/Input.h"
 #include "engine/core/PrefStore.h"
 #include "engine/core/SandboxAds.h"
@@ -230,6 +233,24 @@ TEST_F(MainTest, ShutdownDropsEveryHandler) {
     Listen(ConstData::EVENTS_ON_BACKKEY_DOWN, seen);
     runner->Destroy();
     EXPECT_FALSE(MyEventHandler::IsEventRegistered(ConstData::EVENTS_ON_BACKKEY_DOWN));
+}
+
+// The analytics writer works beside the game; at shutdown what it has to say about its file reaches the log before
+// the log's last flush, however slow the disk (a folder stands where the analytics file goes).
+TEST_F(MainTest, AtShutdownTheAnalyticsWritersTroubleIsInTheLogEvenFromASlowDisk) {
+    std::filesystem::create_directories(dataDir / "analytics.jsonl");
+    Boot();
+    runtime->Analytics().SetWriteGate([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+    runtime->Analytics().Send("shutdown_probe", {});
+    runner->Destroy();
+    std::string log;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+        if (entry.path().filename().string().rfind("logfile", 0) == 0) {
+            std::ifstream in(entry.path());
+            log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    EXPECT_NE(log.find("analytics.jsonl is a directory, not a file"), std::string::npos) << log;
 }
 
 // The game, changing the player's record in its last frame, after the save manager's turn.
