@@ -49,6 +49,7 @@
 
 #include "CountingAllocator.h"
 #include "RoundPlayer.h"
+#include "ScreenRender.h"
 
 namespace {
 
@@ -288,36 +289,22 @@ void BM_ClassicScreenRender(benchmark::State& state) {
         state.SkipWithError(fault.c_str());
         return;
     }
-    Engine::SoftwareRenderer renderer(720, 1280, ZEMBRIN_DEFAULT_ASSET_DIR);
-    if (!renderer.Ok()) {
-        state.SkipWithError("no software renderer");
+    const auto renderer = Bench::ScreenRenderer(state, world);
+    if (!renderer) {
         return;
     }
-    // As the headless host draws: from the sprites the asset store has decoded.
-    renderer.Tree().UseDecodedSprites(&world.runtime->DecodedSprites());
+    const auto draw = [&] { renderer->Render(world.runtime->Canvas(), &world.runtime->Overlay()); };
     // The first renders load and rasterise; the measured ones are the steady state.
     for (int i = 0; i < 3; ++i) {
         world.Frames(1);
-        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
+        draw();
     }
     if (const char* shot = std::getenv("ZEMBRIN_BENCH_SHOT")) {
-        renderer.SavePng(shot);
+        renderer->SavePng(shot);
     }
-    long long renderAllocations = 0;
-    for (int i = 0; i < COUNTED_FRAMES; ++i) {
-        world.Frames(1);
-        const long long before = allocationCount.load();
-        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
-        renderAllocations += allocationCount.load() - before;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        world.Frames(1);
-        state.ResumeTiming();
-        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
-    }
-    state.counters["allocs_per_render"] =
-        benchmark::Counter(static_cast<double>(renderAllocations) / static_cast<double>(COUNTED_FRAMES));
+    const double allocations = Bench::AllocationsPerDraw(world, COUNTED_FRAMES, draw);
+    Bench::TimeDraws(state, world, draw);
+    state.counters["allocs_per_render"] = benchmark::Counter(allocations);
 }
 BENCHMARK(BM_ClassicScreenRender)->Unit(benchmark::kMillisecond);
 // The same frame drawn as a frame of play is drawn: only where the picture changed since the last frame (the
@@ -329,39 +316,31 @@ void BM_ClassicScreenRenderChanges(benchmark::State& state) {
         state.SkipWithError(fault.c_str());
         return;
     }
-    Engine::SoftwareRenderer renderer(720, 1280, ZEMBRIN_DEFAULT_ASSET_DIR);
-    if (!renderer.Ok()) {
-        state.SkipWithError("no software renderer");
+    const auto renderer = Bench::ScreenRenderer(state, world);
+    if (!renderer) {
         return;
-    }
-    renderer.Tree().UseDecodedSprites(&world.runtime->DecodedSprites());
-    // Long enough for what stays still to settle into the kept backdrop.
-    for (int i = 0; i < 300; ++i) {
-        world.Frames(1);
-        renderer.RenderChanges(world.runtime->Canvas(), &world.runtime->Overlay());
-    }
-    long long renderAllocations = 0;
-    for (int i = 0; i < COUNTED_FRAMES; ++i) {
-        world.Frames(1);
-        const long long before = allocationCount.load();
-        renderer.RenderChanges(world.runtime->Canvas(), &world.runtime->Overlay());
-        renderAllocations += allocationCount.load() - before;
     }
     double drawnPixels = 0;
     double wholeDraws = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    double draws = 0;
+    const auto draw = [&] {
+        renderer->RenderChanges(world.runtime->Canvas(), &world.runtime->Overlay());
+        drawnPixels += static_cast<double>(renderer->Tree().LastDrawnPixels());
+        wholeDraws += renderer->Tree().LastDraw() == Engine::TreeRenderer::DrawKind::Full ? 1.0 : 0.0;
+        draws += 1.0;
+    };
+    // Long enough for what stays still to settle into the kept backdrop.
+    for (int i = 0; i < 300; ++i) {
         world.Frames(1);
-        state.ResumeTiming();
-        renderer.RenderChanges(world.runtime->Canvas(), &world.runtime->Overlay());
-        drawnPixels += static_cast<double>(renderer.Tree().LastDrawnPixels());
-        wholeDraws += renderer.Tree().LastDraw() == Engine::TreeRenderer::DrawKind::Full ? 1.0 : 0.0;
+        draw();
     }
-    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double allocations = Bench::AllocationsPerDraw(world, COUNTED_FRAMES, draw);
+    drawnPixels = wholeDraws = draws = 0;
+    Bench::TimeDraws(state, world, draw);
+    const double frames = std::max(1.0, draws);
     state.counters["drawn_share"] = drawnPixels / frames / (720.0 * 1280.0);
     state.counters["whole_draws"] = wholeDraws / frames;
-    state.counters["allocs_per_render"] =
-        benchmark::Counter(static_cast<double>(renderAllocations) / static_cast<double>(COUNTED_FRAMES));
+    state.counters["allocs_per_render"] = benchmark::Counter(allocations);
 }
 BENCHMARK(BM_ClassicScreenRenderChanges)->Unit(benchmark::kMillisecond);
 

@@ -41,6 +41,7 @@
 
 #include "CountingAllocator.h"
 #include "RoundPlayer.h"
+#include "ScreenRender.h"
 
 namespace {
 
@@ -229,34 +230,21 @@ void BM_NinetyScreenRender(benchmark::State& state) {
         state.SkipWithError(fault.c_str());
         return;
     }
-    Engine::SoftwareRenderer renderer(720, 1280, ZEMBRIN_DEFAULT_ASSET_DIR);
-    if (!renderer.Ok()) {
-        state.SkipWithError("no software renderer");
+    const auto renderer = Bench::ScreenRenderer(state, world);
+    if (!renderer) {
         return;
     }
-    renderer.Tree().UseDecodedSprites(&world.runtime->DecodedSprites());
+    const auto draw = [&] { renderer->Render(world.runtime->Canvas(), &world.runtime->Overlay()); };
     for (int i = 0; i < 3; ++i) {
         world.Frames(1);
-        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
+        draw();
     }
     if (const char* shot = std::getenv("ZEMBRIN_BENCH_SHOT")) {
-        renderer.SavePng(shot);
+        renderer->SavePng(shot);
     }
-    long long renderAllocations = 0;
-    for (int i = 0; i < COUNTED_FRAMES; ++i) {
-        world.Frames(1);
-        const long long before = allocationCount.load();
-        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
-        renderAllocations += allocationCount.load() - before;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        world.Frames(1);
-        state.ResumeTiming();
-        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
-    }
-    state.counters["allocs_per_render"] =
-        benchmark::Counter(static_cast<double>(renderAllocations) / static_cast<double>(COUNTED_FRAMES));
+    const double allocations = Bench::AllocationsPerDraw(world, COUNTED_FRAMES, draw);
+    Bench::TimeDraws(state, world, draw);
+    state.counters["allocs_per_render"] = benchmark::Counter(allocations);
 }
 BENCHMARK(BM_NinetyScreenRender)->Unit(benchmark::kMillisecond);
 
@@ -267,19 +255,17 @@ void BM_NinetyScreenFrame(benchmark::State& state) {
         state.SkipWithError(fault.c_str());
         return;
     }
-    Engine::SoftwareRenderer renderer(720, 1280, ZEMBRIN_DEFAULT_ASSET_DIR);
-    if (!renderer.Ok()) {
-        state.SkipWithError("no software renderer");
+    const auto renderer = Bench::ScreenRenderer(state, world);
+    if (!renderer) {
         return;
     }
-    renderer.Tree().UseDecodedSprites(&world.runtime->DecodedSprites());
     for (int i = 0; i < 3; ++i) {
         world.Frames(1);
-        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
+        renderer->Render(world.runtime->Canvas(), &world.runtime->Overlay());
     }
     for (auto _ : state) {
         world.Frames(1);
-        renderer.Render(world.runtime->Canvas(), &world.runtime->Overlay());
+        renderer->Render(world.runtime->Canvas(), &world.runtime->Overlay());
     }
 }
 BENCHMARK(BM_NinetyScreenFrame)->Unit(benchmark::kMillisecond);
