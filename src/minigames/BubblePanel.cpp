@@ -7,7 +7,6 @@
 //   the bubbles      what each holds, showing and floating them, popping one, its prize
 #include "minigames/BubblePanel.h"
 
-#include <algorithm>
 
 #include "app/ConstData.h"
 #include "app/MyEventHandler.h"
@@ -20,10 +19,10 @@
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "minigames/PuzzleProgress.h"
 #include "round/MyGameManager.h"
 #include "services/Localization.h"
 #include "services/MyAdManager.h"
-#include "services/TextFormat.h"
 #include "ui/MyAudioManager.h"
 #include "ui/MyUIManager.h"
 #include "ui/scroll/RecurWrapScroll.h"
@@ -33,10 +32,6 @@ namespace {
 
 namespace Tweens = Engine::NodeTweens;
 
-constexpr const char* PROGRESS_KEY = "puzzleItem";
-// The collections list: room between two entries and at both ends.
-constexpr float PROGRESS_SPACING = 14.0f;
-constexpr float PROGRESS_END_OFFSET = 10.0f;
 // The draw's names that are card tickets rather than a piece, and what an empty draw gives.
 constexpr const char* CARD1 = "card1";
 constexpr const char* CARD2 = "card2";
@@ -130,56 +125,7 @@ void BubblePanel::OnClose() {
 }
 
 void BubblePanel::InitProgress() {
-    Engine::Node* view = FindChild("node_progress");
-    Engine::Node* content = FindChild(view, "content");
-    Engine::Node* item = FindChild(view, "item_1");
-    if (!view || !content || !item) {
-        return;
-    }
-    progressScroll = std::make_unique<RecurWrapScroll>(*view, *content, false);
-    progressScroll->fSpacing = PROGRESS_SPACING;
-    progressScroll->fLeftOffset = PROGRESS_END_OFFSET - PROGRESS_SPACING;
-    progressScroll->fRightOffset = PROGRESS_END_OFFSET;
-    progressScroll->AddRecurElt(*item, PROGRESS_KEY, true, 0);
-    for (int32_t i = 0; i < progressScroll->RecurCount(); ++i) {
-        progressScroll->RecurItem(i)->SetUpdateFunc(
-            [this](Engine::Node& node, int32_t index, const std::string&) { BindProgressItem(node, index); });
-    }
-    const size_t entries = ShownPuzzles().size();
-    for (size_t i = 0; i < entries; ++i) {
-        progressScroll->AddListElt(PROGRESS_KEY, i == 0, i + 1 == entries);
-    }
-}
-
-std::vector<const PuzzleData*> BubblePanel::ShownPuzzles() {
-    // A puzzle the record keeps from another version of the game has no picture or target here.
-    const MyConfigManager& config = Singleton<MyConfigManager>::Instance();
-    std::vector<const PuzzleData*> shown;
-    for (const PuzzleData& puzzle : Save().PlayerData().PuzzleCount) {
-        if (config.IsConfiguredPuzzle(puzzle.Name)) {
-            shown.push_back(&puzzle);
-        }
-    }
-    return shown;
-}
-
-void BubblePanel::BindProgressItem(Engine::Node& node, int32_t index) {
-    const std::vector<const PuzzleData*> puzzles = ShownPuzzles();
-    if (index < 0 || index >= static_cast<int32_t>(puzzles.size())) {
-        return;
-    }
-    const PuzzleData& puzzle = *puzzles[static_cast<size_t>(index)];
-    const int32_t target = Singleton<MyConfigManager>::Instance().GetPuzzleTarget(puzzle.Name);
-    if (Engine::ImageComponent* icon = GetChildComponent<Engine::ImageComponent>(&node, "icon_mask/img_icon")) {
-        icon->sprite = "Common/icon_" + puzzle.Name;
-    }
-    if (Engine::ImageComponent* bar = GetChildComponent<Engine::ImageComponent>(&node, "img_bar")) {
-        bar->fillAmount =
-            target > 0 ? std::clamp(static_cast<float>(puzzle.Count) / static_cast<float>(target), 0.0f, 1.0f) : 0.0f;
-    }
-    if (Engine::Node* progress = FindChild(&node, "txt_progress")) {
-        progress->SetText(TextFormat::Format("{0}/{1}", {puzzle.Count, target}).value_or(""));
-    }
+    progressScroll = PuzzleProgress::Build(*this);
 }
 
 // --- per frame ---
@@ -191,15 +137,7 @@ void BubblePanel::Update() {
 }
 
 void BubblePanel::OnPlayerWealthUpdate(const EventData& /*data*/) {
-    if (progressScroll) {
-        for (int32_t i = 0; i < progressScroll->RecurCount(); ++i) {
-            RecurWrapScrollItem* item = progressScroll->RecurItem(i);
-            Engine::Node* node = item->GetNode();
-            if (node && node->ActiveSelf()) {
-                item->ExeUpdate();
-            }
-        }
-    }
+    PuzzleProgress::Refresh(progressScroll.get());
     // A piece won while the screen is open can turn a starter bubble into a surprise: the picture follows what
     // the bubble now gives.
     for (int32_t i = 0; i < BUBBLE_COUNT; ++i) {

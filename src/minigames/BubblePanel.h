@@ -20,7 +20,6 @@
 namespace Zembrin {
 
 class RecurWrapScroll;
-struct PuzzleData;
 
 class BubblePanel : public BasePanel {
 public:
@@ -87,9 +86,7 @@ protected:
 
 private:
     void InitProgress();
-    void BindProgressItem(Engine::Node& node, int32_t index);
     // The record's puzzle counters the list shows: the configured puzzles, in the record's order.
-    static std::vector<const PuzzleData*> ShownPuzzles();
     // Shows the bubbles not taken today with the picture of what they hold, floating; or the tips once all are
     // taken.
     void RefreshBubbles();

@@ -25,6 +25,7 @@
 #include "engine/core/NodeTweens.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SpriteCache.h"
+#include "minigames/PuzzleProgress.h"
 #include "round/MyGameManager.h"
 #include "services/BIEvents.h"
 #include "services/BIManager.h"
@@ -42,10 +43,6 @@ namespace Tweens = Engine::NodeTweens;
 constexpr const char* COMMON_ATLAS = "Atlases/Common";
 // Fruit pictures are named by kind + 1 in the fruit atlas, and drawn at the token picture's own size.
 constexpr const char* FRUIT_SPRITE_PREFIX = "Fruits/";
-constexpr const char* PROGRESS_KEY = "puzzleItem";
-// The collections list: room between two entries and at both ends.
-constexpr float PROGRESS_SPACING = 14.0f;
-constexpr float PROGRESS_END_OFFSET = 10.0f;
 // The puzzle names that the draw hands out as card tickets instead of a piece.
 constexpr const char* CARD1 = "card1";
 constexpr const char* CARD2 = "card2";
@@ -272,57 +269,7 @@ void PuzzlePanel::InitBanner() {
 }
 
 void PuzzlePanel::InitProgress() {
-    Engine::Node* view = FindChild("node_progress");
-    Engine::Node* content = FindChild(view, "content");
-    Engine::Node* item = FindChild(view, "item_1");
-    if (!view || !content || !item) {
-        return;
-    }
-    progressScroll = std::make_unique<RecurWrapScroll>(*view, *content, false);
-    progressScroll->fSpacing = PROGRESS_SPACING;
-    progressScroll->fLeftOffset = PROGRESS_END_OFFSET - PROGRESS_SPACING;
-    progressScroll->fRightOffset = PROGRESS_END_OFFSET;
-    progressScroll->AddRecurElt(*item, PROGRESS_KEY, true, 0);
-    for (int32_t i = 0; i < progressScroll->RecurCount(); ++i) {
-        progressScroll->RecurItem(i)->SetUpdateFunc(
-            [this](Engine::Node& node, int32_t index, const std::string&) { BindProgressItem(node, index); });
-    }
-    const size_t entries = ShownPuzzles().size();
-    for (size_t i = 0; i < entries; ++i) {
-        progressScroll->AddListElt(PROGRESS_KEY, i == 0, i + 1 == entries);
-    }
-}
-
-std::vector<const PuzzleData*> PuzzlePanel::ShownPuzzles() {
-    // A puzzle the record keeps from another version of the game has no picture or target here.
-    const MyConfigManager& config = Singleton<MyConfigManager>::Instance();
-    std::vector<const PuzzleData*> shown;
-    for (const PuzzleData& puzzle : Save().PlayerData().PuzzleCount) {
-        if (config.IsConfiguredPuzzle(puzzle.Name)) {
-            shown.push_back(&puzzle);
-        }
-    }
-    return shown;
-}
-
-void PuzzlePanel::BindProgressItem(Engine::Node& node, int32_t index) {
-    const std::vector<const PuzzleData*> puzzles = ShownPuzzles();
-    if (index < 0 || index >= static_cast<int32_t>(puzzles.size())) {
-        return;
-    }
-    const PuzzleData& puzzle = *puzzles[static_cast<size_t>(index)];
-    const MyConfigManager& config = Singleton<MyConfigManager>::Instance();
-    const int32_t target = config.GetPuzzleTarget(puzzle.Name);
-    if (Engine::ImageComponent* icon = GetChildComponent<Engine::ImageComponent>(&node, "icon_mask/img_icon")) {
-        icon->sprite = "Common/icon_" + puzzle.Name;
-    }
-    if (Engine::ImageComponent* bar = GetChildComponent<Engine::ImageComponent>(&node, "img_bar")) {
-        bar->fillAmount =
-            target > 0 ? std::clamp(static_cast<float>(puzzle.Count) / static_cast<float>(target), 0.0f, 1.0f) : 0.0f;
-    }
-    if (Engine::Node* progress = FindChild(&node, "txt_progress")) {
-        progress->SetText(TextFormat::Format("{0}/{1}", {puzzle.Count, target}).value_or(""));
-    }
+    progressScroll = PuzzleProgress::Build(*this);
 }
 
 // --- per frame ---
@@ -349,15 +296,7 @@ void PuzzlePanel::Update() {
 }
 
 void PuzzlePanel::OnPlayerWealthUpdate(const EventData& /*data*/) {
-    if (progressScroll) {
-        for (int32_t i = 0; i < progressScroll->RecurCount(); ++i) {
-            RecurWrapScrollItem* item = progressScroll->RecurItem(i);
-            Engine::Node* node = item->GetNode();
-            if (node && node->ActiveSelf()) {
-                item->ExeUpdate();
-            }
-        }
-    }
+    PuzzleProgress::Refresh(progressScroll.get());
     RefreshClover();
 }
 

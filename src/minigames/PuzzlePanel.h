@@ -22,7 +22,6 @@
 namespace Zembrin {
 
 class RecurWrapScroll;
-struct PuzzleData;
 
 class PuzzlePanel : public BasePanel {
 public:
@@ -118,9 +117,6 @@ protected:
 private:
     void InitBanner();
     void InitProgress();
-    void BindProgressItem(Engine::Node& node, int32_t index);
-    // The record's puzzle counters the progress list shows: the configured puzzles, in the record's order.
-    static std::vector<const PuzzleData*> ShownPuzzles();
     void RefreshClover();
     // The template of a token kind, copied into "node_reward"; null for a kind that places none.
     Engine::Node* MakeToken(ENUM_REWARD type);
